@@ -1,0 +1,33 @@
+#include "shell/Language.h"
+
+namespace vrx {
+namespace {
+LanguageTable table;
+bool loaded = false;
+} // namespace
+
+std::string GetText(int id) {
+    if (!loaded)
+        return "Language not loaded";
+    if (id < 1 || static_cast<size_t>(id) > table.texts.size())
+        return std::string();
+    return table.texts[static_cast<size_t>(id) - 1];
+}
+
+const std::string& GetText(std::string& out, int id) {
+    out = GetText(id);
+    return out;
+}
+
+bool LanguageLoaded() { return loaded; }
+const LanguageTable& CurrentLanguage() { return table; }
+void SetLanguageTable(LanguageTable t, bool isLoaded) {
+    table = std::move(t);
+    loaded = isLoaded;
+}
+void ClearLanguage() {
+    table = LanguageTable{};
+    loaded = false;
+}
+
+} // namespace vrx

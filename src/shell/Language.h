@@ -1,0 +1,27 @@
+#pragma once
+// The language table: every run-time caption, hint and message is looked up by
+// its number in the texts of the loaded language file.
+#include <string>
+#include <vector>
+
+namespace vrx {
+
+// Text of id (ids count from 1). "Language not loaded" while no language file
+// has been loaded. Texts are UTF-8 inside the program.
+std::string GetText(int id);
+// Also fills `out`, as the original call does.
+const std::string& GetText(std::string& out, int id);
+
+struct LanguageTable {
+    std::string name;               // from the "#" line
+    std::vector<std::string> texts; // texts[k] has id k + 1
+    std::vector<std::string> ids;   // the id as written in the file
+};
+
+bool LanguageLoaded();
+const LanguageTable& CurrentLanguage();
+// Installs a table (tests and the loader); `loaded` sets LanguageLoaded.
+void SetLanguageTable(LanguageTable table, bool loaded = true);
+void ClearLanguage();
+
+} // namespace vrx

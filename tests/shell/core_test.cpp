@@ -1,0 +1,119 @@
+#include "shell/Clock.h"
+#include "shell/DateTime.h"
+#include "shell/Packing.h"
+#include "shell/SafeFile.h"
+#include "shell/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace vrx;
+
+TEST(Packing, WordsDwordsAndFloatsRoundTripMostSignificantFirst) {
+    uint8_t h, l;
+    SplitWord(0x1234, h, l);
+    EXPECT_EQ(h, 0x12);
+    EXPECT_EQ(l, 0x34);
+    EXPECT_EQ(MakeWord(0x12, 0x34), 0x1234);
+
+    uint8_t b3, b2, b1, b0;
+    SplitDword(0x10000, b3, b2, b1, b0);
+    EXPECT_EQ((std::array<int, 4>{b3, b2, b1, b0}), (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(MakeDword(0, 1, 0, 0), 0x10000u);
+
+    SplitFloat(1.0f, b3, b2, b1, b0);
+    EXPECT_EQ((std::array<int, 4>{b3, b2, b1, b0}), (std::array<int, 4>{0x3F, 0x80, 0, 0}));
+    EXPECT_EQ(MakeFloat(0xC2, 0x48, 0, 0), -50.0f);
+
+    for (float f : {NAN, INFINITY, -INFINITY, -0.0f, 1e-40f}) {
+        SplitFloat(f, b3, b2, b1, b0);
+        float back = MakeFloat(b3, b2, b1, b0);
+        EXPECT_EQ(std::memcmp(&back, &f, 4), 0);
+    }
+}
+
+TEST(DateTime, EncodesAndDecodesClassLibraryDays) {
+    struct Case {
+        DateTimeParts p;
+        double value;
+    } cases[] = {
+        {{1899, 12, 30, 0, 0, 0, 0}, 0.0},
+        {{2000, 1, 1, 0, 0, 0, 0}, 36526.0},
+        {{2000, 1, 1, 12, 0, 0, 0}, 36526.5},
+        {{2024, 2, 29, 6, 0, 0, 0}, 45351.25},
+    };
+    for (auto& c : cases) {
+        auto v = EncodeDateTime(c.p);
+        ASSERT_TRUE(v);
+        EXPECT_DOUBLE_EQ(*v, c.value);
+        DateTimeParts back;
+        ASSERT_TRUE(DecodeDateTime(c.value, back));
+        EXPECT_EQ(back.year, c.p.year);
+        EXPECT_EQ(back.month, c.p.month);
+        EXPECT_EQ(back.day, c.p.day);
+        EXPECT_EQ(back.hour, c.p.hour);
+    }
+    EXPECT_FALSE(EncodeDate(2023, 2, 29));
+    EXPECT_FALSE(EncodeDate(2024, 13, 1));
+    EXPECT_FALSE(EncodeTime(24, 0, 0));
+    EXPECT_EQ(DayOfWeek(36526.0), 7); // 2000-01-01 was a Saturday
+}
+
+TEST(TextCodec, Windows1250RoundTripsCzechAndDegreeSign) {
+    std::string cp = "\xB0" "C \xE8" "e\x9Atina";
+    std::string utf = Cp1250ToUtf8(cp);
+    EXPECT_EQ(utf, "°C čeština");
+    EXPECT_EQ(Utf8ToCp1250(utf), cp);
+    EXPECT_EQ(Utf8ToCp1250("日"), "?");
+}
+
+TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoStrayFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("vrx_safe_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "a.r20").string();
+    ASSERT_TRUE(WriteFileAtomic(path, "old"));
+    {
+        AtomicFileWriter w;
+        ASSERT_TRUE(w.Open(path));
+        ASSERT_TRUE(w.Write("new and half"));
+        // destroyed without Commit
+    }
+    std::string s;
+    ASSERT_TRUE(ReadWholeFile(path, s));
+    EXPECT_EQ(s, "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    ASSERT_TRUE(WriteWithBackup(path, "new"));
+    ASSERT_TRUE(ReadWholeFile(path, s));
+    EXPECT_EQ(s, "new");
+    ASSERT_TRUE(ReadWholeFile((dir / "a.bak").string(), s));
+    EXPECT_EQ(s, "old");
+
+    if (geteuid() != 0) { // root writes anywhere
+        chmod(dir.c_str(), 0500);
+        EXPECT_FALSE(WriteFileAtomic(path, "x"));
+        chmod(dir.c_str(), 0700);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SafeFile, SplitLinesDropsOnlyTheCarriageReturn) {
+    EXPECT_EQ(SplitLines("a\r\nbc\nd"), (std::vector<std::string>{"a", "bc", "d"}));
+    EXPECT_EQ(SplitLines("x\n\n"), (std::vector<std::string>{"x", ""}));
+}
+
+TEST(Clock, FakeClockRunsWaitsInstantly) {
+    FakeClock fake(45000.0);
+    SetClock(&fake);
+    EXPECT_TRUE(WaitSeconds(3, false));
+    EXPECT_GE(fake.TotalSleptMs(), 2990);
+    EXPECT_LE(fake.TotalSleptMs(), 3010);
+    EXPECT_FALSE(WaitMs(1000, false, [] { return true; }));
+    SetClock(nullptr);
+}
