@@ -1,0 +1,277 @@
+// The closing, about and copy-progress windows, the about animation and the
+// file association (desktop entry, MIME package and default application).
+#include "shell/AboutAnimation.h"
+#include "shell/FileAssociation.h"
+#include "shell/Globals.h"
+#include "shell/Konec.h"
+#include "shell/Language.h"
+#include "shell/Oprogramu.h"
+#include "shell/Procenta.h"
+#include "shell/SafeFile.h"
+#include "support/RecordingUi.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace vrx;
+
+namespace {
+
+QApplication &App() {
+    static int argc = 1;
+    static char name[] = "hub_shell_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Texts "T<id>" for every id, so that a caption shows which id it came from.
+void LoadNumberedTexts() {
+    LanguageTable t;
+    t.name = "test";
+    for (int id = 1; id <= 3000; ++id)
+        t.texts.push_back("T" + std::to_string(id));
+    SetLanguageTable(t);
+}
+
+std::string Grab(QWidget &w, const std::string &name) {
+    std::string path = std::string(VRX20_SOURCE_DIR) + "/build-hub/shots/" + name + ".png";
+    fs::create_directories(fs::path(path).parent_path());
+    w.grab().save(QString::fromStdString(path));
+    return path;
+}
+
+class TempXdg : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("hub_xdg_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        LoadNumberedTexts();
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(root);
+    }
+    std::string Read(const fs::path &p) {
+        std::string s;
+        ReadWholeFile(p.string(), s);
+        return s;
+    }
+    fs::path root;
+};
+
+} // namespace
+
+TEST(AboutAnimation, RunsAClosedPathWithinItsBoundsAndResumesWhereItStopped) {
+    AboutAnimation a;
+    int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+    std::vector<std::pair<int, int>> first;
+    for (int i = 0; i < 200; ++i) {
+        a.Step();
+        minDx = std::min(minDx, a.Dx());
+        maxDx = std::max(maxDx, a.Dx());
+        minDy = std::min(minDy, a.Dy());
+        maxDy = std::max(maxDy, a.Dy());
+        first.emplace_back(a.Dx(), a.Dy());
+    }
+    EXPECT_EQ(minDx, -11);
+    EXPECT_EQ(maxDx, 0);
+    EXPECT_EQ(minDy, -10);
+    EXPECT_EQ(maxDy, 0);
+    // Up and to the left first.
+    EXPECT_EQ(first[0], std::make_pair(-1, -1));
+    // The path closes: it repeats with a fixed period.
+    int period = 0;
+    for (int p = 1; p < 100 && !period; ++p) {
+        bool same = true;
+        for (int i = 50; i < 150; ++i)
+            same = same && first[static_cast<size_t>(i)] == first[static_cast<size_t>(i + p)];
+        if (same)
+            period = p;
+    }
+    EXPECT_EQ(period, 41);
+    EXPECT_EQ(first[40], std::make_pair(0, 0));
+
+    // A new showing continues from the offsets reached, in phase 1.
+    AboutAnimation b;
+    for (int i = 0; i < 25; ++i) // in phase 3, going up to the right
+        b.Step();
+    ASSERT_EQ(b.Phase(), 3);
+    const int dx = b.Dx(), dy = b.Dy();
+    b.Restart();
+    EXPECT_EQ(b.Phase(), 1);
+    b.Step();
+    EXPECT_EQ(b.Dx(), dx - 1);
+    EXPECT_EQ(b.Dy(), dy - 1);
+}
+
+TEST(FileAssociation, ExecArgumentIsQuotedByTheDesktopEntryRules) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"/opt/vrx20/vrx20", "\"/opt/vrx20/vrx20\""},
+        {"/home/a b/vrx20", "\"/home/a b/vrx20\""},
+        {"/x/say\"hi\"/vrx20", "\"/x/say\\\\\"hi\\\\\"/vrx20\""},
+        {"/x/$HOME/`id`/vrx20", "\"/x/\\\\$HOME/\\\\`id\\\\`/vrx20\""},
+        {"/x/back\\slash", "\"/x/back\\\\\\\\slash\""},
+        {"/x/100%/vrx20", "\"/x/100%%/vrx20\""},
+        {"/x/new\nline", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuoteDesktopExecArgument(c.in), c.out) << c.in;
+    EXPECT_NE(DesktopEntryText("/home/a b/vrx20").find("\nExec=\"/home/a b/vrx20\" %f\n"), std::string::npos);
+    EXPECT_NE(DesktopEntryText("/a").find("MimeType=application/x-vrx20;"), std::string::npos);
+    EXPECT_EQ(DesktopEntryText(""), "");
+}
+
+TEST_F(TempXdg, WritesEntryMimePackageAndDefaultWithoutTheTools) {
+    test::RecordingUi ui;
+    std::vector<std::vector<std::string>> calls;
+    auto noTools = [&](const std::vector<std::string> &argv) {
+        calls.push_back(argv);
+        return 127;
+    };
+    // Another program's default must survive.
+    fs::create_directories(root / "config");
+    WriteFileAtomic((root / "config/mimeapps.list").string(),
+                    "[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\n"
+                    "text/plain=ed.desktop;\n");
+    for (int round = 0; round < 2; ++round)
+        AssociateDataFiles("/opt/my tools/vrx20", noTools);
+
+    const std::string entry = Read(root / "data/applications/vrx20.desktop");
+    EXPECT_NE(entry.find("Exec=\"/opt/my tools/vrx20\" %f"), std::string::npos);
+    EXPECT_NE(Read(root / "data/mime/packages/vrx20.xml").find("<glob pattern=\"*.vrx\"/>"),
+              std::string::npos);
+    const std::string list = Read(root / "config/mimeapps.list");
+    EXPECT_EQ(list, "[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\n"
+                    "text/plain=ed.desktop;\napplication/x-vrx20=vrx20.desktop;\n");
+
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"update-mime-database", (root / "data/mime").string()}));
+    EXPECT_EQ(calls[2],
+              (std::vector<std::string>{"xdg-mime", "default", "vrx20.desktop", "application/x-vrx20"}));
+    // Each association confirms itself with text 2831 and names what was missing.
+    ASSERT_EQ(ui.shown.size(), 2u);
+    for (const auto &m : ui.shown) {
+        EXPECT_EQ(m.textId, 2831);
+        EXPECT_EQ(m.captionId, 50);
+        EXPECT_EQ(m.icon, MsgIcon::Information);
+        EXPECT_NE(m.text.find("xdg-mime"), std::string::npos);
+    }
+}
+
+TEST_F(TempXdg, LeavesTheDefaultToXdgMimeAndRefreshesTheRealMimeCache) {
+    test::RecordingUi ui;
+    bool realMime = false;
+    auto run = [&](const std::vector<std::string> &argv) {
+        if (argv[0] == "xdg-mime")
+            return 0;
+        int rc = RunTool(argv);
+        if (argv[0] == "update-mime-database" && rc == 0)
+            realMime = true;
+        return rc;
+    };
+    AssociationResult r = WriteFileAssociation("/usr/bin/vrx20", run);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(fs::exists(root / "config/mimeapps.list"));
+    if (realMime) { // the tool is installed: its cache knows the pattern
+        EXPECT_NE(Read(root / "data/mime/globs2").find("application/x-vrx20:*.vrx"), std::string::npos);
+    }
+    EXPECT_EQ(RunTool({"no-such-tool-anywhere-vrx20"}), 127);
+}
+
+TEST_F(TempXdg, AFolderThatCannotBeWrittenShowsTheFailure) {
+    test::RecordingUi ui;
+    WriteFileAtomic((root / "data").string(), "not a folder");
+    AssociateDataFiles("/usr/bin/vrx20", [](const std::vector<std::string> &) { return 0; });
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].textId, 2832);
+    EXPECT_EQ(ui.shown[0].captionId, 90);
+    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
+}
+
+TEST(AboutWindow, CaptionsAnimationLinksAndHighlights) {
+    App();
+    LoadNumberedTexts();
+    std::vector<std::string> opened;
+    SetShellOpener([&](const std::string &t) { opened.push_back(t); });
+    TForm_oprogramu w;
+    const QPoint base = w.Label2Base();
+    w.show(); // activation
+    EXPECT_EQ(w.windowTitle(), "T1940");
+    EXPECT_EQ(w.Label1->text(), "T1941");
+    EXPECT_EQ(w.Label3->text(), "T1945");
+    EXPECT_EQ(w.Label16->text(), "T1943" + QString(ProgramVersion));
+    EXPECT_EQ(w.Label13->text(), "T1944");
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 100);
+
+    for (int i = 0; i < 5; ++i)
+        w.Timer1Timer();
+    EXPECT_EQ(w.Label2->pos(), base + QPoint(-5, -5));
+    Grab(w, "about");
+    w.hide();
+    EXPECT_FALSE(w.Timer1->isActive());
+    // Shown again: the name goes on from where it stopped.
+    w.show();
+    w.Timer1Timer();
+    EXPECT_EQ(w.Label2->pos(), base + QPoint(-6, -6));
+
+    // Highlight: one link after the other stays highlighted until the picture.
+    auto bold = [](QLabel *l) { return l->font().bold(); };
+    auto colour = [](QLabel *l) { return l->palette().color(QPalette::WindowText); };
+    w.Image1MouseMove();
+    EXPECT_FALSE(bold(w.Label2));
+    w.LinkMouseMove(w.Label3);
+    w.LinkMouseMove(w.Label12);
+    EXPECT_TRUE(bold(w.Label3));
+    EXPECT_TRUE(bold(w.Label12));
+    EXPECT_EQ(colour(w.Label3), QColor(179, 72, 66));
+    w.Image1MouseMove();
+    for (QLabel *l : {w.Label2, w.Label3, w.Label12, w.Label13}) {
+        EXPECT_FALSE(bold(l));
+        EXPECT_EQ(colour(l), QColor(0, 0, 255));
+    }
+
+    w.Label2Click();
+    w.Label3Click();
+    w.Label12Click();
+    w.Label13Click();
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_EQ(opened[0], MakerInfo::WebSite);
+    EXPECT_EQ(opened[2], std::string("mailto:") + MakerInfo::ServiceMail);
+    SetShellOpener(nullptr);
+}
+
+TEST(ClosingAndCopyWindows, LookAndProgressState) {
+    App();
+    TForm_konec k;
+    EXPECT_EQ(k.size(), QSize(313, 116));
+    EXPECT_TRUE(k.windowFlags() & Qt::FramelessWindowHint);
+    k.show();
+    k.Label1->setText("Closing the modem call ...");
+    k.ProgressBar1->setValue(35);
+    Grab(k, "closing");
+
+    TForm_procenta p;
+    p.ProgressBar1->setValue(50);
+    p.show();
+    EXPECT_EQ(p.ProgressBar1->value(), 0);
+    EXPECT_TRUE(p.Animate1->Active());
+    p.hide();
+    EXPECT_FALSE(p.Animate1->Active());
+}
