@@ -2,6 +2,8 @@
 // Everything the emulated monitor remembers. Handlers of the two-letter
 // commands read and change it; other handler files add the fields they need
 // (memories, set-up records, live values ...) below the ones here.
+#include "sim/CommandSetState.h"
+
 #include <cstdint>
 #include <string>
 
@@ -39,6 +41,9 @@ struct MonitorState {
 
     // Commands without a handler are answered with "ER" and this code.
     uint8_t unknownCommandCode = 0;
+
+    // Memories, live values, statistics, settings and constants.
+    CommandSetState commands;
 };
 
 } // namespace vrxsim
