@@ -1,0 +1,541 @@
+#include "datafile/DataFileLoader.h"
+
+#include "datafile/FileHistory.h"
+#include "shell/DateTime.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/Packing.h"
+#include "shell/UiHooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <sys/stat.h>
+
+namespace vrx {
+
+namespace {
+
+// Larger than any download or repaired copy can be (the monitor holds
+// 2 MiB); such a file is refused before it is read into memory.
+constexpr uint64_t MaxDataFileSize = 256u << 20;
+
+// pi/180 as the single-precision constant the angles are decoded with.
+constexpr float DegreeToRadian = 0.0174532924f;
+
+LoadedDataFile model;
+std::string currentFile;
+bool loading = false;
+bool shown = false;
+LoadedKind loadedKind = LoadedKind::None;
+LoadCheckView *loadCheck = nullptr;
+DataFileMenu *menu = nullptr;
+RepairWindowHook repairHook;
+
+// Cosine, angle and sine of every raw angle 0..36000, computed once with
+// the exact expressions of the decoding so that a look-up equals them.
+struct AngleTables {
+    std::vector<float> cosine, degrees;
+    std::vector<double> sine;
+    AngleTables() : cosine(AngleFullCircle + 1), degrees(AngleFullCircle + 1), sine(AngleFullCircle + 1) {
+        for (uint32_t raw = 0; raw <= AngleFullCircle; ++raw) {
+            cosine[raw] = static_cast<float>(std::cos(raw * static_cast<double>(DegreeToRadian) * 0.01));
+            double deg = raw * 0.01;
+            float angle = deg >= 360.0 ? 0.0f : static_cast<float>(deg);
+            degrees[raw] = angle;
+            sine[raw] = std::sin(angle * 0.0174532924);
+        }
+    }
+};
+const AngleTables &Angles() {
+    static const AngleTables tables;
+    return tables;
+}
+
+// The time of day of every hour:minute as EncodeTime gives it.
+struct MinuteTable {
+    std::array<double, 24 * 60> fraction{};
+    MinuteTable() {
+        for (int h = 0; h < 24; ++h)
+            for (int m = 0; m < 60; ++m)
+                fraction[static_cast<size_t>(h * 60 + m)] = *EncodeTime(h, m, 0, 0);
+    }
+};
+const MinuteTable &Minutes() {
+    static const MinuteTable table;
+    return table;
+}
+
+enum class SlotKind : uint8_t { Voltage, Current, Angle };
+
+// How one value of a record is decoded and where it goes.
+struct ValueSlot {
+    SlotKind kind = SlotKind::Voltage;
+    uint8_t overloadBit = 0;
+    double scale = 0;   // 1 % of the range
+    double offset = 0;  // added to normal values (I0)
+    float overload = 0; // value stored for an overload
+    float *target = nullptr;
+    float *angleTarget = nullptr; // F1pru..F3pru: the angle in degrees
+    int phase = -1;               // F1pru..F3pru: 0..2
+};
+
+template <class T> std::unique_ptr<T[]> NewArray(int32_t count) {
+    return std::make_unique_for_overwrite<T[]>(static_cast<size_t>(count));
+}
+
+void RepaintStatus() {
+    if (menu)
+        menu->RepaintStatus();
+}
+void SetChooseFileEnabled(bool enabled) {
+    if (menu)
+        menu->SetChooseFileEnabled(enabled);
+}
+
+std::string JoinQuantityNames(const std::vector<int> &quantities, const DataFileHeader &h) {
+    static const char *const names[QuantityCount] = {
+        "U1max", "U1min", "U1pru", "U2max", "U2min", "U2pru", "U3max", "U3min", "U3pru", "I0max",
+        "I0min", "I0pru", "I1max", "I1min", "I1pru", "I2max", "I2min", "I2pru", "I3max", "I3min",
+        "I3pru", "F1max", "F1min", "F1pru", "F2max", "F2min", "F2pru", "F3max", "F3min", "F3pru"};
+    std::string text;
+    for (int q : quantities) {
+        if (!text.empty())
+            text += ", ";
+        text += names[q];
+        text += " = " + std::to_string(h.quantityFlags[static_cast<size_t>(q)]);
+    }
+    return text;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- decoding
+
+LoaderScales ComputeLoaderScales(const DataFileHeader &h) {
+    float ranges[4] = {h.currentRanges[0], h.currentRanges[1], h.currentRanges[2], h.currentRanges[3]};
+    // Files without the marker or without any probe code carry only the one
+    // range at 27; the probe code 0 at 243 selects it too, and files rely on
+    // that.
+    bool oneRange = h.rangesPresent == 0;
+    for (uint8_t code : h.probeCodes)
+        oneRange = oneRange || code == 0;
+    if (oneRange)
+        std::fill(std::begin(ranges), std::end(ranges), h.fallbackCurrentRange);
+    LoaderScales s;
+    double voltage = static_cast<float>(h.voltageRange * 0.01);
+    if (static_cast<int8_t>(h.phaseFlag) > 0)
+        voltage *= 1.0 / std::sqrt(3.0);
+    s.voltage = static_cast<float>(voltage);
+    s.currentI1 = static_cast<float>(ranges[0] * 0.01);
+    s.currentI2 = static_cast<float>(ranges[1] * 0.01);
+    s.currentI3 = static_cast<float>(ranges[2] * 0.01);
+    s.currentI0 = static_cast<float>(ranges[3] * 0.01);
+    return s;
+}
+
+std::array<std::string, 7> LoadCheckValues(const DataFileHeader &h) {
+    std::array<std::string, 7> rows;
+    for (size_t t = 0; t < 3; ++t)
+        rows[t] = " " + h.texts[t];
+    rows[3] = rows[4] = rows[5] = " ";
+    for (int q = 0; q < QuantityCount; ++q)
+        if (h.IsRecorded(q))
+            rows[static_cast<size_t>(3 + q % 3)] += GroupShortNames[GroupOf(q)];
+    rows[6] = " " + std::to_string(h.averagingPeriod / 60) + " min";
+    return rows;
+}
+
+std::string FileTitleOf(const std::string &path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out, DecodeProgress *progress) {
+    DecodeOutcome outcome;
+    if (bytes.size() > MaxDataFileSize) {
+        outcome.status = DecodeStatus::TooLarge;
+        return outcome;
+    }
+    DataFileHeader h;
+    HeaderStatus hs = DecodeHeader(bytes, h);
+    if (hs != HeaderStatus::Ok) {
+        outcome.status = hs == HeaderStatus::TooShort ? DecodeStatus::TooShort : DecodeStatus::NotDataFile;
+        return outcome;
+    }
+
+    LoadedDataFile m;
+    const LoaderScales scales = ComputeLoaderScales(h);
+    m.VoltageScale = scales.voltage;
+    m.CurrentScaleI1 = scales.currentI1;
+    m.CurrentScaleI2 = scales.currentI2;
+    m.CurrentScaleI3 = scales.currentI3;
+    m.CurrentScaleI0 = scales.currentI0;
+    m.I0Offset = h.i0Offset;
+    m.I0InputType = h.ProbeCodeI0();
+    m.HeaderTexts = h.texts;
+    m.AveragingPeriod = h.averagingPeriod;
+    m.DataFileSize = static_cast<int64_t>(bytes.size());
+
+    if (bytes.size() == DataFileHeaderSize) { // the header alone: no records, no arrays
+        out = std::move(m);
+        return outcome;
+    }
+
+    const RecordLayout layout = MakeRecordLayout(h.quantityFlags);
+    const int R = layout.length;
+    const int32_t count = static_cast<int32_t>(RecordCountForSize(bytes.size(), R));
+    m.RecordCount = count;
+
+    for (int j = 0; j < layout.count; ++j)
+        m.QuantityArrays[layout.quantities[static_cast<size_t>(j)]] = NewArray<float>(count);
+    for (int k = 0; k < 3; ++k) {
+        const int u = U1pru + 3 * k, i = I1pru + 3 * k, f = F1pru + 3 * k;
+        const bool hasU = h.IsRecorded(u), hasI = h.IsRecorded(i), hasF = h.IsRecorded(f);
+        if (hasF)
+            m.PhaseAngleArrays[static_cast<size_t>(k)] = NewArray<float>(count);
+        if (hasU && hasI)
+            m.ApparentPowerArrays[static_cast<size_t>(k)] = NewArray<float>(count);
+        if (hasU && hasI && hasF) {
+            m.ActivePowerArrays[static_cast<size_t>(k)] = NewArray<float>(count);
+            m.ReactivePowerArrays[static_cast<size_t>(k)] = NewArray<float>(count);
+        }
+    }
+    for (auto *arrays : {&m.ApparentPowerArrays, &m.ActivePowerArrays, &m.ReactivePowerArrays})
+        if ((*arrays)[0] && (*arrays)[1] && (*arrays)[2])
+            (*arrays)[PowerTotal] = NewArray<float>(count);
+    m.RecordTimes = NewArray<double>(count);
+    m.RecordStatus = NewArray<uint8_t>(count);
+    m.RecordStatusRaw = NewArray<uint8_t>(count);
+
+    // One slot per value of a record.
+    std::array<ValueSlot, QuantityCount> slots{};
+    const float voltageScale = m.VoltageScale;
+    const float currentScales[3] = {m.CurrentScaleI1, m.CurrentScaleI2, m.CurrentScaleI3};
+    constexpr float FullScalePercent = 130.0f;
+    for (int j = 0; j < layout.count; ++j) {
+        const int q = layout.quantities[static_cast<size_t>(j)];
+        const int group = GroupOf(q);
+        ValueSlot &s = slots[static_cast<size_t>(j)];
+        s.target = m.QuantityArrays[static_cast<size_t>(q)].get();
+        if (group <= GroupU3) {
+            s.kind = SlotKind::Voltage;
+            s.scale = voltageScale;
+            s.overload = static_cast<float>(static_cast<double>(FullScalePercent) * voltageScale);
+            s.overloadBit = static_cast<uint8_t>(RecordStatusBits::OverloadU1 >> group);
+        } else if (group == GroupI0) {
+            s.kind = SlotKind::Current;
+            s.scale = m.CurrentScaleI0;
+            s.offset = m.I0Offset;
+            s.overload = m.I0InputType == TemperatureProbeCode
+                             ? static_cast<float>(183.3 * m.CurrentScaleI0 + m.I0Offset)
+                             : static_cast<float>(static_cast<double>(FullScalePercent) * m.CurrentScaleI0);
+            s.overloadBit = RecordStatusBits::OverloadI0;
+        } else if (group <= GroupI3) {
+            const float scale = currentScales[group - GroupI1];
+            s.kind = SlotKind::Current;
+            s.scale = scale;
+            s.overload = static_cast<float>(static_cast<double>(FullScalePercent) * scale);
+            s.overloadBit = static_cast<uint8_t>(RecordStatusBits::OverloadI1 >> (group - GroupI1));
+        } else {
+            s.kind = SlotKind::Angle;
+            if (q % 3 == 2) {
+                s.phase = group - GroupF1;
+                s.angleTarget = m.PhaseAngleArrays[static_cast<size_t>(s.phase)].get();
+            }
+        }
+    }
+
+    const AngleTables &angles = Angles();
+    const MinuteTable &minutes = Minutes();
+    const uint8_t *record = bytes.data() + DataFileHeaderSize;
+    double previousTime = 0.0;
+    int cachedDay = -1000, cachedMonth = -1000, cachedYear = -1000;
+    double cachedDate = 0.0;
+
+    for (int32_t i = 0; i < count; ++i, record += R) {
+        uint8_t flags = 0;
+        double phaseSine[3] = {0, 0, 0}; // sine of the stored phase angles
+        for (int j = 0; j < layout.count; ++j) {
+            const ValueSlot &s = slots[static_cast<size_t>(j)];
+            const uint16_t raw = RecordValue(record, j);
+            if (s.kind == SlotKind::Angle) {
+                const bool missing = IsAngleMissing(raw);
+                s.target[i] = missing ? 1.0f : angles.cosine[raw];
+                if (s.angleTarget) {
+                    s.angleTarget[i] = missing ? 0.0f : angles.degrees[raw];
+                    phaseSine[s.phase] = missing ? 0.0 : angles.sine[raw];
+                }
+            } else if (raw <= ValueFullScale) {
+                s.target[i] = static_cast<float>(raw * s.scale * 0.01 + s.offset);
+            } else if (raw < FirstMissingValue) {
+                s.target[i] = s.overload;
+                flags |= s.overloadBit;
+            } else {
+                s.target[i] = 0.0f;
+                flags |= RecordStatusBits::Missing;
+            }
+        }
+
+        for (size_t k = 0; k < 3; ++k) {
+            float *S = m.ApparentPowerArrays[k].get();
+            if (!S)
+                continue;
+            S[i] = static_cast<float>(static_cast<double>(m.QuantityArrays[U1pru + 3 * k][i]) *
+                                      m.QuantityArrays[I1pru + 3 * k][i]);
+            if (float *P = m.ActivePowerArrays[k].get()) {
+                P[i] = static_cast<float>(static_cast<double>(S[i]) * m.QuantityArrays[F1pru + 3 * k][i]);
+                m.ReactivePowerArrays[k][i] = static_cast<float>(phaseSine[k] * S[i]);
+            }
+        }
+        for (auto *arrays : {&m.ApparentPowerArrays, &m.ActivePowerArrays, &m.ReactivePowerArrays})
+            if (float *total = (*arrays)[PowerTotal].get())
+                total[i] = static_cast<float>(static_cast<double>((*arrays)[0][i]) + (*arrays)[1][i] +
+                                              (*arrays)[2][i]);
+
+        const RecordStamp stamp = ReadRecordStamp(record, R);
+        if (stamp.day != cachedDay || stamp.month != cachedMonth || stamp.year != cachedYear) {
+            auto date = EncodeDate(2000 + stamp.year, stamp.month, stamp.day);
+            if (!date) {
+                outcome.status = DecodeStatus::ImpossibleDate;
+                outcome.badRecord = i;
+                outcome.badStamp = stamp;
+                return outcome;
+            }
+            cachedDay = stamp.day;
+            cachedMonth = stamp.month;
+            cachedYear = stamp.year;
+            cachedDate = *date;
+        }
+        if (stamp.hour < 0 || stamp.hour > 23 || stamp.minute < 0 || stamp.minute > 59) {
+            outcome.status = DecodeStatus::ImpossibleDate;
+            outcome.badRecord = i;
+            outcome.badStamp = stamp;
+            return outcome;
+        }
+        const double time =
+            cachedDate + minutes.fraction[static_cast<size_t>(stamp.hour * 60 + stamp.minute)];
+        if (time < previousTime && outcome.firstBackwardsRecord < 0)
+            outcome.firstBackwardsRecord = i;
+        previousTime = time;
+
+        const uint8_t status = RecordStatusByte(record, R);
+        m.RecordStatusRaw[i] = status;
+        m.RecordStatus[i] = static_cast<uint8_t>(flags | (status & 1));
+        m.RecordTimes[i] = time;
+
+        if (progress && i % 100 == 0)
+            progress->AtRecord(i, count);
+    }
+
+    out = std::move(m);
+    return outcome;
+}
+
+// ---------------------------------------------------------------- the model
+
+const LoadedDataFile &LoadedData() {
+    return model;
+}
+const std::string &CurrentDataFile() {
+    return currentFile;
+}
+bool DataFileLoading() {
+    return loading;
+}
+bool DataFileShown() {
+    return shown;
+}
+LoadedKind CurrentLoadedKind() {
+    return loadedKind;
+}
+void ReleaseLoadedDataFile() {
+    model.Release();
+}
+
+void SetLoadCheckView(LoadCheckView *view) {
+    loadCheck = view;
+}
+void SetDataFileMenu(DataFileMenu *m) {
+    menu = m;
+}
+DataFileMenu *CurrentDataFileMenu() {
+    return menu;
+}
+void SetRepairWindowHook(RepairWindowHook hook) {
+    repairHook = std::move(hook);
+}
+
+namespace {
+
+// Moves the load-check window's bar and lets pending events run.
+class LoaderProgress : public DecodeProgress {
+public:
+    void AtRecord(int32_t index, int32_t count) override {
+        if (loadCheck)
+            loadCheck->SetLoadCheckProgress(static_cast<int>(static_cast<double>(index) / count * 100.0));
+        ProcessPendingEvents();
+    }
+};
+
+// Clears the loading flag and enables the file choice however the load ends.
+class LoadingScope {
+public:
+    LoadingScope() { loading = true; }
+    ~LoadingScope() {
+        loading = false;
+        SetChooseFileEnabled(true);
+    }
+};
+
+bool ReadDataFileBytes(const std::string &path, std::vector<uint8_t> &bytes, bool &tooLarge) {
+    tooLarge = false;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return false;
+    }
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size > MaxDataFileSize) {
+        std::fclose(f);
+        tooLarge = true;
+        return true;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    size_t n = size ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    bytes.resize(n);
+    return ok;
+}
+
+void ReportImpossibleDate(const std::string &path, const DecodeOutcome &outcome, int32_t count) {
+    std::string text = "Record " + std::to_string(outcome.badRecord + 1) + " of " + std::to_string(count) +
+                       " in \"" + FileTitleOf(path) + "\" has an impossible date or time (" +
+                       DescribeRecordStamp(outcome.badStamp) +
+                       "): its memory slot is erased or was written only in part. The file was not loaded; "
+                       "the data loaded before stays as it was.";
+    if (!repairHook) {
+        ShowMessageText(42, text, MsgIcon::Error);
+        return;
+    }
+    text += "\n\nOpen the file in the repair window, where such records can be dropped?";
+    if (ShowMessageText(42, text, MsgIcon::Error, BtnYes | BtnNo, 0) == MsgAnswer::Yes && repairHook)
+        repairHook(path);
+}
+
+} // namespace
+
+int32_t OpenDataFile(const std::string &path) {
+    CommandLineFile.clear();
+    if (path.empty())
+        return -1;
+    if (loading) { // a load runs already (this call came from its pending events)
+        Beep();
+        return -1;
+    }
+    LoadingScope scope;
+
+    std::vector<uint8_t> bytes;
+    bool tooLarge = false;
+    if (!ReadDataFileBytes(path, bytes, tooLarge)) {
+        ShowPlainMessage(GetText(42));
+        RepaintStatus();
+        return -1;
+    }
+    RepaintStatus();
+    if (tooLarge) {
+        ShowMessage(42, 46, MsgIcon::Error);
+        RepaintStatus();
+        return -1;
+    }
+    DataFileHeader header;
+    HeaderStatus hs = DecodeHeader(bytes, header);
+    if (hs != HeaderStatus::Ok) {
+        ShowHeaderProblem(hs);
+        RepaintStatus();
+        return -1;
+    }
+
+    SetChooseFileEnabled(false);
+    AddToFileHistory(path);
+
+    LoadedDataFile next;
+    DecodeOutcome outcome;
+    const bool headerOnly = bytes.size() == DataFileHeaderSize;
+    try {
+        if (headerOnly) {
+            outcome = DecodeDataFile(bytes, next);
+        } else {
+            const std::vector<int> odd = OddQuantityFlags(header);
+            if (!odd.empty())
+                ShowMessageText(42,
+                                "The header of \"" + FileTitleOf(path) +
+                                    "\" marks quantities with flag values other than 0 and 1 (" +
+                                    JoinQuantityNames(odd, header) +
+                                    "). Only a flag of 1 means recorded, so these quantities are not read.",
+                                MsgIcon::Warning);
+            if (loadCheck) {
+                loadCheck->ShowLoadCheck();
+                const auto rows = LoadCheckValues(header);
+                for (size_t r = 0; r < 6; ++r)
+                    loadCheck->SetLoadCheckValue(static_cast<int>(r), rows[r]);
+                ProcessPendingEvents();
+                loadCheck->SetLoadCheckValue(6, rows[6]);
+            } else {
+                ProcessPendingEvents();
+            }
+            LoaderProgress progress;
+            outcome = DecodeDataFile(bytes, next, &progress);
+            if (loadCheck && next.RecordCount > 0)
+                loadCheck->SetLoadCheckProgress(
+                    static_cast<int>(static_cast<double>(next.RecordCount - 1) / next.RecordCount * 100.0));
+        }
+    } catch (const std::bad_alloc &) {
+        if (loadCheck && !headerOnly)
+            loadCheck->CloseLoadCheck();
+        ShowMessageText(42, "There is not enough memory to load \"" + FileTitleOf(path) + "\".",
+                        MsgIcon::Error);
+        RepaintStatus();
+        return -1;
+    }
+    if (loadCheck && !headerOnly)
+        loadCheck->CloseLoadCheck();
+
+    if (outcome.status != DecodeStatus::Ok) {
+        RepaintStatus();
+        if (outcome.status == DecodeStatus::ImpossibleDate)
+            ReportImpossibleDate(
+                path, outcome, static_cast<int32_t>(RecordCountForSize(bytes.size(), header.RecordLength())));
+        return -1;
+    }
+
+    // Success: the new model replaces the old one, whose arrays are freed.
+    next.DataFilePath = path;
+    next.DataFileTitle = FileTitleOf(path);
+    model = std::move(next);
+    currentFile = path;
+    DataFilePath = path;
+    DataFileTitle = model.DataFileTitle;
+    for (size_t t = 0; t < 3; ++t)
+        HeaderTexts[t] = model.HeaderTexts[t];
+    shown = true;
+    loadedKind = headerOnly ? LoadedKind::HeaderOnly : LoadedKind::Complete;
+    if (menu)
+        menu->SetDataFileItems(loadedKind);
+    SetChooseFileEnabled(true);
+    RepaintStatus();
+
+    if (outcome.TimeGoesBackwards()) {
+        ShowMessage(2471, 2479, MsgIcon::Warning);
+        if (repairHook)
+            repairHook(path);
+    }
+    return 0;
+}
+
+} // namespace vrx

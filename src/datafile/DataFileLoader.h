@@ -1,0 +1,105 @@
+#pragma once
+// OpenDataFile: the one operation that reads a data file into the model of
+// LoadedDataFile.h. It checks size and mark, enters the file in the
+// recent-files history, decodes every record while the load-check window
+// shows the progress, and keeps the main window's menu in step.
+#include "datafile/LoadedDataFile.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace vrx {
+
+// The load-check window as the loader sees it.
+class LoadCheckView {
+public:
+    virtual ~LoadCheckView() = default;
+    // Shows the window modeless and lets it paint before returning.
+    virtual void ShowLoadCheck() = 0;
+    // Column 1 of row 0..6: name, note, operator, maxima, minima, means, interval.
+    virtual void SetLoadCheckValue(int row, const std::string &text) = 0;
+    virtual void SetLoadCheckProgress(int percent) = 0; // 0..100
+    virtual void CloseLoadCheck() = 0;
+};
+void SetLoadCheckView(LoadCheckView *view);
+
+// What is loaded, for the main window's data-file menu items.
+enum class LoadedKind { None, HeaderOnly, Complete };
+
+// The main window as the loader sees it: its data-file menu items and its
+// status bar.
+class DataFileMenu {
+public:
+    virtual ~DataFileMenu() = default;
+    // The "choose a data file" item: disabled while a load runs.
+    virtual void SetChooseFileEnabled(bool enabled) = 0;
+    // The items that need a loaded file: a header alone enables the header
+    // window, statistics, export, summary and repair; a complete file also
+    // the interval table, energy, quality and time course.
+    virtual void SetDataFileItems(LoadedKind kind) = 0;
+    // Repaints the status bar (its data-file panel shows the loaded file).
+    virtual void RepaintStatus() = 0;
+    // Text of a status-bar panel (the header window reports a file it
+    // cannot open in panel 3).
+    virtual void SetStatusPanelText(int /*panel*/, const std::string & /*text*/) {}
+};
+void SetDataFileMenu(DataFileMenu *menu);
+DataFileMenu *CurrentDataFileMenu();
+LoadedKind CurrentLoadedKind();
+
+// Opens the repair window for a file. Null until the repair window is
+// installed; the loader then only reports.
+using RepairWindowHook = std::function<void(const std::string &path)>;
+void SetRepairWindowHook(RepairWindowHook hook);
+
+// Loads a data file. 0 when a data file or a header-only file was loaded,
+// -1 when nothing was loaded: the previous model, the current data file and
+// the menu state then stay as they were. A call while a load runs is
+// refused with -1. Empties CommandLineFile at every call.
+int32_t OpenDataFile(const std::string &path);
+
+// ---- Decoding from bytes (the loader's core; tests, fuzzing, benchmarks).
+
+enum class DecodeStatus { Ok, TooShort, NotDataFile, TooLarge, ImpossibleDate };
+
+struct DecodeOutcome {
+    DecodeStatus status = DecodeStatus::Ok;
+    int32_t badRecord = -1; // index (from 0) of the record with an impossible date
+    RecordStamp badStamp;
+    // The first record whose time is earlier than its predecessor's, or -1.
+    int32_t firstBackwardsRecord = -1;
+    bool TimeGoesBackwards() const { return firstBackwardsRecord >= 0; }
+};
+
+// Told at every hundredth record (0 included) while records are decoded.
+class DecodeProgress {
+public:
+    virtual ~DecodeProgress() = default;
+    virtual void AtRecord(int32_t index, int32_t count) = 0;
+};
+
+// Decodes a whole data file held in memory into `out` (which is replaced
+// only on success). A file of exactly 1002 bytes yields RecordCount 0 and no
+// arrays; 1003..1007 bytes with all 30 quantities yield empty arrays.
+DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out,
+                             DecodeProgress *progress = nullptr);
+
+// The scales of the loaded model from a header. When any of the bytes
+// 242..246 (the presence marker and the four probe codes) is 0, all four
+// current ranges are the one range at 27. A phase flag above 0 (signed)
+// marks a line-to-line voltage range.
+struct LoaderScales {
+    float voltage = 0, currentI1 = 0, currentI2 = 0, currentI3 = 0, currentI0 = 0;
+};
+LoaderScales ComputeLoaderScales(const DataFileHeader &header);
+
+// Column 1 of the load-check window's rows for a header.
+std::array<std::string, 7> LoadCheckValues(const DataFileHeader &header);
+
+// The file name without its folder.
+std::string FileTitleOf(const std::string &path);
+
+} // namespace vrx

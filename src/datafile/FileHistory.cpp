@@ -1,0 +1,155 @@
+#include "datafile/FileHistory.h"
+
+#include "datafile/DataFileFormat.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeFile.h"
+
+#include <filesystem>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace vrx {
+
+namespace {
+
+bool listShown = false;
+std::function<void()> changedHook;
+
+// The first line must end within this many bytes for the file to count as a
+// history file.
+constexpr size_t OptionLineLimit = 10;
+// Longer lines are no paths; they end the reading.
+constexpr size_t MaxLineLength = 4096;
+
+struct ParsedHistory {
+    bool valid = false; // a first line ending within its first 10 bytes
+    char option = '0';
+    std::vector<std::string> paths; // lines 2.. (at most eight), CR removed
+};
+
+// Splits the history text: LF ends a line, CR is dropped wherever it
+// stands, a byte 0xFF or 0x1A ends the file, and a last line without LF is
+// not used.
+ParsedHistory ParseHistory(std::string_view text) {
+    ParsedHistory h;
+    size_t firstLf = text.find('\n');
+    if (text.empty() || firstLf == std::string_view::npos || firstLf >= OptionLineLimit)
+        return h;
+    h.valid = true;
+    h.option = text[0];
+    std::string line;
+    for (size_t i = firstLf + 1; i < text.size() && h.paths.size() < FileHistorySlots; ++i) {
+        const char c = text[i];
+        if (c == '\x1A' || c == '\xFF')
+            break;
+        if (c == '\n') {
+            h.paths.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+            if (line.size() > MaxLineLength)
+                break;
+        }
+    }
+    return h;
+}
+
+} // namespace
+
+std::string FileHistoryPath() {
+    return SettingsPath("history.r20");
+}
+
+bool HistoryFileExists(const std::string &path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string MenuCaptionForPath(const std::string &path) {
+    std::string caption;
+    for (char c : path) {
+        caption += c;
+        if (c == '&')
+            caption += '&';
+    }
+    return caption;
+}
+
+bool HistoryListShown() {
+    return listShown;
+}
+void SetHistoryListShown(bool shown) {
+    listShown = shown;
+}
+void SetFileHistoryChangedHook(std::function<void()> hook) {
+    changedHook = std::move(hook);
+}
+
+FileHistoryView ReadFileHistory() {
+    FileHistoryView view;
+    std::string text;
+    if (!HistoryFileExists(FileHistoryPath()) || !ReadWholeFile(FileHistoryPath(), text))
+        return view;
+    ParsedHistory h = ParseHistory(text);
+    if (!h.valid)
+        return view;
+    view.hasOption = true;
+    view.listShown = h.option != '0';
+    listShown = view.listShown;
+    for (size_t s = 0; s < h.paths.size(); ++s) {
+        const std::string &path = h.paths[s];
+        if (!HistoryFileExists(path))
+            continue;
+        view.items[s] = path;
+        HistoryRow row;
+        row.path = path;
+        DataFileHeader header;
+        // Only a readable data file fills the other columns.
+        if (ReadDataFileHeader(path, header) == HeaderStatus::Ok) {
+            row.name = header.texts[0];
+            row.note = header.texts[1];
+            row.serial = std::to_string(header.serialNumber);
+        }
+        view.rows.push_back(std::move(row));
+    }
+    return view;
+}
+
+void AddToFileHistory(const std::string &path) {
+    const std::string file = FileHistoryPath();
+    ParsedHistory old;
+    if (std::filesystem::exists(file)) {
+        std::string text;
+        if (!ReadWholeFile(file, text))
+            return; // unreadable: leave it as it is
+        old = ParseHistory(text);
+    }
+
+    std::string content;
+    content += listShown ? '1' : '0';
+    content += "\r\n" + path + "\r\n";
+    int copied = 0;
+    for (const std::string &line : old.paths) {
+        if (copied == FileHistorySlots - 1)
+            break;
+        if (line == path || !HistoryFileExists(line))
+            continue;
+        content += line + "\r\n";
+        ++copied;
+    }
+
+    if (!WriteWithBackup(file, content))
+        return;
+    // The backup is needed only while the file is replaced.
+    std::error_code ec;
+    std::filesystem::path bak = std::filesystem::path(file).replace_extension(".bak");
+    std::filesystem::remove(bak, ec);
+    if (changedHook)
+        changedHook();
+}
+
+bool ClearFileHistory() {
+    return WriteFileAtomic(FileHistoryPath(), listShown ? "1\r\n" : "0\r\n");
+}
+
+} // namespace vrx

@@ -1,0 +1,133 @@
+#include "datafile/Hlavicka.h"
+
+#include "datafile/DataFileLoader.h"
+#include "shell/Language.h"
+#include "shell/PrintService.h"
+#include "shell/UiHooks.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace vrx {
+
+TForm_hlavicka *Form_hlavicka = nullptr;
+
+namespace {
+const QColor LightYellow(255, 255, 225);
+QString Q(const std::string &text) {
+    return QString::fromStdString(text);
+}
+} // namespace
+
+TForm_hlavicka::TForm_hlavicka(QWidget *parent) : TFormBase(parent) {
+    setObjectName("Form_hlavicka");
+    setWindowTitle(QString::fromUtf8("Hlavička souboru"));
+    setFixedSize(424, 431);
+
+    Tabulka_hlavicka = new QTableWidget(HeaderRowCount, 2, this);
+    Tabulka_hlavicka->setObjectName("Tabulka_hlavicka");
+    Tabulka_hlavicka->setGeometry(8, 8, 409, 383);
+    Tabulka_hlavicka->horizontalHeader()->hide();
+    Tabulka_hlavicka->verticalHeader()->hide();
+    Tabulka_hlavicka->setColumnWidth(0, 203);
+    Tabulka_hlavicka->setColumnWidth(1, 200);
+    Tabulka_hlavicka->verticalHeader()->setMinimumSectionSize(1);
+    Tabulka_hlavicka->verticalHeader()->setDefaultSectionSize(19);
+    Tabulka_hlavicka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < HeaderRowCount; ++r)
+        for (int c = 0; c < 2; ++c)
+            Tabulka_hlavicka->setItem(r, c, new QTableWidgetItem());
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setGeometry(304, 400, 115, 25);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QString::fromUtf8("Export do schránky"), this);
+    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2->setGeometry(8, 400, 129, 25);
+    BitBtn3 = new QPushButton(QString::fromUtf8("Tisk"), this);
+    BitBtn3->setObjectName("BitBtn3");
+    BitBtn3->setGeometry(160, 400, 121, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+
+    FormCreate();
+}
+
+void TForm_hlavicka::FormCreate() {
+    CentreOnScreen();
+}
+
+void TForm_hlavicka::FormActivate() {
+    ShowFileHeader();
+}
+
+void TForm_hlavicka::SetValues(const HeaderRowTexts &values) {
+    for (int r = 0; r < HeaderRowCount; ++r)
+        Tabulka_hlavicka->item(r, 1)->setText(Q(values[static_cast<size_t>(r)]));
+    SetShownHeaderValues(values);
+}
+
+void TForm_hlavicka::ShowFileHeader() {
+    BitBtn2->setEnabled(false);
+    const std::string path = CurrentDataFile();
+    setWindowTitle(Q(HeaderTitle(path)));
+    const HeaderRowTexts labels = HeaderRowLabels();
+    for (int r = 0; r < HeaderRowCount; ++r)
+        Tabulka_hlavicka->item(r, 0)->setText(Q(labels[static_cast<size_t>(r)]));
+    BitBtn1->setText(Q(GetText(893)));
+    BitBtn2->setText(Q(GetText(892)));
+    BitBtn3->setText(Q(GetText(62)));
+    QPalette p = Tabulka_hlavicka->palette();
+    p.setColor(QPalette::Base, LightYellow);
+    Tabulka_hlavicka->setPalette(p);
+
+    DataFileHeader header;
+    const HeaderStatus status = ReadDataFileHeader(path, header);
+    if (status == HeaderStatus::CannotOpen) {
+        if (DataFileMenu *menu = CurrentDataFileMenu())
+            menu->SetStatusPanelText(3, GetText(872) + ":" + FileTitleOf(path));
+        ShowPlainMessage(GetText(873));
+        return;
+    }
+    if (status != HeaderStatus::Ok) {
+        // Nothing of a file that is no data file is shown: the values of an
+        // earlier file would stand under this file's name.
+        SetValues(HeaderRowTexts{});
+        ShowHeaderProblem(status);
+        return;
+    }
+    SetValues(HeaderRowValues(header));
+    BitBtn2->setEnabled(true);
+}
+
+void TForm_hlavicka::BitBtn2Click() {
+    HeaderRowTexts labels, values;
+    for (int r = 0; r < HeaderRowCount; ++r) {
+        labels[static_cast<size_t>(r)] = Tabulka_hlavicka->item(r, 0)->text().toStdString();
+        values[static_cast<size_t>(r)] = Tabulka_hlavicka->item(r, 1)->text().toStdString();
+    }
+    const std::string text = HeaderCopyText(HeaderTitle(CurrentDataFile()), labels, values);
+    QApplication::clipboard()->setText(Q(text));
+}
+
+void TForm_hlavicka::BitBtn3Click() {
+    if (!PrintService::Instance().ChoosePrinter(this))
+        return;
+    // The window prints as its own image, without its buttons.
+    BitBtn1->hide();
+    BitBtn2->hide();
+    BitBtn3->hide();
+    const QImage image = grab().toImage();
+    BitBtn1->show();
+    BitBtn2->show();
+    BitBtn3->show();
+    PrintBitmap(100, image);
+}
+
+} // namespace vrx

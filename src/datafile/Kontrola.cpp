@@ -1,0 +1,106 @@
+#include "datafile/Kontrola.h"
+
+#include "shell/Language.h"
+#include "shell/UiHooks.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
+
+namespace vrx {
+
+TForm_kontrola *Form_kontrola = nullptr;
+
+namespace {
+constexpr int RowCount = 7;
+const QColor LightYellow(255, 255, 225);
+} // namespace
+
+TForm_kontrola::TForm_kontrola(QWidget *parent) : TFormBase(parent) {
+    setObjectName("Form_kontrola");
+    setWindowTitle(QString::fromUtf8("Načítání a kontrola datového souboru"));
+    // A dialog border without the close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(400, 253);
+
+    Tabulka_kontrola = new QTableWidget(RowCount, 2, this);
+    Tabulka_kontrola->setObjectName("Tabulka_kontrola");
+    Tabulka_kontrola->setGeometry(16, 16, 369, 179);
+    Tabulka_kontrola->horizontalHeader()->hide();
+    Tabulka_kontrola->verticalHeader()->hide();
+    Tabulka_kontrola->setColumnWidth(0, 163);
+    Tabulka_kontrola->setColumnWidth(1, 200);
+    Tabulka_kontrola->verticalHeader()->setMinimumSectionSize(1);
+    Tabulka_kontrola->verticalHeader()->setDefaultSectionSize(24);
+    Tabulka_kontrola->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tabulka_kontrola->setSelectionMode(QAbstractItemView::NoSelection);
+    Tabulka_kontrola->setFocusPolicy(Qt::NoFocus);
+    QFont font = Tabulka_kontrola->font();
+    font.setPixelSize(13);
+    Tabulka_kontrola->setFont(font);
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto *item = new QTableWidgetItem();
+            // Column 0 is the fixed column: the face colour of a header.
+            if (c == 0)
+                item->setBackground(palette().button());
+            Tabulka_kontrola->setItem(r, c, item);
+        }
+
+    Label1 = new QLabel(QString::fromUtf8("Načítání datového souboru:"), this);
+    Label1->setObjectName("Label1");
+    Label1->move(16, 208);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(16, 224, 369, 17);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+
+    FormCreate();
+    SetLoadCheckView(this);
+}
+
+TForm_kontrola::~TForm_kontrola() {
+    SetLoadCheckView(nullptr);
+}
+
+void TForm_kontrola::FormCreate() {
+    CentreOnScreen();
+}
+
+void TForm_kontrola::FormActivate() {
+    setWindowTitle(QString::fromStdString(GetText(900)));
+    for (int r = 0; r < RowCount; ++r)
+        Tabulka_kontrola->item(r, 0)->setText(QString::fromStdString(" " + GetText(902 + r)));
+    Label1->setText(QString::fromStdString(GetText(901)));
+    Label1->adjustSize();
+    for (int r = 0; r < RowCount; ++r)
+        Tabulka_kontrola->item(r, 1)->setBackground(LightYellow);
+    QPalette p = Tabulka_kontrola->palette();
+    p.setColor(QPalette::Base, LightYellow);
+    Tabulka_kontrola->setPalette(p);
+    ProgressBar1->setVisible(true);
+    Label1->setVisible(true);
+    // The window paints before the loader goes on.
+    ProcessPendingEvents();
+}
+
+void TForm_kontrola::ShowLoadCheck() {
+    Show();
+}
+
+void TForm_kontrola::SetLoadCheckValue(int row, const std::string &text) {
+    if (row >= 0 && row < RowCount)
+        Tabulka_kontrola->item(row, 1)->setText(QString::fromStdString(text));
+}
+
+void TForm_kontrola::SetLoadCheckProgress(int percent) {
+    ProgressBar1->setValue(percent);
+}
+
+void TForm_kontrola::CloseLoadCheck() {
+    close();
+}
+
+} // namespace vrx
