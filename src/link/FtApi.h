@@ -65,7 +65,7 @@ struct FT_PROGRAM_DATA {
     const char *ManufacturerId = nullptr;
     const char *Description = nullptr;
     const char *SerialNumber = nullptr;
-    uint16_t MaxPower = 0; // mA / 2 as the chip stores it
+    uint16_t MaxPower = 0; // mA
     uint16_t PnP = 0;
     uint16_t SelfPowered = 0;
     uint16_t RemoteWakeup = 0;

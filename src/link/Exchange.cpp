@@ -1,0 +1,254 @@
+#include "link/Exchange.h"
+
+#include "link/Port.h"
+#include "link/SerialPort.h"
+#include "shell/Clock.h"
+#include "shell/UiHooks.h"
+
+#include <cstring>
+
+namespace vrx {
+
+uint8_t RequestBuffer[RequestBufferSize];
+uint8_t ReplyBuffer[ReplyBufferSize];
+uint8_t ExchangeBusy = 0;
+uint8_t CommIndicator = 0;
+
+namespace {
+
+// Language texts of the exchange's messages.
+constexpr int CaptionLinkError = 109;
+constexpr int TextCannotOpen = 111;
+constexpr int TextNoReply = 114;
+constexpr int TextChecksum = 115;
+constexpr int TextShortWrite = 116;
+constexpr int CaptionDeviceError = 119;
+
+constexpr uint8_t LongFormMark = 0xFF;
+constexpr int FourByteChecksumFrom = 255;
+constexpr uint8_t HighestKnownErrorCode = 8;
+
+std::function<void()> commIndicatorHook;
+
+void SetCommIndicator(uint8_t value) {
+    CommIndicator = value;
+    if (commIndicatorHook)
+        commIndicatorHook();
+}
+
+// Text of an error reply's code (0, 2 .. 8).
+int ErrorCodeText(uint8_t code) {
+    static const int texts[] = {120, 0, 122, 123, 124, 125, 126, 139, 140};
+    return texts[code];
+}
+
+// The error code of an "ER" reply, -1 for any other reply.
+int ErrorReplyCode() {
+    if (ReplyBuffer[1] != 'E' || ReplyBuffer[2] != 'R')
+        return -1;
+    return ReplyBuffer[3];
+}
+
+// One read of the reply: 0, -1 (driver error) or -2 (fewer bytes than asked).
+CommandResult ReadReply(uint8_t *into, size_t count, uint8_t ShowErrors) {
+    size_t received = 0;
+    if (LinkIsUsb) {
+        uint32_t got = 0;
+        FT_STATUS status = FT_Read(UsbDeviceHandle, into, static_cast<uint32_t>(count), &got);
+        if (CheckFtStatus(status, ShowErrors) != 0)
+            return -1;
+        received = got;
+    } else {
+        received = SerialRead(SerialPortHandle, into, count);
+    }
+    if (received < count) {
+        if (ShowErrors)
+            ShowMessage(CaptionLinkError, TextNoReply, MsgIcon::Error);
+        return -2;
+    }
+    return 0;
+}
+
+// Purges the link and writes the frame: the bytes written, or -1 when the
+// driver failed (the link is then closed).
+long WriteRequest(size_t size, uint8_t ShowErrors) {
+    if (LinkIsUsb) {
+        if (CheckFtStatus(FT_Purge(UsbDeviceHandle, FT_PURGE_RX | FT_PURGE_TX), ShowErrors) != 0)
+            return -1;
+        uint32_t written = 0;
+        if (CheckFtStatus(FT_Write(UsbDeviceHandle, RequestBuffer, static_cast<uint32_t>(size), &written),
+                          ShowErrors) != 0)
+            return -1;
+        return written;
+    }
+    SerialPurge(SerialPortHandle, true, true);
+    return static_cast<long>(SerialWrite(SerialPortHandle, RequestBuffer, size));
+}
+
+// Waits on the calendar clock until its seconds count has moved past
+// `seconds` (at most one second), without letting window events run.
+void WaitPastSecond(int64_t seconds) {
+    while (LocalSeconds() <= seconds)
+        GetClock().SleepMs(10);
+}
+
+} // namespace
+
+void SetCommIndicatorHook(std::function<void()> repaint) {
+    commIndicatorHook = std::move(repaint);
+}
+
+uint16_t RequestChecksum(const uint8_t *frame) {
+    uint32_t sum = 0;
+    for (int i = 1; i <= frame[0] - 2; ++i)
+        sum += frame[i];
+    return static_cast<uint16_t>(sum);
+}
+
+void PrepareRequest(char letter1, char letter2, size_t payloadSize) {
+    RequestBuffer[0] = static_cast<uint8_t>(payloadSize + 4);
+    RequestBuffer[1] = static_cast<uint8_t>(letter1);
+    RequestBuffer[2] = static_cast<uint8_t>(letter2);
+}
+
+CommandResult SendCommand(uint8_t ShowErrors) {
+    // Only a window event handled inside a running exchange can get here; it
+    // cannot wait for that exchange, so it is refused at once.
+    if (ExchangeBusy)
+        return -1;
+
+    SetCommIndicator(0);
+    ProcessPendingEvents();
+    ExchangeBusy = 1;
+
+    if (OpenPort() != 0) {
+        if (ShowErrors)
+            ShowMessage(CaptionLinkError, TextCannotOpen, MsgIcon::Error);
+        ExchangeBusy = 0;
+        return -3;
+    }
+
+    const int n = RequestBuffer[0];
+    if (n < 4) {
+        // Not a frame: there is no room for letters and checksum.
+        ExchangeBusy = 0;
+        return -1;
+    }
+    const uint16_t checksum = RequestChecksum(RequestBuffer);
+    RequestBuffer[n - 1] = static_cast<uint8_t>(checksum >> 8);
+    RequestBuffer[n] = static_cast<uint8_t>(checksum);
+    const size_t frameSize = static_cast<size_t>(n) + 1;
+
+    SetCommIndicator(1);
+    ProcessPendingEvents();
+
+    CommandResult result = -1;
+    bool previousBusy = false;
+    int64_t previousStart = 0;
+    for (int attempt = 0; attempt < ExchangeAttempts; ++attempt) {
+        if (attempt > 0) {
+            if (PortOpen)
+                ClosePort();
+            if (OpenPort() != 0) {
+                result = -1;
+                break;
+            }
+        }
+        if (previousBusy)
+            WaitPastSecond(previousStart);
+        previousStart = LocalSeconds();
+        previousBusy = false;
+
+        long written = WriteRequest(frameSize, ShowErrors);
+        if (written < 0)
+            continue;
+        if (static_cast<size_t>(written) < frameSize) {
+            if (ShowErrors)
+                ShowMessage(CaptionLinkError, TextShortWrite, MsgIcon::Error);
+            continue;
+        }
+
+        CommandResult received = ReceiveFrame(ShowErrors);
+        if (received == -2) {
+            result = -2;
+            break;
+        }
+        if (received < 0)
+            continue;
+
+        if (CheckErrorReply(0) == -(1 + BusyErrorCode)) {
+            previousBusy = true;
+            continue;
+        }
+        CommandResult error = CheckErrorReply(ShowErrors);
+        if (error == 0)
+            result = 0;
+        else if (ErrorReplyCode() > HighestKnownErrorCode)
+            result = -1; // a refusal whose reason the program does not know
+        else
+            result = error - 10;
+        break;
+    }
+
+    ExchangeBusy = 0;
+    SetCommIndicator(0);
+    ProcessPendingEvents();
+    return result;
+}
+
+CommandResult ReceiveFrame(uint8_t ShowErrors) {
+    if (!PortOpen)
+        return -1;
+    std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
+
+    if (CommandResult r = ReadReply(ReplyBuffer, 1, ShowErrors))
+        return r;
+    int length = ReplyBuffer[0];
+    const bool longForm = length == LongFormMark;
+    if (longForm) {
+        // The 16-bit length, high byte first, in two reads; it is not stored.
+        uint8_t high = 0, low = 0;
+        if (CommandResult r = ReadReply(&high, 1, ShowErrors))
+            return r;
+        if (CommandResult r = ReadReply(&low, 1, ShowErrors))
+            return r;
+        length = high << 8 | low;
+    }
+    if (length > MaxReplyBody)
+        return -1; // the purge before the next request throws the rest away
+
+    if (CommandResult r = ReadReply(ReplyBuffer + 1, static_cast<size_t>(length), ShowErrors))
+        return r;
+
+    const int checksumBytes = longForm && length >= FourByteChecksumFrom ? 4 : 2;
+    const int covered = length - checksumBytes;
+    if (covered < 0)
+        return -1;
+    uint32_t sum = 0;
+    for (int i = 1; i <= covered; ++i)
+        sum += ReplyBuffer[i];
+    uint32_t expected = 0;
+    for (int i = 0; i < checksumBytes; ++i)
+        expected = expected << 8 | ReplyBuffer[covered + 1 + i];
+    if (checksumBytes == 2)
+        sum &= 0xFFFF;
+    if (sum != expected) {
+        if (ShowErrors)
+            ShowMessage(CaptionLinkError, TextChecksum, MsgIcon::Error);
+        return -1;
+    }
+    return 0;
+}
+
+CommandResult CheckErrorReply(uint8_t ShowErrors) {
+    const int code = ErrorReplyCode();
+    if (code < 0)
+        return 0;
+    if (code > HighestKnownErrorCode)
+        return -1; // no text exists for it
+    if (ShowErrors && code != BusyErrorCode)
+        ShowMessage(CaptionDeviceError, ErrorCodeText(static_cast<uint8_t>(code)), MsgIcon::Error);
+    return -1 - code;
+}
+
+} // namespace vrx

@@ -1,0 +1,69 @@
+#include "link/UsbSearch.h"
+
+#include "link/FtApi.h"
+#include "link/IdentityCommands.h"
+#include "link/Port.h"
+#include "shell/Globals.h"
+#include "shell/UiHooks.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace vrx {
+
+uint8_t PortSearchBusy = 0;
+
+int FindUsbDevice() {
+    uint32_t attached = 0;
+    CountUsbDevices(attached);
+
+    uint32_t locations[MaxUsbDevices] = {};
+    uint32_t listed = MaxUsbDevices; // capacity in, number attached out
+    FT_STATUS status = FT_ListDevices(locations, &listed, FT_LIST_ALL | FT_OPEN_BY_LOCATION);
+    ProcessPendingEvents();
+    if (status != FT_OK)
+        return -1;
+    listed = std::min<uint32_t>(listed, MaxUsbDevices);
+
+    // The candidates are opened in turn as the link; the serial port that
+    // may be open now must not stay open behind them.
+    ClosePort();
+    PortSearchBusy = 1;
+    const std::string kept = CurrentPortName;
+    std::optional<uint32_t> answered;
+    for (uint32_t i = 0; i < listed; ++i) {
+        const uint32_t location = locations[i];
+        CurrentPortName = std::to_string(location);
+        if (OpenUsbPort(location, 0) != 0)
+            continue;
+        FT_DEVICE type = 0;
+        uint32_t id = 0;
+        char serialNumber[16] = {}, description[64] = {};
+        FT_GetDeviceInfo(UsbDeviceHandle, &type, &id, serialNumber, description, nullptr);
+        ShowSearchLabel("USB(" + CurrentPortName + ")");
+        ProcessPendingEvents();
+        uint16_t deviceSerial = 0;
+        uint8_t state = 0, further = 0;
+        std::string text;
+        const bool found = IdentifyDevice(deviceSerial, state, further, text, 0) == 0;
+        ProcessPendingEvents();
+        if (found)
+            answered = location;
+        ClosePort();
+    }
+    PortSearchBusy = 0;
+
+    if (!answered) {
+        CurrentPortName = kept;
+        LinkIsUsb = DeriveLinkIsUsb();
+        return -1;
+    }
+    OpenUsbPort(*answered, 0);
+    CurrentPortName = std::to_string(*answered);
+    LinkIsUsb = 1;
+    SaveConfig();
+    return 0;
+}
+
+} // namespace vrx

@@ -1,0 +1,22 @@
+#pragma once
+// Looks for a monitor on the attached FTDI bridges and makes the answering
+// bridge the program's link.
+#include <cstddef>
+#include <cstdint>
+
+namespace vrx {
+
+// Location ids examined by a search at most.
+constexpr size_t MaxUsbDevices = 64;
+
+// 1 while a port search runs (FindUsbDevice, the link window's search):
+// timers skip their tick meanwhile.
+extern uint8_t PortSearchBusy;
+
+// Tries every attached bridge with "??" (silently). When one or more answer,
+// the one listed last becomes the open link, its location id is stored in
+// config.r20 and the result is 0; otherwise CurrentPortName is left as it was
+// and the result is -1. A serial link that was open is closed first.
+int FindUsbDevice();
+
+} // namespace vrx
