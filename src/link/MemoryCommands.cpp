@@ -1,0 +1,74 @@
+#include "link/MemoryCommands.h"
+
+#include "link/CommandSupport.h"
+
+#include <cstring>
+
+namespace vrx {
+
+using detail::RunFolded;
+
+CommandResult QueryMemoryPointers(MemoryPointers &pointers) {
+    PackMemoryPointersRequest(RequestBuffer);
+    if (RunFolded(1) < 0)
+        return -1;
+    pointers = UnpackMemoryPointers(ReplyBuffer);
+    return 0;
+}
+
+CommandResult QueryFlashBlock(uint32_t address, uint8_t length, std::span<uint8_t> data) {
+    if (data.size() < length)
+        return -1;
+    PackFlashBlockRequest(RequestBuffer, address, length);
+    CommandResult result = SendCommand(0);
+    if (result < 0)
+        return result;
+    std::memcpy(data.data(), ReplyBuffer + FrameDataStart, length);
+    return 0;
+}
+
+CommandResult QueryFlashBlockLong(uint32_t address, uint16_t length, std::span<uint8_t> data) {
+    if (length > MaxFlashBlockLongLength || data.size() < length)
+        return -1;
+    PackFlashBlockLongRequest(RequestBuffer, address, length);
+    if (RunFolded(0) < 0)
+        return -1;
+    std::memcpy(data.data(), ReplyBuffer + FrameDataStart, length);
+    return 0;
+}
+
+CommandResult QueryEepromByte(uint16_t address, uint8_t &value, uint8_t ShowErrors) {
+    PackEepromByteRequest(RequestBuffer, address);
+    if (RunFolded(ShowErrors) < 0)
+        return -1;
+    value = UnpackEepromByte(ReplyBuffer);
+    return 0;
+}
+
+CommandResult QuerySramByte(uint8_t address, uint8_t &value, uint8_t ShowErrors) {
+    PackSramByteRequest(RequestBuffer, address);
+    if (RunFolded(ShowErrors) < 0)
+        return -1;
+    value = UnpackSramByte(ReplyBuffer);
+    return 0;
+}
+
+CommandResult QueryFirmwareBlock(uint32_t address, std::span<uint8_t, FirmwareBlockLength> data) {
+    PackFirmwareBlockRequest(RequestBuffer, address);
+    if (RunFolded(0) < 0)
+        return -1;
+    UnpackFirmwareBlock(ReplyBuffer, data);
+    return 0;
+}
+
+CommandResult SendFirmwareBlock(uint32_t address, std::span<const uint8_t, FirmwareBlockLength> data) {
+    PackSendFirmwareBlock(RequestBuffer, address, data);
+    return RunFolded(0);
+}
+
+CommandResult StartFirmwareUpdate() {
+    PackStartFirmwareUpdate(RequestBuffer);
+    return RunFolded(0);
+}
+
+} // namespace vrx
