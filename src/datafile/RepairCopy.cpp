@@ -1,10 +1,12 @@
 #include "datafile/RepairCopy.h"
 
 #include "shell/DateTime.h"
+#include "shell/Format.h"
 #include "shell/Packing.h"
 #include "shell/SafeFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -162,10 +164,12 @@ HeaderStatus ScanRepairSource(const std::vector<uint8_t> &source, RepairScanResu
     bool any = false;
     for (int64_t i = 0; i < result.wholeRecords; ++i) {
         const uint8_t *rec = RecordAt(source, length, i);
-        if (RecordStatusByte(rec, length) == ErasedStatus)
-            ++result.erasedRecords;
+        const bool erased = RecordStatusByte(rec, length) == ErasedStatus;
+        result.erasedRecords += erased;
         int64_t t;
-        if (!RecordMinute(rec, length, t)) {
+        const bool valid = RecordMinute(rec, length, t);
+        result.badRecords += erased || !valid;
+        if (!valid) {
             ++result.invalidRecords;
             continue;
         }
@@ -311,6 +315,30 @@ bool BuildRepairedCopy(const std::vector<uint8_t> &source, const RepairOptions &
     if (countsOut)
         *countsOut = counts;
     return true;
+}
+
+std::optional<double> ParseRepairNumber(const std::string &text) {
+    // The regional separator becomes a full stop; blanks around are ignored.
+    const std::string &decimal = GetNumberLocale().decimal;
+    std::string s;
+    for (size_t i = 0; i < text.size();) {
+        if (!decimal.empty() && text.compare(i, decimal.size(), decimal) == 0) {
+            s += '.';
+            i += decimal.size();
+        } else {
+            s += text[i++];
+        }
+    }
+    size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+    if (b == std::string::npos)
+        return std::nullopt;
+    if (s[b] == '+')
+        ++b;
+    double value = 0;
+    auto [end, ec] = std::from_chars(s.data() + b, s.data() + e + 1, value);
+    if (ec != std::errc() || end != s.data() + e + 1 || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 RepairStatus WriteRepairedFile(const std::string &sourcePath, const std::string &targetPath,

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct RepairScanResult {
     int64_t invalidRecords = 0;
     // Records with the erased status byte 0xFF (whatever their date).
     int64_t erasedRecords = 0;
+    // Records that are damaged either way (erased status or impossible date).
+    int64_t badRecords = 0;
     // A record earlier than the valid record before it.
     bool outOfOrder = false;
     // Earliest and latest valid record time (date-time values); both 0 when
@@ -98,5 +101,10 @@ uint16_t TurnPhaseAngle(uint16_t angle);
 // product truncated toward zero, at most 13000; overload and missing markers
 // (above 13000) stay as they are.
 uint16_t ScaleVoltageValue(uint16_t value, double factor);
+
+// A number as the user types it, with the decimal separator of the user's
+// regional settings (a full stop is accepted too); empty when the text is no
+// number.
+std::optional<double> ParseRepairNumber(const std::string &text);
 
 } // namespace vrx
