@@ -1,0 +1,57 @@
+#pragma once
+// A temporary settings folder, a recording UI, a language table whose text of
+// id N reads "T<N>", and data files written by the generator.
+#include "datafile/DataFileLoader.h"
+#include "datafile/FileHistory.h"
+#include "shell/Language.h"
+#include "shell/ProgramDir.h"
+#include "sim/datagen/DataGen.h"
+#include "support/RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vrx::test {
+
+inline void InstallNumberedLanguage() {
+    LanguageTable t;
+    for (int id = 1; id <= 3000; ++id)
+        t.texts.push_back("T" + std::to_string(id));
+    SetLanguageTable(std::move(t), true);
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/vrx-datafile-XXXXXX";
+        dir_ = mkdtemp(name);
+        SetProgramDir(dir_ + "/");
+        InstallNumberedLanguage();
+        SetHistoryListShown(false);
+        ReleaseLoadedDataFile();
+    }
+    void TearDown() override {
+        SetRepairWindowHook(nullptr);
+        ReleaseLoadedDataFile();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string Path(const std::string &name) const { return dir_ + "/" + name; }
+    std::string Write(const std::string &name, const vrxsim::Measurement &m) {
+        std::string p = Path(name);
+        EXPECT_TRUE(vrxsim::WriteDataFile(p, m));
+        return p;
+    }
+    std::string WriteBytes(const std::string &name, const std::vector<uint8_t> &bytes) {
+        std::string p = Path(name);
+        EXPECT_TRUE(vrxsim::WriteBytes(p, bytes));
+        return p;
+    }
+
+    RecordingUi ui;
+    std::string dir_;
+};
+
+} // namespace vrx::test

@@ -1,0 +1,442 @@
+// The loader: sizes and marks, the decoding of values, angles, powers and
+// times, the range rule, what a damaged file leaves behind, and re-entry.
+#include "DataFileFixture.h"
+
+#include "datafile/DataFileFormat.h"
+#include "shell/DateTime.h"
+#include "shell/Globals.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vrx::test {
+namespace {
+
+using vrxsim::Measurement;
+
+class RecordingLoadCheck : public LoadCheckView {
+public:
+    RecordingLoadCheck() { SetLoadCheckView(this); }
+    ~RecordingLoadCheck() override { SetLoadCheckView(nullptr); }
+    void ShowLoadCheck() override {
+        visible = true;
+        ++shows;
+    }
+    void SetLoadCheckValue(int row, const std::string &text) override {
+        rows[static_cast<size_t>(row)] = text;
+    }
+    void SetLoadCheckProgress(int percent) override { progress.push_back(percent); }
+    void CloseLoadCheck() override { visible = false; }
+
+    bool visible = false;
+    int shows = 0;
+    std::array<std::string, 7> rows;
+    std::vector<int> progress;
+};
+
+class RecordingMenu : public DataFileMenu {
+public:
+    RecordingMenu() { SetDataFileMenu(this); }
+    ~RecordingMenu() override { SetDataFileMenu(nullptr); }
+    void SetChooseFileEnabled(bool e) override { chooseEnabled = e; }
+    void SetDataFileItems(LoadedKind k) override { kind = k; }
+    void RepaintStatus() override { ++repaints; }
+
+    bool chooseEnabled = true;
+    LoadedKind kind = LoadedKind::None;
+    int repaints = 0;
+};
+
+class LoaderTest : public DataFileTest {
+protected:
+    RecordingLoadCheck check;
+    RecordingMenu menu;
+};
+
+// A measurement of the given quantities with `count` records, ten minutes apart.
+Measurement Make(std::vector<int> quantities, int count) {
+    Measurement m;
+    m.quantities = std::move(quantities);
+    m.recordCount = count;
+    return m;
+}
+
+TEST_F(LoaderTest, FileSizesAroundTheHeader) {
+    // No quantity recorded: records of 6 bytes, so 1008 bytes hold one record.
+    Measurement none = Make({}, 1);
+    const std::vector<uint8_t> full = vrxsim::BuildDataFile(none);
+    ASSERT_EQ(full.size(), 1008u);
+    struct Case {
+        size_t size;
+        int result;
+        std::vector<int> messages;
+        int records;
+        LoadedKind kind;
+        bool loadCheckShown;
+    } cases[] = {
+        {1001, -1, {45}, 0, LoadedKind::None, false}, {1002, 0, {}, 0, LoadedKind::HeaderOnly, false},
+        {1003, 0, {}, 0, LoadedKind::Complete, true}, {1007, 0, {}, 0, LoadedKind::Complete, true},
+        {1008, 0, {}, 1, LoadedKind::Complete, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        ReleaseLoadedDataFile();
+        ui.shown.clear();
+        check.shows = 0;
+        menu.kind = LoadedKind::None;
+        const std::string path =
+            WriteBytes("size" + std::to_string(c.size) + ".vrx", {full.begin(), full.begin() + c.size});
+        EXPECT_EQ(OpenDataFile(path), c.result);
+        EXPECT_EQ(ui.TextIds(), c.messages);
+        EXPECT_EQ(menu.kind, c.kind);
+        EXPECT_EQ(check.shows > 0, c.loadCheckShown);
+        EXPECT_FALSE(check.visible);
+        EXPECT_TRUE(menu.chooseEnabled);
+        EXPECT_FALSE(DataFileLoading());
+        if (c.result == 0) {
+            EXPECT_EQ(CurrentDataFile(), path);
+            EXPECT_EQ(LoadedData().RecordCount, c.records);
+            EXPECT_EQ(LoadedData().DataFileSize, static_cast<int64_t>(c.size));
+            // A header alone has no per-record arrays; a file with records
+            // (even none whole) has them.
+            EXPECT_EQ(LoadedData().RecordTimes != nullptr, c.kind == LoadedKind::Complete);
+        } else {
+            EXPECT_EQ(ui.shown[0].captionId, 42);
+            EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
+        }
+    }
+}
+
+TEST_F(LoaderTest, RefusesWhatIsNoDataFileAndKeepsTheLoadedOne) {
+    const std::string good = Write("good.vrx", Make({U1pru}, 5));
+    ASSERT_EQ(OpenDataFile(good), 0);
+    const float *values = LoadedData().Quantity(U1pru);
+
+    std::vector<uint8_t> bytes = vrxsim::BuildDataFile(Make({U1pru}, 5));
+    bytes[0] = 'X';
+    const std::string noMark = WriteBytes("nomark.vrx", bytes);
+    ui.shown.clear();
+    EXPECT_EQ(OpenDataFile(noMark), -1);
+    EXPECT_EQ(ui.TextIds(), std::vector<int>{46});
+
+    ui.shown.clear();
+    EXPECT_EQ(OpenDataFile(Path("missing.vrx")), -1);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "T42"); // plain message
+    EXPECT_EQ(OpenDataFile(dir_), -1);  // a folder
+
+    ui.shown.clear();
+    CommandLineFile = "something";
+    EXPECT_EQ(OpenDataFile(""), -1);
+    EXPECT_TRUE(CommandLineFile.empty());
+    EXPECT_TRUE(ui.shown.empty());
+
+    EXPECT_EQ(CurrentDataFile(), good);
+    EXPECT_EQ(LoadedData().Quantity(U1pru), values);
+    EXPECT_EQ(menu.kind, LoadedKind::Complete);
+}
+
+// One record per case: the raw value of one quantity and what it decodes to.
+TEST_F(LoaderTest, DecodesValuesAtTheirBoundaries) {
+    struct Case {
+        const char *what;
+        int quantity;
+        uint16_t raw;
+        float value;
+        uint8_t status;
+    } cases[] = {
+        {"full scale", U1pru, 13000, 299.0f, 0},
+        {"overload", U1pru, 13001, 299.0f, 0x80},
+        {"last overload", U2max, 65529, 299.0f, 0x40},
+        {"missing", U3min, 65530, 0.0f, 0x01},
+        {"erased", U1pru, 65535, 0.0f, 0x01},
+        {"I1", I1pru, 5000, 50.0f, 0},
+        {"I2 overload", I2min, 20000, 130.0f, 0x04},
+        {"I3 overload", I3max, 13001, 130.0f, 0x02},
+        {"I0 with offset", I0pru, 5000, 48.0f, 0},
+        {"I0 overload without offset", I0pru, 13001, 130.0f, 0x10},
+        {"I0 missing without offset", I0max, 65530, 0.0f, 0x01},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Measurement m = Make({c.quantity}, 1);
+        m.voltageRange = 230.0f;
+        m.currentRanges = {100, 100, 100, 100};
+        m.i0Offset = -2.0f;
+        m.overrides = {{0, c.quantity, c.raw}};
+        ASSERT_EQ(OpenDataFile(Write("v.vrx", m)), 0);
+        const LoadedDataFile &d = LoadedData();
+        ASSERT_EQ(d.RecordCount, 1);
+        EXPECT_NEAR(d.Quantity(c.quantity)[0], c.value, 1e-3);
+        EXPECT_EQ(d.RecordStatus[0], c.status);
+    }
+}
+
+TEST_F(LoaderTest, TemperatureInputAndLineToLineRange) {
+    Measurement m = Make({U1pru, I0max, I0pru}, 1);
+    m.probeCodes = {13, 5, 5, 5};
+    m.currentRanges = {100, 100, 100, 103.5389f};
+    m.i0Offset = -40.35f;
+    m.voltageRange = 400.0f;
+    m.phaseFlag = 1;
+    m.overrides = {{0, U1pru, 10000}, {0, I0max, 13001}, {0, I0pru, 5000}};
+    ASSERT_EQ(OpenDataFile(Write("t.vrx", m)), 0);
+    const LoadedDataFile &d = LoadedData();
+    EXPECT_NEAR(d.VoltageScale, 4.0 / std::sqrt(3.0), 1e-6);
+    EXPECT_NEAR(d.Quantity(U1pru)[0], 230.94, 1e-2);
+    EXPECT_NEAR(d.Quantity(I0pru)[0], 11.42, 1e-2);
+    // A temperature overload stands at 183.3 % of the range plus the offset.
+    EXPECT_NEAR(d.Quantity(I0max)[0], 183.3 * 1.035389 - 40.35, 1e-3);
+    EXPECT_EQ(d.RecordStatus[0], 0x10);
+    EXPECT_EQ(d.I0InputType, 13);
+
+    // A phase flag that is negative as a signed byte is no line-to-line mark.
+    m.phaseFlag = 0x80;
+    ASSERT_EQ(OpenDataFile(Write("t.vrx", m)), 0);
+    EXPECT_FLOAT_EQ(LoadedData().VoltageScale, 4.0f);
+}
+
+TEST_F(LoaderTest, AnglesGiveCosineAndDegrees) {
+    struct Case {
+        uint16_t raw;
+        float cosine, degrees;
+    } cases[] = {
+        {0, 1.0f, 0.0f},     {18000, -1.0f, 180.0f}, {35999, 1.0f, 359.99f},
+        {36000, 1.0f, 0.0f}, {36001, 1.0f, 0.0f},    {65535, 1.0f, 0.0f},
+    };
+    Measurement m = Make({F1max, F1pru}, static_cast<int>(std::size(cases)));
+    for (int i = 0; i < m.recordCount; ++i) {
+        m.overrides.push_back({i, F1pru, cases[i].raw});
+        m.overrides.push_back({i, F1max, cases[i].raw});
+    }
+    ASSERT_EQ(OpenDataFile(Write("a.vrx", m)), 0);
+    const LoadedDataFile &d = LoadedData();
+    ASSERT_NE(d.PhaseAngleArrays[0], nullptr);
+    EXPECT_EQ(d.PhaseAngleArrays[1], nullptr);
+    for (int i = 0; i < m.recordCount; ++i) {
+        SCOPED_TRACE(cases[i].raw);
+        EXPECT_NEAR(d.Quantity(F1pru)[i], cases[i].cosine, 1e-4);
+        EXPECT_NEAR(d.Quantity(F1max)[i], cases[i].cosine, 1e-4);
+        EXPECT_NEAR(d.PhaseAngleArrays[0][i], cases[i].degrees, 1e-3);
+        EXPECT_EQ(d.RecordStatus[i], 0); // angles set no status bit
+    }
+}
+
+TEST_F(LoaderTest, PowersExistOnlyWithVoltageCurrentAndAngleOfAPhase) {
+    // L1 complete, L2 without its angle, L3 without its voltage.
+    Measurement m = Make({U1pru, I1pru, F1pru, U2pru, I2pru, I3pru, F3pru}, 1);
+    m.overrides = {{0, U1pru, 10000}, {0, I1pru, 5000}, {0, F1pru, 6000}};
+    ASSERT_EQ(OpenDataFile(Write("p.vrx", m)), 0);
+    const LoadedDataFile &d = LoadedData();
+    ASSERT_TRUE(d.ApparentPowerArrays[PowerL1] && d.ActivePowerArrays[PowerL1] &&
+                d.ReactivePowerArrays[PowerL1]);
+    EXPECT_TRUE(d.ApparentPowerArrays[PowerL2]);
+    EXPECT_FALSE(d.ActivePowerArrays[PowerL2] || d.ReactivePowerArrays[PowerL2]);
+    EXPECT_FALSE(d.ApparentPowerArrays[PowerL3] || d.ActivePowerArrays[PowerL3]);
+    for (const auto *arrays : {&d.ApparentPowerArrays, &d.ActivePowerArrays, &d.ReactivePowerArrays})
+        EXPECT_FALSE((*arrays)[PowerTotal]);
+    // 230 V x 50 A at 60 degrees.
+    EXPECT_NEAR(d.ApparentPowerArrays[PowerL1][0], 11500.0, 0.01);
+    EXPECT_NEAR(d.ActivePowerArrays[PowerL1][0], 5750.0, 0.05);
+    EXPECT_NEAR(d.ReactivePowerArrays[PowerL1][0], 11500.0 * std::sqrt(3.0) / 2, 0.05);
+
+    Measurement all = Make({U1pru, U2pru, U3pru, I1pru, I2pru, I3pru, F1pru, F2pru, F3pru}, 3);
+    ASSERT_EQ(OpenDataFile(Write("p3.vrx", all)), 0);
+    const LoadedDataFile &e = LoadedData();
+    for (const auto *arrays : {&e.ApparentPowerArrays, &e.ActivePowerArrays, &e.ReactivePowerArrays}) {
+        ASSERT_TRUE((*arrays)[PowerTotal]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ((*arrays)[PowerTotal][i], (*arrays)[0][i] + (*arrays)[1][i] + (*arrays)[2][i]);
+    }
+}
+
+TEST_F(LoaderTest, ProbeCodeZeroSelectsTheOneRange) {
+    Measurement m = Make({I1pru}, 1);
+    m.currentRanges = {200, 300, 400, 50};
+    m.fallbackCurrentRange = 100;
+    struct Case {
+        std::array<uint8_t, 4> codes;
+        uint8_t marker;
+        float i1, i0;
+    } cases[] = {
+        {{5, 5, 5, 5}, 1, 2.0f, 0.5f},
+        {{0, 5, 5, 5}, 1, 1.0f, 1.0f}, // code 0 at 243
+        {{5, 5, 0, 5}, 1, 1.0f, 1.0f},
+        {{5, 5, 5, 5}, 0, 1.0f, 1.0f}, // no marker
+    };
+    for (const Case &c : cases) {
+        m.probeCodes = c.codes;
+        m.rangesPresent = c.marker;
+        ASSERT_EQ(OpenDataFile(Write("r.vrx", m)), 0);
+        EXPECT_FLOAT_EQ(LoadedData().CurrentScaleI1, c.i1);
+        EXPECT_FLOAT_EQ(LoadedData().CurrentScaleI0, c.i0);
+    }
+}
+
+TEST_F(LoaderTest, TimesStatusAndTheLoadCheckRows) {
+    Measurement m = Make({U1max, I0min, F3pru}, 250);
+    m.start = {2009, 3, 5, 14, 5, 0};
+    m.intervalSeconds = 900;
+    m.texts = {"Substation", "Feeder 2", "ABCDEFGHIJKLMNOPQRST"};
+    m.events = {{1, 0x1F}, {2, 0x02}};
+    ASSERT_EQ(OpenDataFile(Write("times.vrx", m)), 0);
+    const LoadedDataFile &d = LoadedData();
+    ASSERT_EQ(d.RecordCount, 250);
+    EXPECT_DOUBLE_EQ(d.RecordTimes[0], *EncodeDate(2009, 3, 5) + *EncodeTime(14, 5, 0));
+    EXPECT_DOUBLE_EQ(d.RecordTimes[1], *EncodeDate(2009, 3, 5) + *EncodeTime(14, 20, 0));
+    EXPECT_EQ(d.RecordStatusRaw[1], 0x1F);
+    EXPECT_EQ(d.RecordStatus[1], 0x01);
+    EXPECT_EQ(d.RecordStatusRaw[2], 0x02);
+    EXPECT_EQ(d.RecordStatus[2], 0x00);
+    EXPECT_EQ(d.AveragingPeriod, 900);
+    EXPECT_EQ(d.HeaderTexts[2], "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(d.DataFileTitle, "times.vrx");
+    EXPECT_EQ(HeaderTexts[0], "Substation");
+
+    EXPECT_EQ(check.rows[0], " Substation");
+    EXPECT_EQ(check.rows[3], " U1 ");
+    EXPECT_EQ(check.rows[4], " I0 ");
+    EXPECT_EQ(check.rows[5], " F3 ");
+    EXPECT_EQ(check.rows[6], " 15 min");
+    // The bar moves where events run (records 0, 100, 200) and ends at the
+    // last record's share.
+    EXPECT_EQ(check.progress, (std::vector<int>{0, 40, 80, 99}));
+    EXPECT_EQ(ui.eventRuns, 1 + 3);
+}
+
+TEST_F(LoaderTest, TimeGoingBackwardsWarnsOnceAndOpensTheRepairWindow) {
+    std::vector<std::string> repaired;
+    bool checkVisibleAtRepair = true;
+    SetRepairWindowHook([&](const std::string &p) {
+        repaired.push_back(p);
+        checkVisibleAtRepair = check.visible;
+    });
+    Measurement m = Make({U1pru}, 6);
+    // The same minute twice, then one minute back, then back again.
+    m.jumps = {{1, -10}, {2, -11}, {4, -30}};
+    const std::string path = Write("back.vrx", m);
+    EXPECT_EQ(OpenDataFile(path), 0);
+    EXPECT_FALSE(checkVisibleAtRepair);
+    ASSERT_EQ(ui.TextIds(), std::vector<int>{2479});
+    EXPECT_EQ(ui.shown[0].captionId, 2471);
+    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(repaired, std::vector<std::string>{path});
+    EXPECT_EQ(LoadedData().RecordCount, 6);
+    EXPECT_EQ(CurrentDataFile(), path);
+
+    ui.shown.clear();
+    m.jumps = {{1, -10}}; // the same minute: no warning
+    EXPECT_EQ(OpenDataFile(Write("same.vrx", m)), 0);
+    EXPECT_TRUE(ui.shown.empty());
+
+    DecodeOutcome o;
+    LoadedDataFile model;
+    m.jumps = {{3, -11}};
+    o = DecodeDataFile(vrxsim::BuildDataFile(m), model);
+    EXPECT_EQ(o.firstBackwardsRecord, 3);
+}
+
+TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
+    const std::string good = Write("good.vrx", Make({U1pru, I1pru}, 10));
+    ASSERT_EQ(OpenDataFile(good), 0);
+    const float *before = LoadedData().Quantity(U1pru);
+    const int repaintsBefore = menu.repaints;
+
+    Measurement bad = Make({U1pru}, 300);
+    bad.erasedRecords = {150};
+    const std::string erased = Write("erased.vrx", bad);
+    bad.erasedRecords = {};
+    bad.halfWrittenRecords = {0};
+    const std::string half = Write("half.vrx", bad);
+
+    std::vector<std::string> repaired;
+    for (bool withHook : {false, true}) {
+        SetRepairWindowHook(withHook ? RepairWindowHook([&](const std::string &p) { repaired.push_back(p); })
+                                     : RepairWindowHook());
+        for (const auto &[path, record] : {std::pair{erased, 151}, std::pair{half, 1}}) {
+            SCOPED_TRACE(path);
+            ui.shown.clear();
+            EXPECT_EQ(OpenDataFile(path), -1);
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
+            EXPECT_NE(ui.shown[0].text.find("Record " + std::to_string(record) + " of 300"),
+                      std::string::npos);
+            EXPECT_EQ(ui.shown[0].buttons, withHook ? unsigned(BtnYes | BtnNo) : unsigned(BtnOk));
+            EXPECT_FALSE(check.visible);
+            EXPECT_FALSE(DataFileLoading());
+            EXPECT_TRUE(menu.chooseEnabled);
+            EXPECT_EQ(menu.kind, LoadedKind::Complete);
+            EXPECT_EQ(CurrentDataFile(), good);
+            EXPECT_EQ(DataFilePath, good);
+            EXPECT_EQ(LoadedData().Quantity(U1pru), before);
+            EXPECT_EQ(LoadedData().RecordCount, 10);
+        }
+    }
+    // The recorder answers Yes: the repair window opens on the damaged file.
+    EXPECT_EQ(repaired, (std::vector<std::string>{erased, half}));
+    EXPECT_GT(menu.repaints, repaintsBefore);
+}
+
+TEST_F(LoaderTest, ASecondLoadWhileOneRunsIsRefused) {
+    const std::string first = Write("first.vrx", Make({U1pru}, 500));
+    const std::string second = Write("second.vrx", Make({U2pru}, 5));
+    std::vector<int> nested;
+    ui.onEvents = [&] { nested.push_back(OpenDataFile(second)); };
+    EXPECT_EQ(OpenDataFile(first), 0);
+    ui.onEvents = nullptr;
+    ASSERT_FALSE(nested.empty());
+    for (int r : nested)
+        EXPECT_EQ(r, -1);
+    EXPECT_EQ(CurrentDataFile(), first);
+    EXPECT_EQ(LoadedData().RecordCount, 500);
+    EXPECT_TRUE(LoadedData().Quantity(U1pru));
+    EXPECT_EQ(OpenDataFile(second), 0);
+    EXPECT_FALSE(LoadedData().Quantity(U1pru));
+}
+
+TEST_F(LoaderTest, FlagsOtherThanOneAreReportedAndNotRead) {
+    Measurement m = Make({U1pru, U2pru}, 4);
+    std::vector<uint8_t> bytes = vrxsim::BuildDataFile(m);
+    // Mark I1pru with 2: the records do not carry it, and it is not read.
+    bytes[HeaderOffset::QuantityFlags + I1pru] = 2;
+    ASSERT_EQ(OpenDataFile(WriteBytes("odd.vrx", bytes)), 0);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Warning);
+    EXPECT_NE(ui.shown[0].text.find("I1pru = 2"), std::string::npos);
+    EXPECT_EQ(LoadedData().RecordCount, 4);
+    EXPECT_FALSE(LoadedData().Quantity(I1pru));
+    EXPECT_EQ(check.rows[5], " U1 U2 ");
+    EXPECT_FALSE(LoadedData().ApparentPowerArrays[PowerL1]);
+}
+
+TEST_F(LoaderTest, RepeatedLoadsReplaceTheModelAndTheHeaderOnlyFileEmptiesIt) {
+    Measurement big = vrxsim::Measurement();
+    big.quantities = vrxsim::AllQuantities();
+    big.recordCount = 300;
+    big.overloadEvery = 7;
+    big.missingEvery = 11;
+    const std::string a = Write("a.vrx", big);
+    const std::string b = Write("b.vrx", Make({U1pru}, 20));
+    Measurement stats = Make({U1pru}, 0);
+    stats.blocksChosen = 0;
+    const std::string header = Write("stats.vrx", stats);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(OpenDataFile(a), 0);
+        EXPECT_EQ(LoadedData().RecordCount, 300);
+        for (int q = 0; q < QuantityCount; ++q)
+            EXPECT_TRUE(LoadedData().Quantity(q));
+        ASSERT_EQ(OpenDataFile(b), 0);
+        EXPECT_EQ(LoadedData().RecordCount, 20);
+        EXPECT_FALSE(LoadedData().Quantity(U2pru));
+        ASSERT_EQ(OpenDataFile(header), 0);
+        EXPECT_EQ(menu.kind, LoadedKind::HeaderOnly);
+        EXPECT_EQ(LoadedData().RecordCount, 0);
+        EXPECT_FALSE(LoadedData().Quantity(U1pru));
+        EXPECT_EQ(CurrentDataFile(), header);
+    }
+    ReleaseLoadedDataFile();
+    EXPECT_EQ(LoadedData().RecordCount, 0);
+}
+
+} // namespace
+} // namespace vrx::test
