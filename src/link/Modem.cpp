@@ -1,0 +1,511 @@
+#include "link/Modem.h"
+
+#include "link/IdentityCommands.h"
+#include "link/Port.h"
+#include "link/SerialPort.h"
+#include "shell/Arithmetic.h"
+#include "shell/Clock.h"
+#include "shell/DateTime.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeFile.h"
+#include "shell/TextCodec.h"
+#include "shell/UiHooks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace vrx {
+
+uint8_t ModemConnected = 0;
+uint8_t DialAbort = 0;
+int PacketLength = MaxPacketLength;
+
+namespace {
+
+// Identifies the monitor over the call, silently.
+int IdentifyOverCall(std::string &text, uint16_t &serial) {
+    uint8_t state = 0, further = 0;
+    return IdentifyDevice(serial, state, further, text, 0);
+}
+
+constexpr size_t ReplyBufferBytes = 256;
+
+// One reply of the modem: the bytes of one read into a cleared buffer.
+struct ModemReply {
+    uint8_t bytes[ReplyBufferBytes + 1] = {};
+    size_t count = 0;
+    std::string Text() const { return std::string(reinterpret_cast<const char *>(bytes), count); }
+};
+
+void Write(std::string_view command) {
+    LinkWriteRaw(command.data(), command.size());
+}
+
+ModemReply Read(size_t upTo) {
+    ModemReply r;
+    r.count = LinkReadRaw(r.bytes, std::min(upTo, ReplyBufferBytes));
+    return r;
+}
+
+void PurgeReceive() {
+    if (SerialPortHandle >= 0)
+        SerialPurge(SerialPortHandle, true, false);
+}
+
+void RaiseDtr() {
+    if (SerialPortHandle >= 0)
+        SetModemLines(SerialPortHandle, true, true);
+}
+
+std::string Text(int id) {
+    return GetText(id);
+}
+
+bool ParseInteger(const std::string &text, int &value) {
+    size_t b = text.find_first_not_of(' ');
+    size_t e = text.find_last_not_of(' ');
+    if (b == std::string::npos)
+        return false;
+    std::string t = text.substr(b, e - b + 1);
+    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (i == t.size() || t.size() - i > 9)
+        return false;
+    for (size_t k = i; k < t.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(t[k])))
+            return false;
+    value = std::stoi(t);
+    return true;
+}
+
+// The result words of a dial command, in the order they are looked for.
+constexpr const char *FailureWords[] = {"NO DIALTONE", "BUSY", "NO CARRIER", "ERROR"};
+
+// Log text of a reply from "CONNECT" on, on one line.
+std::string OneLine(std::string s) {
+    for (char &c : s)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+class DialUp {
+public:
+    DialUp(const ModemView &v) : view(v) {}
+
+    int Run(const std::string &port, const std::string &number, const std::string &packetText);
+
+private:
+    void Log(const std::string &text) { view.addLogLine(TimedLogLine(text)); }
+    void LogPlain(const std::string &text) { view.addLogLine(text); }
+    int AbortExit();
+    int HangUpExit();
+    // Sends one initialisation command; false ends the dial-up.
+    enum class Step { Next, Stop, Abort };
+    Step Command(std::string_view command, bool dtr, bool purge, size_t readUpTo, bool needOk,
+                 bool checkAbort);
+
+    const ModemView &view;
+    std::string keptPort;
+};
+
+int DialUp::AbortExit() {
+    ClosePort();
+    view.enableDial(true);
+    CurrentPortName = keptPort;
+    return -1;
+}
+
+int DialUp::HangUpExit() {
+    WaitSeconds(0, false);
+    Log(Text(1449));
+    ProcessPendingEvents();
+    Write("+++");
+    Read(10);
+    WaitSeconds(2, false);
+    Write("ATH\r");
+    Read(10);
+    Log(Text(1443));
+    ProcessPendingEvents();
+    ClosePort();
+    CurrentPortName = keptPort;
+    view.enableDial(true);
+    return -1;
+}
+
+DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, size_t readUpTo, bool needOk,
+                             bool checkAbort) {
+    if (dtr)
+        RaiseDtr();
+    if (purge)
+        PurgeReceive();
+    std::string line = std::string(command) + "\r";
+    size_t written = LinkWriteRaw(line.data(), line.size());
+    ModemReply reply = Read(readUpTo);
+    ProcessPendingEvents();
+    if (command == "AT" && written < line.size()) {
+        ClosePort();
+        Log(Text(1446));
+        view.enableDial(true);
+        CurrentPortName = keptPort;
+        return Step::Stop;
+    }
+    if (needOk && !ReplyHasOk(reply.Text())) {
+        ClosePort();
+        Log(Text(1452));
+        view.enableDial(true);
+        CurrentPortName = keptPort;
+        return Step::Stop;
+    }
+    if (checkAbort && DialAbort)
+        return Step::Abort;
+    return Step::Next;
+}
+
+int DialUp::Run(const std::string &port, const std::string &number, const std::string &packetText) {
+    keptPort = CurrentPortName;
+
+    PacketLength = MaxPacketLength;
+    std::string text = packetText;
+    if (text.empty()) {
+        text = "4000";
+        view.setPacketLengthText(text);
+    }
+    int length = 0;
+    if (!ParseInteger(text, length)) {
+        ShowMessage(1459, 1460, MsgIcon::Error);
+        view.focusPacketLength();
+        ModemConnected = 0;
+        return -1;
+    }
+    PacketLength = std::clamp(length, MinPacketLength, MaxPacketLength);
+    // Only dial characters go into the dial command: anything else could end
+    // it and give the modem commands of its own.
+    if (!IsValidDialString(number)) {
+        ShowDialStringRefused();
+        ModemConnected = 0;
+        return -1;
+    }
+
+    ModemConnected = 0;
+    view.enableDial(false);
+    DialAbort = 0;
+    view.clearLog();
+    ProcessPendingEvents();
+
+    Log(Text(1437));
+    ClosePort();
+    CurrentPortName = port;
+    if (OpenSerialPort(port, 1, ModemBaudRate) != 0) {
+        Log(Text(1444));
+        view.enableDial(true);
+        ModemConnected = 0;
+        CurrentPortName = keptPort;
+        return -1;
+    }
+    Log(Text(1445) + ": " + port);
+    if (DialAbort)
+        return AbortExit();
+    Log(Text(1447) + ": " + std::to_string(ModemBaudRate));
+
+    struct Init {
+        const char *command;
+        bool dtr, purge;
+        size_t readUpTo;
+        bool needOk, checkAbort;
+    };
+    static constexpr Init init[] = {
+        {"AT", false, false, 10, false, true},     {"AT&F", false, true, 10, true, true},
+        {"ATV1", false, true, 11, true, true},     {"AT&D2", true, true, 11, true, true},
+        {"ATS12=2", true, true, 15, false, false}, {"ATX1", true, true, 15, true, true},
+    };
+    for (const Init &i : init) {
+        Step s = Command(i.command, i.dtr, i.purge, i.readUpTo, i.needOk, i.checkAbort);
+        if (s == Step::Stop)
+            return -1;
+        if (s == Step::Abort)
+            return AbortExit();
+    }
+
+    ProcessPendingEvents();
+    LogPlain("");
+    Log(Text(1461));
+    // The information queries answer quickly: shorter time-outs, never longer
+    // than those in force.
+    const SerialTimeouts kept = GetSerialTimeouts();
+    SetSerialTimeouts({std::min(kept.readIntervalMs, 100), std::min(kept.readTotalMs, 500),
+                       std::min(kept.writeTotalMs, 500)});
+    auto info = [&](const std::string &command, size_t upTo, int blanks) {
+        RaiseDtr();
+        PurgeReceive();
+        Write(command + "\r");
+        ModemReply r = Read(upTo);
+        if (ReplyHasOk(r.Text()))
+            LogPlain(std::string(static_cast<size_t>(blanks), ' ') + ModemReplyText(r.bytes, r.count));
+        ProcessPendingEvents();
+    };
+    info("ATI", 200, 13);
+    for (int k = 0; k <= 9; ++k)
+        info("ATI" + std::to_string(k), 250, 11);
+    SetSerialTimeouts(kept);
+
+    LogPlain("");
+    auto abortWait = [] { return DialAbort != 0; };
+    WaitSeconds(0, false);
+    if (DialAbort)
+        return AbortExit();
+
+    RaiseDtr();
+    PurgeReceive();
+    Write("AT+COPS?\r");
+    ModemReply cops = Read(150);
+    ProcessPendingEvents();
+    if (ReplyHasOk(cops.Text())) {
+        std::string t = ModemReplyText(cops.bytes, cops.count);
+        size_t from = t.find('"');
+        if (from == std::string::npos)
+            from = std::min(t.find('\r'), t.size());
+        Log(Text(1463) + " " + t.substr(from));
+    }
+    if (DialAbort)
+        return AbortExit();
+
+    ProcessPendingEvents();
+    WaitSeconds(0, false);
+    if (DialAbort)
+        return AbortExit();
+
+    RaiseDtr();
+    PurgeReceive();
+    Write("AT+CSQ\r");
+    ModemReply csq = Read(150);
+    ProcessPendingEvents();
+    if (ReplyHasOk(csq.Text()))
+        Log(Text(1462) + " " + ExtractNumber(csq.Text()));
+    if (DialAbort)
+        return AbortExit();
+
+    ProcessPendingEvents();
+    WaitSeconds(2, false);
+    if (DialAbort)
+        return AbortExit();
+
+    Log(Text(1450) + ":  " + number);
+    PurgeReceive();
+    Write("ATD" + number + "\r");
+    Log(Text(1451));
+    ProcessPendingEvents();
+
+    bool connected = false, failed = false;
+    for (int read = 0; read < 6 && !connected && !failed; ++read) {
+        ModemReply r = Read(50);
+        std::string reply = r.Text();
+        for (const char *word : FailureWords) {
+            if (reply.find(word) != std::string::npos) {
+                Log(word);
+                failed = true;
+                break;
+            }
+        }
+        if (failed)
+            break;
+        size_t at = reply.find("CONNECT");
+        if (at != std::string::npos) {
+            Log(OneLine(reply.substr(at)));
+            connected = true;
+            break;
+        }
+        if (!WaitMs(5000, true, abortWait) || DialAbort)
+            return HangUpExit();
+    }
+    if (!connected) {
+        if (!failed)
+            Log("TIMEOUT!");
+        return HangUpExit();
+    }
+
+    if (!WaitMs(3000, true, abortWait) || DialAbort)
+        return HangUpExit();
+    Log(Text(1440));
+    std::string identity;
+    uint16_t serial = 0;
+    bool found = false;
+    for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+        if (IdentifyOverCall(identity, serial) == 0) {
+            found = true;
+            break;
+        }
+        LogPlain(std::string(19, ' ') + "...");
+        WaitMs(3000, false);
+    }
+    if (!found) {
+        LogPlain(" ");
+        Log(Text(1453));
+        return HangUpExit();
+    }
+    Log(Text(1441));
+    Log(identity + "   s.n.:" + std::to_string(serial));
+    if (view.bringMainWindowToFront)
+        view.bringMainWindowToFront();
+    ModemConnected = 1;
+    if (view.showLink)
+        view.showLink(identity, serial);
+    return 0;
+}
+
+} // namespace
+
+bool IsValidDialString(std::string_view number) {
+    if (number.empty() || number.size() > MaxDialStringLength)
+        return false;
+    return std::all_of(number.begin(), number.end(), [](char c) {
+        return (c >= '0' && c <= '9') || std::strchr("*#,+ TPW", c) != nullptr;
+    });
+}
+
+void ShowDialStringRefused() {
+    MessageRequest m;
+    m.captionId = 1435;
+    m.caption = GetText(1435);
+    m.textId = DialStringTextId;
+    m.text = GetText(DialStringTextId);
+    if (m.text.empty()) // a language file without this text
+        m.text = "The number may hold only digits, blanks and * # , + T P W, at most 17 characters.";
+    m.icon = MsgIcon::Error;
+    Ui().Message(m);
+}
+
+std::vector<std::string> ParsePhoneBook(std::string_view bytes) {
+    std::vector<std::string> numbers;
+    for (const std::string &line : SplitLines(bytes))
+        if (!line.empty())
+            numbers.push_back(Cp1250ToUtf8(line));
+    return numbers;
+}
+
+std::vector<std::string> LoadPhoneBook() {
+    std::string bytes;
+    if (!ReadWholeFile(SettingsPath(PhoneBookFileName), bytes))
+        return {};
+    return ParsePhoneBook(bytes);
+}
+
+bool AddToPhoneBook(const std::string &number) {
+    if (number.empty()) {
+        Beep();
+        return false;
+    }
+    if (!IsValidDialString(number)) {
+        ShowDialStringRefused();
+        return false;
+    }
+    const std::string path = SettingsPath(PhoneBookFileName);
+    std::string bytes;
+    if (FileExists(path) && !ReadWholeFile(path, bytes)) {
+        Beep();
+        return false;
+    }
+    if (!bytes.empty() && bytes.back() != '\n')
+        bytes += "\r\n";
+    bytes += Utf8ToCp1250(number);
+    if (!WriteFileAtomic(path, bytes)) {
+        Beep();
+        return false;
+    }
+    return true;
+}
+
+void DeletePhoneBook() {
+    std::error_code ec;
+    if (!std::filesystem::remove(SettingsPath(PhoneBookFileName), ec))
+        Beep();
+}
+
+bool ReplyHasOk(std::string_view reply) {
+    return reply.find("OK") != std::string_view::npos || reply.find("ok") != std::string_view::npos;
+}
+
+std::string ModemReplyText(const uint8_t *reply, size_t count) {
+    std::string text(reinterpret_cast<const char *>(reply), count);
+    text.resize(std::strlen(text.c_str())); // a C text ends at its first NUL
+    size_t lastCr = text.rfind('\r');
+    if (lastCr != std::string::npos)
+        text.resize(lastCr >= 3 ? lastCr - 3 : 0);
+    for (size_t i = 0; i < text.size() && i < 64; ++i)
+        if (text[i] == '\r' || text[i] == '\n')
+            text[i] = ' ';
+    return text;
+}
+
+std::string TimedLogLine(const std::string &text) {
+    DateTimeParts p;
+    char time[16] = "";
+    if (DecodeDateTime(GetClock().Now(), p))
+        std::snprintf(time, sizeof time, "%d:%02d:%02d", p.hour, p.minute, p.second);
+    return std::string(time) + "    " + text;
+}
+
+int DialModem(const std::string &port, const std::string &number, const std::string &packetLengthText,
+              const ModemView &view) {
+    DialUp d(view);
+    return d.Run(port, number, packetLengthText);
+}
+
+void HangUpModem(const ModemView &view) {
+    DialAbort = 1;
+    if (!ModemConnected)
+        return;
+    WaitSeconds(0, false);
+    view.addLogLine(TimedLogLine(Text(1449)));
+    ProcessPendingEvents();
+    Write("+++");
+    Read(10);
+    WaitSeconds(3, false);
+    Write("ATH0\r");
+    Read(10);
+    view.addLogLine(TimedLogLine(Text(1443)));
+    ProcessPendingEvents();
+    ClosePort();
+    view.enableDial(true);
+    ModemConnected = 0;
+}
+
+bool HangUpForClosing(const std::function<void(int)> &progress) {
+    if (!ModemConnected)
+        return false;
+    const int64_t start = LocalSeconds();
+    WaitSeconds(1, false);
+    progress(10);
+    ProcessPendingEvents();
+    Write("+++");
+    progress(20);
+    Read(10);
+    int shown = 20;
+    int64_t second = LocalSeconds();
+    for (;;) {
+        const int64_t now = LocalSeconds();
+        if (now != second) {
+            second = now;
+            shown += 15;
+            progress(shown);
+        }
+        if (now >= start + 3)
+            break;
+        ProcessPendingEvents();
+        GetClock().SleepMs(10);
+    }
+    Write("ATH\r");
+    progress(80);
+    Read(10);
+    ClosePort();
+    progress(100);
+    return true;
+}
+
+} // namespace vrx

@@ -1,0 +1,250 @@
+// The modem link against the emulated Hayes modem with an emulated monitor
+// behind it: dial string and reply rules, the phone book, dial-ups that end
+// in a call, BUSY or no answer, the hang-ups.
+#include "link/Modem.h"
+#include "link/Port.h"
+#include "link/SerialPort.h"
+#include "shell/Clock.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeFile.h"
+#include "sim/Monitor.h"
+#include "sim/modem/HayesModem.h"
+#include "support/RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace vrx;
+
+namespace {
+
+void LoadNumberedTexts() {
+    LanguageTable t;
+    for (int id = 1; id <= 3000; ++id)
+        t.texts.push_back("T" + std::to_string(id));
+    SetLanguageTable(t);
+}
+
+bool LogHas(const std::vector<std::string> &log, const std::string &text) {
+    for (const auto &l : log)
+        if (l.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class ModemFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("hub_modem_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        SetProgramDir(dir.string());
+        LoadNumberedTexts();
+        SetClock(&clock);
+        keptTimeouts = GetSerialTimeouts();
+        // Replies of the emulated modem come at once; short read time-outs
+        // keep a silent line from slowing the tests down.
+        SetSerialTimeouts({60, 300, 300});
+        std::string error;
+        ASSERT_TRUE(modem.Start(&error)) << error;
+        CurrentPortName = "kept0";
+        ModemConnected = 0;
+        view.clearLog = [this] { log.clear(); };
+        view.addLogLine = [this](const std::string &l) { log.push_back(l); };
+        view.enableDial = [this](bool on) { dialEnabled = on; };
+        view.setPacketLengthText = [this](const std::string &t) { packetText = t; };
+        view.focusPacketLength = [this] { ++focusCount; };
+        view.bringMainWindowToFront = [] {};
+    }
+    void TearDown() override {
+        ClosePort();
+        ModemConnected = 0;
+        modem.Stop();
+        SetSerialTimeouts(keptTimeouts);
+        SetClock(nullptr);
+        fs::remove_all(dir);
+    }
+
+    fs::path dir;
+    FakeClock clock;
+    test::RecordingUi ui;
+    SerialTimeouts keptTimeouts;
+    vrxsim::Monitor monitor;
+    vrxsim::HayesModem modem{monitor};
+    ModemView view;
+    std::vector<std::string> log;
+    bool dialEnabled = true;
+    std::string packetText;
+    int focusCount = 0;
+};
+
+} // namespace
+
+TEST(ModemRules, DialStringsHoldOnlyDialCharacters) {
+    struct Case {
+        const char *number;
+        bool ok;
+    } cases[] = {
+        {"0123456789", true},
+        {"*31#,+420 555 T P W", false}, // 19 characters
+        {"*31#,+420555TPW", true},
+        {"12345678901234567", true},
+        {"123456789012345678", false},
+        {"", false},
+        {"555;ATH", false},
+        {"555\rATZ", false},
+        {"555 OR 666", false},
+        {"t555", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsValidDialString(c.number), c.ok) << c.number;
+}
+
+TEST(ModemRules, ReplyTextEndsBeforeTheOkLineAndStaysInsideTheReply) {
+    auto text = [](const std::string &reply) {
+        return ModemReplyText(reinterpret_cast<const uint8_t *>(reply.data()), reply.size());
+    };
+    EXPECT_EQ(text("ATI3\r\r\nSimModem 56k\r\n\r\nOK\r\n"), "ATI3   SimModem 56k   ");
+    EXPECT_EQ(text("\r\nOK\r\n"), " ");
+    // A last CR within the first three bytes gives an empty text, never a
+    // text that reaches before the reply.
+    EXPECT_EQ(text("O\r"), "");
+    EXPECT_EQ(text("\r"), "");
+    EXPECT_EQ(text("+CSQ: 21,99"), "+CSQ: 21,99");
+    // Line ends beyond the 64th character stay as they are.
+    std::string longReply = std::string(70, 'x') + "\r\nabc\r\n\r\nOK\r\n";
+    EXPECT_EQ(text(longReply).substr(70, 2), "\r\n");
+}
+
+TEST_F(ModemFixture, PhoneBookAppendsWithCrLfAndReadsEitherLineEnd) {
+    const std::string path = SettingsPath(PhoneBookFileName);
+    EXPECT_TRUE(LoadPhoneBook().empty());
+    ASSERT_TRUE(AddToPhoneBook("5551234"));
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    EXPECT_EQ(bytes, "5551234");
+    ASSERT_TRUE(AddToPhoneBook("+420 777 1"));
+    ReadWholeFile(path, bytes);
+    EXPECT_EQ(bytes, "5551234\r\n+420 777 1");
+    EXPECT_EQ(LoadPhoneBook(), (std::vector<std::string>{"5551234", "+420 777 1"}));
+
+    // Hand-made books: CR LF at the end gives no empty item; bare LF line
+    // ends lose no digit.
+    EXPECT_EQ(ParsePhoneBook("111\r\n222\r\n"), (std::vector<std::string>{"111", "222"}));
+    EXPECT_EQ(ParsePhoneBook("111\n222\n333"), (std::vector<std::string>{"111", "222", "333"}));
+
+    // Nothing but dial characters goes into the book.
+    EXPECT_FALSE(AddToPhoneBook("555;ATZ"));
+    EXPECT_EQ(ui.TextIds().back(), DialStringTextId);
+    EXPECT_FALSE(AddToPhoneBook(""));
+    EXPECT_EQ(ui.beeps, 1);
+    DeletePhoneBook();
+    EXPECT_FALSE(fs::exists(path));
+    DeletePhoneBook();
+    EXPECT_EQ(ui.beeps, 2);
+}
+
+TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
+    monitor.State().identity = "VRX20 far away ";
+    monitor.State().serialNumber = 40000;
+    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "10", view), 0);
+    EXPECT_EQ(ModemConnected, 1);
+    EXPECT_EQ(PacketLength, 20);
+    EXPECT_FALSE(dialEnabled);
+    EXPECT_EQ(CurrentPortName, modem.PortName());
+    EXPECT_TRUE(PortOpen);
+    EXPECT_TRUE(LogHas(log, "CONNECT 9600"));
+    EXPECT_TRUE(LogHas(log, "VRX20 far away    s.n.:40000"));
+    EXPECT_TRUE(LogHas(log, "T1463 \"Sample Net\""));
+    EXPECT_TRUE(LogHas(log, "T1462 21,99"));
+    EXPECT_TRUE(LogHas(log, "SimModem 56k V.92"));
+
+    std::vector<std::string> expected = {"AT", "AT&F", "ATV1", "AT&D2", "ATS12=2", "ATX1", "ATI"};
+    for (int k = 0; k <= 9; ++k)
+        expected.push_back("ATI" + std::to_string(k));
+    for (const char *c : {"AT+COPS?", "AT+CSQ", "ATD5551234"})
+        expected.push_back(c);
+    EXPECT_EQ(modem.Commands(), expected);
+    EXPECT_EQ(modem.GuardTimeMs(), 40);
+    EXPECT_TRUE(modem.DataMode());
+    EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"??"}));
+
+    HangUpModem(view);
+    EXPECT_EQ(ModemConnected, 0);
+    EXPECT_FALSE(PortOpen);
+    EXPECT_TRUE(dialEnabled);
+    EXPECT_EQ(modem.Escapes(), 1);
+    EXPECT_EQ(modem.HangUps(), 1);
+    EXPECT_EQ(modem.Commands().back(), "ATH0");
+    // The modem's port still names the link after a hang-up.
+    EXPECT_EQ(CurrentPortName, modem.PortName());
+}
+
+TEST_F(ModemFixture, BusyAndNoAnswerEndWithPlusesAndAth) {
+    struct Case {
+        vrxsim::ModemConfig::DialOutcome outcome;
+        const char *logged;
+    } cases[] = {
+        {vrxsim::ModemConfig::DialOutcome::Busy, "BUSY"},
+        {vrxsim::ModemConfig::DialOutcome::NoCarrier, "NO CARRIER"},
+        {vrxsim::ModemConfig::DialOutcome::NoAnswer, "TIMEOUT!"},
+    };
+    for (const auto &c : cases) {
+        vrxsim::ModemConfig config;
+        config.dialOutcome = c.outcome;
+        modem.Configure(config);
+        const int64_t slept = clock.TotalSleptMs();
+        EXPECT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), -1) << c.logged;
+        EXPECT_EQ(ModemConnected, 0);
+        EXPECT_TRUE(LogHas(log, c.logged)) << c.logged;
+        EXPECT_TRUE(LogHas(log, "T1443"));
+        EXPECT_TRUE(dialEnabled);
+        EXPECT_FALSE(PortOpen);
+        EXPECT_EQ(CurrentPortName, "kept0");
+        EXPECT_EQ(modem.Commands().back(), "ATH");
+        const std::string received = modem.Received();
+        EXPECT_EQ(received.substr(received.size() - 7), "+++ATH\r");
+        EXPECT_TRUE(monitor.RequestLetters().empty());
+        if (c.outcome == vrxsim::ModemConfig::DialOutcome::NoAnswer) { // six reads, 5 s apart
+            EXPECT_GE(clock.TotalSleptMs() - slept, 6 * 5000);
+        }
+    }
+}
+
+TEST_F(ModemFixture, BadPacketLengthOrNumberSendsNothing) {
+    EXPECT_EQ(DialModem(modem.PortName(), "5551234", "abc", view), -1);
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{1460}));
+    EXPECT_EQ(ui.shown[0].captionId, 1459);
+    EXPECT_EQ(focusCount, 1);
+    EXPECT_EQ(DialModem(modem.PortName(), "555;ATZ", "4000", view), -1);
+    EXPECT_EQ(ui.TextIds().back(), DialStringTextId);
+    EXPECT_EQ(modem.Received(), "");
+    EXPECT_EQ(CurrentPortName, "kept0");
+
+    // An empty packet length becomes 4000 and the box shows it.
+    vrxsim::ModemConfig config;
+    config.dialOutcome = vrxsim::ModemConfig::DialOutcome::NoDialtone;
+    modem.Configure(config);
+    EXPECT_EQ(DialModem(modem.PortName(), "1", "", view), -1);
+    EXPECT_EQ(packetText, "4000");
+    EXPECT_EQ(PacketLength, 4000);
+    EXPECT_TRUE(LogHas(log, "NO DIALTONE"));
+}
+
+TEST_F(ModemFixture, ClosingDuringACallSendsPlusesThenAthAndReportsProgress) {
+    std::vector<int> progress;
+    EXPECT_FALSE(HangUpForClosing([&](int p) { progress.push_back(p); }));
+    EXPECT_TRUE(progress.empty());
+
+    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), 0);
+    const size_t before = modem.Received().size();
+    EXPECT_TRUE(HangUpForClosing([&](int p) { progress.push_back(p); }));
+    EXPECT_EQ(progress, (std::vector<int>{10, 20, 35, 50, 80, 100}));
+    EXPECT_EQ(modem.Received().substr(before), "+++ATH\r");
+    EXPECT_EQ(modem.HangUps(), 1);
+    EXPECT_FALSE(PortOpen);
+}
