@@ -220,7 +220,7 @@ void PackExtremesRequest(uint8_t *request) {
 
 ExtremesReply UnpackExtremes(const uint8_t *reply) {
     ExtremesReply extremes;
-    for (int e = 0; e < ExtremeCount; ++e) {
+    for (int e = 0; e < ExtremeReplyCount; ++e) {
         const uint8_t *entry = reply + 3 + 8 * e;
         extremes[e].value = Hundredths(entry);
         std::memcpy(extremes[e].time.data(), entry + 2, 6);
@@ -293,7 +293,7 @@ MeasurementSetup UnpackMeasurementSetup(const uint8_t *reply) {
         s.startTime[StartTimeWireOrder[i]] = reply[3 + i];
     s.startMode = reply[9];
     s.interval = Get16(reply + 10);
-    std::memcpy(s.quantityFlags.data(), reply + 12, QuantityCount);
+    std::memcpy(s.quantityFlags.data(), reply + 12, SetupQuantityCount);
     // The reply has the state byte at 42 that the request lacks; every later
     // field is one byte further on than in "ks".
     s.status = reply[42];
@@ -313,7 +313,7 @@ void PackSendMeasurementSetup(uint8_t *request, const MeasurementSetup &s) {
         request[3 + i] = s.startTime[StartTimeWireOrder[i]];
     request[9] = s.startMode;
     Put16(request + 10, s.interval);
-    std::memcpy(request + 12, s.quantityFlags.data(), QuantityCount);
+    std::memcpy(request + 12, s.quantityFlags.data(), SetupQuantityCount);
     request[42] = s.memoryMode;
     Put16(request + 43, TruncatedHundredths(s.spareValue));
     request[45] = s.clockSync;

@@ -2,6 +2,8 @@
 // The records that the monitor's commands carry, as the program holds them.
 // Numbers are in the computer's byte order here; texts are UTF-8 (they travel
 // as Windows-1250 in the frames). The wire layouts are in CommandPacking.
+// Names differ from those of the data-file format (datafile/DataFileFormat.h)
+// so that both headers can be included in one unit.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -47,17 +49,17 @@ struct HistogramCounts {
     std::array<std::array<uint32_t, HistogramClasses>, HistogramQuantities> counts{};
 };
 
-constexpr int ExtremeCount = 11;
+constexpr int ExtremeReplyCount = 11;
 
 // One entry of "EX": the value in percent of the quantity's range and the
 // time as received (year - 2000, month, day, hour, minute, second).
-struct ExtremeRecord {
+struct ExtremeReading {
     float value = 0.0f;
     std::array<uint8_t, 6> time{};
 };
 // Order: maxima of I0, I1, I2, I3, U1, U2, U3; minima of U1, U2, U3; maximum of
 // I1 + I2 + I3.
-using ExtremesReply = std::array<ExtremeRecord, ExtremeCount>;
+using ExtremesReply = std::array<ExtremeReading, ExtremeReplyCount>;
 
 constexpr int PeriodValuesPerQuantity = 15;
 constexpr int PeriodQuantities = 10;
@@ -73,7 +75,7 @@ struct PeriodValues {
 constexpr int FloatingAverageCount = 14;
 using FloatingAverages = std::array<float, FloatingAverageCount>; // "PR"
 
-constexpr int QuantityCount = 30;
+constexpr int SetupQuantityCount = 30;
 constexpr int SetupTextLength = 20;
 
 // The measurement set-up of "ks" / "k?".
@@ -82,7 +84,7 @@ struct MeasurementSetup {
     std::array<uint8_t, 6> startTime{};
     uint8_t startMode = 0; // 1 at once, 3 at the set time
     uint16_t interval = 0; // seconds
-    std::array<uint8_t, QuantityCount> quantityFlags{};
+    std::array<uint8_t, SetupQuantityCount> quantityFlags{};
     uint8_t status = 0;      // "k?" only: the monitor's recording state
     uint8_t memoryMode = 0;  // 0 stop when full, 1 ring memory
     float spareValue = 0.0f; // travels as a u16 in hundredths

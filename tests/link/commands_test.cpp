@@ -1,23 +1,18 @@
 // The command operations against the emulated monitor over a pseudo-terminal:
 // each request as it reaches the monitor, byte for byte, and each unpacked
 // value against the monitor's own state.
-#include "link/Exchange.h"
+#include "link/IdentityCommands.h"
+#include "link/LinkFixture.h"
 #include "link/LiveCommands.h"
 #include "link/MemoryCommands.h"
-#include "link/Port.h"
 #include "link/RangeCommands.h"
-#include "link/SerialPort.h"
 #include "link/SetupCommands.h"
-#include "shell/Clock.h"
-#include "shell/Globals.h"
-#include "sim/Monitor.h"
-#include "sim/PtyServer.h"
-#include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 namespace vrx {
@@ -69,36 +64,16 @@ Bytes Text(const std::string &bytes, size_t width) {
     return b;
 }
 
-// An emulated monitor on a pseudo-terminal; the program's link points at it.
-class CommandsTest : public ::testing::Test {
+// The program's link on a pseudo-terminal served by an emulated monitor.
+class CommandsTest : public test::PtyLinkTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server_.Start(&error)) << error;
-        SetSerialTimeouts({200, 400, 400});
-        ClosePort();
-        CurrentPortName = server_.PortName();
-        LinkBaudRate = DefaultBaudRate;
-        SetClock(&clock_);
-    }
-    void TearDown() override {
-        ClosePort();
-        SetClock(nullptr);
-        SetSerialTimeouts({});
-    }
-
-    vrxsim::Monitor &Sim() { return monitor_; }
+    vrxsim::Monitor &Sim() { return monitor; }
     std::vector<Bytes> Frames() {
         std::vector<Bytes> frames;
-        for (const auto &entry : monitor_.RequestLog())
+        for (const auto &entry : monitor.RequestLog())
             frames.push_back(entry.request.frame);
         return frames;
     }
-
-    vrxsim::Monitor monitor_;
-    vrxsim::PtyServer server_{monitor_};
-    FakeClock clock_;
-    test::RecordingUi ui_;
 };
 
 // One row: state set in the monitor, the operation with its arguments, the
@@ -722,7 +697,7 @@ TEST_F(CommandsTest, EachCommandOnTheWireAndUnpacked) {
         EXPECT_EQ(Frames(), row.frames);
         row.check(Sim().Snapshot());
     }
-    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 // Failures: most operations fold every negative result into -1 and leave their
@@ -732,7 +707,7 @@ TEST_F(CommandsTest, FoldedAndPassedOnResults) {
     Sim().AddFault(vrxsim::Fault::Error(3).For("hw"));
     EXPECT_EQ(QueryHardwareOptions(options), -1);
     EXPECT_EQ(options, (HardwareOptionBytes{7, 7, 7, 7, 7, 7, 7, 7, 7}));
-    EXPECT_EQ(ui_.TextIds(), (std::vector<int>{123})); // "hw" runs with messages
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{123})); // "hw" runs with messages
 
     Sim().AddFault(vrxsim::Fault::Error(3).For("Bb"));
     EXPECT_EQ(SendProbeTest(0, 0), -14);
@@ -755,7 +730,7 @@ TEST_F(CommandsTest, FoldedAndPassedOnResults) {
     ClosePort();
     EXPECT_EQ(QueryFlashBlock(0, 128, data), -3);
     EXPECT_EQ(QueryFlashBlockLong(0, 128, data), -1);
-    EXPECT_EQ(ui_.shown.size(), 1u); // the silent operations showed nothing
+    EXPECT_EQ(ui.shown.size(), 1u); // the silent operations showed nothing
 }
 
 TEST_F(CommandsTest, SecondHalfOfATwoRequestReadFails) {
@@ -820,6 +795,35 @@ TEST_F(CommandsTest, ModemTextStaysWithinItsField) {
     Sim().Edit([](MonitorState &s) { s.commands.settings.modemText = "ABCDEFGHIJ"; });
     EXPECT_EQ(QueryModemIdentity(text), 0); // length byte 14
     EXPECT_EQ(text, "ABCDEFGHIJ");
+}
+
+// The firmware area answers only in the update mode that "fw" starts and a
+// reset ends.
+TEST_F(CommandsTest, FirmwareBlocksOnlyInUpdateMode) {
+    std::array<uint8_t, 64> block{};
+    EXPECT_EQ(QueryFirmwareBlock(0, block), -1);
+    ASSERT_EQ(StartFirmwareUpdate(), 0);
+    EXPECT_EQ(SendFirmwareBlock(0, block), 0);
+    EXPECT_EQ(QueryFirmwareBlock(0, block), 0);
+    ASSERT_EQ(ResetDevice(), 0);
+    EXPECT_EQ(QueryFirmwareBlock(0, block), -1);
+}
+
+// A FLASH image (as the data-file generator writes one) is served as loaded;
+// the rest of the FLASH stays erased.
+TEST_F(CommandsTest, LoadedFlashImageIsServed) {
+    Bytes image(65540);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i % 251);
+    std::string path = settings.Path() + "/flash.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(image.data()), image.size());
+    ASSERT_TRUE(Sim().Edit([&](MonitorState &s) { return vrxsim::LoadFlashImageFile(s, path); }));
+
+    Bytes data(8);
+    ASSERT_EQ(QueryFlashBlockLong(65536, 8, data), 0);
+    EXPECT_EQ(data, (Bytes{image[65536], image[65537], image[65538], image[65539], 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_FALSE(
+        Sim().Edit([](MonitorState &s) { return vrxsim::LoadFlashImage(s, Bytes(vrxsim::FlashSize + 1)); }));
 }
 
 } // namespace
