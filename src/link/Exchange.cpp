@@ -11,6 +11,7 @@ namespace vrx {
 
 uint8_t RequestBuffer[RequestBufferSize];
 uint8_t ReplyBuffer[ReplyBufferSize];
+int ReplyDataLength = 0;
 uint8_t ExchangeBusy = 0;
 uint8_t CommIndicator = 0;
 
@@ -200,6 +201,7 @@ CommandResult ReceiveFrame(uint8_t ShowErrors) {
     if (!PortOpen)
         return -1;
     std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
+    ReplyDataLength = 0;
 
     if (CommandResult r = ReadReply(ReplyBuffer, 1, ShowErrors))
         return r;
@@ -237,6 +239,7 @@ CommandResult ReceiveFrame(uint8_t ShowErrors) {
             ShowMessage(CaptionLinkError, TextChecksum, MsgIcon::Error);
         return -1;
     }
+    ReplyDataLength = covered >= 2 ? covered - 2 : 0;
     return 0;
 }
 

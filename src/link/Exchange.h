@@ -49,6 +49,12 @@ constexpr uint8_t BusyErrorCode = 1;
 extern uint8_t RequestBuffer[RequestBufferSize];
 extern uint8_t ReplyBuffer[ReplyBufferSize];
 
+// Data bytes (after the two letters, before the checksum) of the last reply
+// that passed its checks; 0 while a reply is read and after one that failed.
+// A caller that asked for a count of bytes tells a complete reply from one
+// that brought fewer (the rest of ReplyBuffer reads as 0) by it.
+extern int ReplyDataLength;
+
 // 1 while an exchange is in progress; a request made meanwhile is refused.
 extern uint8_t ExchangeBusy;
 // 1 while a request is being sent and its reply awaited (status-bar indicator).
