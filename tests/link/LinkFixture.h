@@ -1,0 +1,128 @@
+#pragma once
+// Fixtures of the link tests: the program's link against an emulated monitor,
+// over a real pseudo-terminal (termios path) or behind emulated USB bridges,
+// with the fake clock, recorded messages and numbered language texts.
+#include "link/Exchange.h"
+#include "link/FtApi.h"
+#include "link/Port.h"
+#include "link/SerialPort.h"
+#include "shell/Clock.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/ProgramDir.h"
+#include "sim/EmulatedBridge.h"
+#include "sim/Monitor.h"
+#include "sim/PtyServer.h"
+#include "support/RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vrx::test {
+
+// Every text id k reads "T<k>", so messages can be told apart by their text.
+inline void InstallNumberedTexts() {
+    LanguageTable table;
+    table.name = "numbered";
+    for (int id = 1; id <= 2000; ++id)
+        table.texts.push_back("T" + std::to_string(id));
+    SetLanguageTable(table);
+}
+
+// Time-outs short enough that a missing reply costs little, long enough for
+// a loaded machine to answer.
+inline SerialTimeouts TestTimeouts() {
+    return SerialTimeouts{400, 400, 1100};
+}
+
+// A fresh settings folder.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vrx20-link-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::string &Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Resets the link state between tests.
+inline void ResetLink() {
+    ClosePort();
+    ExchangeBusy = 0;
+    CommIndicator = 0;
+    SetCommIndicatorHook({});
+    SetSearchLabelHook({});
+}
+
+// Runs one exchange of `letters` with `payload`.
+inline CommandResult Exchange(const std::string &letters, const std::vector<uint8_t> &payload = {},
+                              uint8_t showErrors = 0) {
+    PrepareRequest(letters[0], letters[1], payload.size());
+    for (size_t i = 0; i < payload.size(); ++i)
+        RequestBuffer[3 + i] = payload[i];
+    return SendCommand(showErrors);
+}
+
+class LinkTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetClock(&clock);
+        InstallNumberedTexts();
+        SetProgramDir(settings.Path());
+        SetSerialTimeouts(TestTimeouts());
+        LinkBaudRate = DefaultBaudRate;
+    }
+    void TearDown() override {
+        ResetLink();
+        SetFtBackend(nullptr);
+        SetSerialTimeouts(SerialTimeouts{});
+        SetClock(nullptr);
+    }
+
+    RecordingUi ui;
+    FakeClock clock;
+    TempDir settings;
+};
+
+// The program on a pseudo-terminal served by an emulated monitor.
+class PtyLinkTest : public LinkTestBase {
+protected:
+    void SetUp() override {
+        LinkTestBase::SetUp();
+        std::string error;
+        ASSERT_TRUE(server.Start(&error)) << error;
+        CurrentPortName = server.PortName();
+    }
+    void TearDown() override {
+        LinkTestBase::TearDown();
+        server.Stop();
+    }
+
+    vrxsim::Monitor monitor;
+    vrxsim::PtyServer server{monitor};
+};
+
+// The program behind emulated USB bridges.
+class UsbLinkTest : public LinkTestBase {
+protected:
+    static constexpr uint32_t Location = 4113;
+    void SetUp() override {
+        LinkTestBase::SetUp();
+        SetFtBackend(&bridge);
+        bridge.Attach(Location, &monitor);
+        CurrentPortName = std::to_string(Location);
+    }
+
+    vrxsim::Monitor monitor;
+    vrxsim::EmulatedBridge bridge;
+};
+
+} // namespace vrx::test
