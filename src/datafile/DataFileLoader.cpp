@@ -247,6 +247,33 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
         }
     }
 
+    // The phases whose powers exist, and the totals.
+    struct PhasePower {
+        const float *voltage, *current, *cosine;
+        float *apparent, *active, *reactive;
+        int phase;
+    };
+    std::array<PhasePower, 3> phasePowers{};
+    int phasePowerCount = 0;
+    for (size_t k = 0; k < 3; ++k)
+        if (m.ApparentPowerArrays[k])
+            phasePowers[static_cast<size_t>(phasePowerCount++)] = {m.QuantityArrays[U1pru + 3 * k].get(),
+                                                                   m.QuantityArrays[I1pru + 3 * k].get(),
+                                                                   m.QuantityArrays[F1pru + 3 * k].get(),
+                                                                   m.ApparentPowerArrays[k].get(),
+                                                                   m.ActivePowerArrays[k].get(),
+                                                                   m.ReactivePowerArrays[k].get(),
+                                                                   static_cast<int>(k)};
+    struct PowerSum {
+        float *total;
+        const float *phases[3];
+    };
+    std::array<PowerSum, 3> totals{};
+    size_t totalCount = 0;
+    for (auto *arrays : {&m.ApparentPowerArrays, &m.ActivePowerArrays, &m.ReactivePowerArrays})
+        totals[totalCount++] = {(*arrays)[PowerTotal].get(),
+                                {(*arrays)[0].get(), (*arrays)[1].get(), (*arrays)[2].get()}};
+
     const AngleTables &angles = Angles();
     const MinuteTable &minutes = Minutes();
     const uint8_t *record = bytes.data() + DataFileHeaderSize;
@@ -278,21 +305,19 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
             }
         }
 
-        for (size_t k = 0; k < 3; ++k) {
-            float *S = m.ApparentPowerArrays[k].get();
-            if (!S)
-                continue;
-            S[i] = static_cast<float>(static_cast<double>(m.QuantityArrays[U1pru + 3 * k][i]) *
-                                      m.QuantityArrays[I1pru + 3 * k][i]);
-            if (float *P = m.ActivePowerArrays[k].get()) {
-                P[i] = static_cast<float>(static_cast<double>(S[i]) * m.QuantityArrays[F1pru + 3 * k][i]);
-                m.ReactivePowerArrays[k][i] = static_cast<float>(phaseSine[k] * S[i]);
+        for (int k = 0; k < phasePowerCount; ++k) {
+            const PhasePower &pp = phasePowers[static_cast<size_t>(k)];
+            const float S = static_cast<float>(static_cast<double>(pp.voltage[i]) * pp.current[i]);
+            pp.apparent[i] = S;
+            if (pp.active) {
+                pp.active[i] = static_cast<float>(static_cast<double>(S) * pp.cosine[i]);
+                pp.reactive[i] = static_cast<float>(phaseSine[pp.phase] * S);
             }
         }
-        for (auto *arrays : {&m.ApparentPowerArrays, &m.ActivePowerArrays, &m.ReactivePowerArrays})
-            if (float *total = (*arrays)[PowerTotal].get())
-                total[i] = static_cast<float>(static_cast<double>((*arrays)[0][i]) + (*arrays)[1][i] +
-                                              (*arrays)[2][i]);
+        for (const PowerSum &t : totals)
+            if (t.total)
+                t.total[i] =
+                    static_cast<float>(static_cast<double>(t.phases[0][i]) + t.phases[1][i] + t.phases[2][i]);
 
         const RecordStamp stamp = ReadRecordStamp(record, R);
         if (stamp.day != cachedDay || stamp.month != cachedMonth || stamp.year != cachedYear) {
