@@ -1,24 +1,56 @@
 #include "shell/FormBase.h"
 
 #include <QApplication>
+#include <QHideEvent>
+#include <QMainWindow>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringList>
 
 namespace vrx {
 
-void NotifyActivated(QWidget* window) {
-    if (auto* a = dynamic_cast<ActivatableForm*>(window))
+void NotifyActivated(QWidget *window) {
+    if (auto *a = dynamic_cast<ActivatableForm *>(window))
         a->FormActivate();
 }
 
-TFormBase::TFormBase(QWidget* parent) : QDialog(parent) {}
+void CentreOnScreen(QWidget *window) {
+    QScreen *s = window->screen() ? window->screen() : QApplication::primaryScreen();
+    if (!s)
+        return;
+    QRect g = s->geometry();
+    window->move(g.x() + (g.width() - window->width()) / 2, g.y() + (g.height() - window->height()) / 2);
+}
+
+QSize FormOuterSize(const QWidget *window) {
+    constexpr int FrameSides = 2 * 4, TitleAndBottom = 23 + 4, MenuBar = 19;
+    if (auto *main = qobject_cast<const QMainWindow *>(window); main && main->centralWidget()) {
+        QSize client = main->centralWidget()->size();
+        return {client.width() + FrameSides, client.height() + TitleAndBottom + MenuBar};
+    }
+    return {window->width() + FrameSides, window->height() + TitleAndBottom};
+}
+
+QString QtFileFilter(const std::string &filter) {
+    QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") +
+                   QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    if (parts.size() % 2 == 1 && !parts.back().isEmpty())
+        out << parts.back();
+    return out.join(QStringLiteral(";;"));
+}
+
+TFormBase::TFormBase(QWidget *parent) : QDialog(parent) {}
 
 int TFormBase::ShowModal() {
-    QWidget* opener = QApplication::activeModalWidget();
+    QWidget *opener = QApplication::activeModalWidget();
     if (!opener)
         opener = QApplication::activeWindow();
     if (!opener)
         opener = parentWidget() ? parentWidget()->window() : nullptr;
+    modelessOpener_ = nullptr;
     setWindowModality(Qt::ApplicationModal);
     int result = exec();
     if (opener && opener != this && opener->isVisible())
@@ -27,25 +59,38 @@ int TFormBase::ShowModal() {
 }
 
 void TFormBase::Show() {
+    if (!isVisible()) {
+        QWidget *opener = QApplication::activeWindow();
+        modelessOpener_ = opener != this ? opener : nullptr;
+    }
     show();
     raise();
     activateWindow();
 }
 
 void TFormBase::CentreOnScreen() {
-    QScreen* s = screen() ? screen() : QApplication::primaryScreen();
-    if (!s)
-        return;
-    QRect g = s->geometry();
-    move((g.width() - width()) / 2, (g.height() - height()) / 2);
+    vrx::CentreOnScreen(this);
 }
 
-void TFormBase::showEvent(QShowEvent* event) {
+void TFormBase::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // A spontaneous show comes from the window system (restoring a minimised
     // window); that is not an activation.
     if (!event->spontaneous())
         FormActivate();
+}
+
+void TFormBase::hideEvent(QHideEvent *event) {
+    QDialog::hideEvent(event);
+    // Closing a window shown without modality brings its opener to the front
+    // again, which is an activation of the opener. A spontaneous hide (the
+    // window minimised) is not.
+    if (event->spontaneous() || !modelessOpener_)
+        return;
+    QWidget *opener = modelessOpener_;
+    modelessOpener_ = nullptr;
+    if (opener->isVisible())
+        NotifyActivated(opener);
 }
 
 } // namespace vrx
