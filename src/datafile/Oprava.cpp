@@ -89,12 +89,14 @@ void TForm_oprava::FormCreate() {
     auto edit = [this](const char *name) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
+        e->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
         return e;
     };
     auto combo = [this](const char *name) {
         auto *c = new QComboBox(this);
         c->setObjectName(name);
         c->setEnabled(false);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         return c;
     };
     auto check = [this](const char *name, const char *text) {

@@ -1,17 +1,20 @@
 // The repair copy as a transform from source bytes and chosen corrections to
 // the bytes of the copy, and its writing to disk.
 #include "datafile/DataFileFormat.h"
+#include "datafile/DataFileLoader.h"
 #include "datafile/RepairCopy.h"
 #include "shell/DateTime.h"
 #include "shell/Format.h"
 #include "shell/Packing.h"
 #include "shell/SafeFile.h"
+#include "sim/datagen/DataGen.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <unistd.h>
 
 namespace vrx {
@@ -147,7 +150,7 @@ TEST(RepairValues, NumbersWithTheRegionalSeparator) {
     EXPECT_EQ(ParseRepairNumber("9,99"), 9.99);
     EXPECT_EQ(ParseRepairNumber(" 230 "), 230.0);
     EXPECT_EQ(ParseRepairNumber("0.5"), 0.5);
-    for (const char* bad : {"", " ", "abc", "12a", "1,2,3", "inf"})
+    for (const char *bad : {"", " ", "abc", "12a", "1,2,3", "inf"})
         EXPECT_FALSE(ParseRepairNumber(bad).has_value()) << bad;
     SetNumberLocale(saved);
 }
@@ -408,6 +411,49 @@ TEST(RepairCopy, HeaderOnlySourceGivesHeaderOnlyCopy) {
     EXPECT_EQ(out.size(), DataFileHeaderSize);
     std::vector<uint8_t> none;
     EXPECT_FALSE(BuildRepairedCopy(std::vector<uint8_t>(100, 'V'), OptionsFor(src), none));
+}
+
+// A file as it comes from the field: the clock set back during the
+// measurement, an erased and a half-written slot. The loader refuses it; the
+// repaired copy loads, in time order, with every valid record.
+TEST(RepairCopy, DamagedFieldFileBecomesLoadable) {
+    vrxsim::Measurement m;
+    m.quantities = vrxsim::AllQuantities();
+    m.recordCount = 40;
+    m.overloadEvery = 7;
+    m.missingEvery = 11;
+    m.jumps = {{20, -120}};
+    m.erasedRecords = {30};
+    m.halfWrittenRecords = {31};
+    const auto src = vrxsim::BuildDataFile(m);
+    LoadedDataFile model;
+    ASSERT_EQ(DecodeDataFile(src, model).status, DecodeStatus::ImpossibleDate);
+
+    RepairScanResult scan;
+    ASSERT_EQ(ScanRepairSource(src, scan), HeaderStatus::Ok);
+    EXPECT_TRUE(scan.outOfOrder);
+    EXPECT_EQ(scan.invalidRecords, 2);
+    auto o = OptionsFor(src);
+    o.dropBadRecords = true;
+    RepairCounts counts;
+    const auto out = Copy(src, o, &counts);
+    EXPECT_EQ(counts.written, 38);
+
+    const DecodeOutcome loaded = DecodeDataFile(out, model);
+    ASSERT_EQ(loaded.status, DecodeStatus::Ok);
+    ASSERT_EQ(model.RecordCount, 38);
+    EXPECT_TRUE(std::is_sorted(model.RecordTimes.get(), model.RecordTimes.get() + 38));
+    // c = 1 and no turn: every record is one of the source's, unchanged.
+    const int len = vrxsim::RecordLength(m);
+    std::multiset<std::vector<uint8_t>> before, after;
+    for (int i = 0; i < 40; ++i)
+        if (i != 30 && i != 31)
+            before.emplace(src.begin() + DataFileHeaderSize + i * len,
+                           src.begin() + DataFileHeaderSize + (i + 1) * len);
+    for (int i = 0; i < 38; ++i)
+        after.emplace(out.begin() + DataFileHeaderSize + i * len,
+                      out.begin() + DataFileHeaderSize + (i + 1) * len);
+    EXPECT_EQ(before, after);
 }
 
 class RepairFileTest : public ::testing::Test {

@@ -1,0 +1,205 @@
+// The repair window as its user meets it: a damaged file is scanned on
+// activation, the corrections are chosen, the copy is written and offered
+// for loading.
+#include "datafile/DataFileLoader.h"
+#include "datafile/Oprava.h"
+#include "shell/Format.h"
+#include "shell/Language.h"
+#include "shell/SafeFile.h"
+#include "sim/datagen/DataGen.h"
+#include "support/RecordingUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace vrx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The English texts of the program (id, tab, text per line).
+void InstallEnglish() {
+    LanguageTable t;
+    std::ifstream in(std::string(VRX20_SOURCE_DIR) + "/lang/english.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
+        size_t id = std::stoul(line.substr(0, tab));
+        if (t.texts.size() < id)
+            t.texts.resize(id);
+        t.texts[id - 1] = line.substr(tab + 1);
+    }
+    SetLanguageTable(std::move(t), true);
+}
+
+class RepairWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "repair-test";
+        static char *argv[] = {name, nullptr};
+        if (!qApp)
+            new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("repair-window-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        InstallEnglish();
+        SetNumberLocale({".", ","});
+        form_ = new TForm_oprava;
+        form_->RunSaveDialog = [this](std::string &path) {
+            path = target_;
+            return !target_.empty();
+        };
+    }
+    void TearDown() override {
+        delete form_;
+        fs::remove_all(dir_);
+    }
+
+    // The field file: the clock set back by two hours after record 20, an
+    // erased and a half-written slot.
+    std::string WriteDamaged() {
+        vrxsim::Measurement m;
+        m.quantities = vrxsim::AllQuantities();
+        m.recordCount = 40;
+        m.jumps = {{20, -120}};
+        m.erasedRecords = {30};
+        m.halfWrittenRecords = {31};
+        std::string path = (dir_ / "damaged.vrx").string();
+        EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
+        return path;
+    }
+    void Open(const std::string &path) {
+        form_->SetSourcePath(path);
+        form_->Show();
+    }
+
+    test::RecordingUi ui;
+    fs::path dir_;
+    std::string target_;
+    TForm_oprava *form_ = nullptr;
+};
+
+TEST_F(RepairWindowTest, ScanShowsTheDamageAndTheCopyIsWrittenAndOffered) {
+    const std::string source = WriteDamaged();
+    Open(source);
+    EXPECT_FALSE(form_->Label17->isHidden()); // out of order: the copy is sorted
+    EXPECT_TRUE(form_->CheckBox1->isChecked());
+    EXPECT_EQ(form_->CheckBox1->text(), "Drop faulty records (2)");
+    EXPECT_TRUE(form_->BitBtn1->isEnabled());
+    EXPECT_EQ(form_->Edit6->text(), "Substation");
+    EXPECT_EQ(form_->ComboBox1->currentText(), "1.000");
+    EXPECT_FALSE(form_->Edit1->isEnabled()); // service controls off
+    // From/To: the earliest and the latest record, 5.3.2009 14:00 to 18:30.
+    EXPECT_EQ(form_->DateTimePicker1->date(), QDate(2009, 3, 5));
+    EXPECT_EQ(form_->DateTimePicker2->time(), QTime(14, 0));
+    EXPECT_EQ(form_->DateTimePicker4->time(), QTime(18, 30));
+    EXPECT_TRUE(ui.shown.empty());
+
+    if (const char *shots = getenv("VRX20_SCREENSHOT_DIR")) {
+        QApplication::processEvents(); // lets the layout place the label shown by the scan
+        form_->grab().save(QString::fromStdString(std::string(shots) + "/repair_window.png"));
+    }
+
+    form_->CheckBox2->setChecked(true);
+    target_ = (dir_ / "repaired.vrx").string();
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    form_->BitBtn1Click();
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{2472, 2482}));
+    EXPECT_EQ(ui.shown[1].buttons, unsigned(BtnYes | BtnNo | BtnCancel));
+
+    std::vector<uint8_t> copy;
+    ASSERT_TRUE(ReadWholeFile(target_, copy));
+    RepairScanResult scan;
+    ASSERT_EQ(ScanRepairSource(copy, scan), HeaderStatus::Ok);
+    EXPECT_EQ(scan.wholeRecords, 38);
+    EXPECT_FALSE(scan.outOfOrder);
+    EXPECT_EQ(scan.badRecords, 0);
+    LoadedDataFile model;
+    EXPECT_EQ(DecodeDataFile(copy, model).status, DecodeStatus::Ok);
+    // The window is ready again.
+    EXPECT_FALSE(form_->BitBtn1->isHidden());
+    EXPECT_TRUE(form_->Edit6->isEnabled());
+    EXPECT_TRUE(form_->ProgressBar1->isHidden());
+}
+
+TEST_F(RepairWindowTest, IntervalIsKeptInsideTheFileAndBadEntriesStopTheWrite) {
+    Open(WriteDamaged());
+    const int beeps = ui.beeps;
+    form_->DateTimePicker1->setDate(QDate(2009, 3, 4)); // before the first record
+    EXPECT_EQ(form_->DateTimePicker1->date(), QDate(2009, 3, 5));
+    EXPECT_EQ(form_->DateTimePicker2->time(), QTime(14, 0));
+    EXPECT_GT(ui.beeps, beeps);
+
+    form_->SetServiceControlsEnabled(true);
+    EXPECT_TRUE(form_->Edit1->isEnabled());
+    EXPECT_TRUE(form_->ComboBox5->isEnabled());
+    struct {
+        QLineEdit *edit;
+        const char *text;
+        int result;
+    } cases[] = {{form_->Edit1, "9.99", -1},
+                 {form_->Edit1, "volts", -1},
+                 {form_->Edit1, "400000", 0},
+                 {form_->Edit5, "0.09", -1},
+                 {form_->Edit5, "10000", 0}};
+    for (auto &c : cases) {
+        const QString before = c.edit->text();
+        c.edit->setText(c.text);
+        EXPECT_EQ(form_->ValidateRepairInputs(), c.result) << c.text;
+        c.edit->setText(before);
+    }
+    form_->ComboBox1->setEditText("11");
+    EXPECT_EQ(form_->ValidateRepairInputs(), -1);
+
+    // An invalid entry: a beep, no dialog, nothing written.
+    target_ = (dir_ / "never.vrx").string();
+    form_->BitBtn1Click();
+    EXPECT_FALSE(fs::exists(target_));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(RepairWindowTest, UnreadableAndHeaderOnlySources) {
+    Open((dir_ / "missing.vrx").string());
+    EXPECT_EQ(ui.TextIds(), std::vector<int>{45});
+    EXPECT_FALSE(form_->BitBtn1->isEnabled());
+    form_->hide();
+
+    vrxsim::Measurement m;
+    m.quantities = {2};
+    m.recordCount = 0;
+    const std::string header = (dir_ / "header.vrx").string();
+    ASSERT_TRUE(vrxsim::WriteDataFile(header, m));
+    Open(header);
+    EXPECT_TRUE(form_->BitBtn1->isEnabled());
+    EXPECT_FALSE(form_->DateTimePicker1->isEnabled());
+    EXPECT_FALSE(form_->CSpinEdit1->isEnabled());
+
+    // A target that cannot be written: the error is shown, the source stays.
+    target_ = (dir_ / "no folder" / "copy.vrx").string();
+    form_->BitBtn1Click();
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].captionId, 2471);
+    EXPECT_EQ(ui.shown[1].icon, MsgIcon::Error);
+    EXPECT_EQ(fs::file_size(header), DataFileHeaderSize);
+}
+
+} // namespace
+} // namespace vrx
