@@ -1,0 +1,73 @@
+// Exchanges per second between the program and the emulated monitor: over an
+// unthrottled pseudo-terminal (the real termios path, the monitor on a thread
+// of its own) and behind the emulated USB bridge (no system calls). The CPU
+// column is the calling thread's own time, that is the program's share of an
+// exchange.
+#include "link/Exchange.h"
+#include "link/FtApi.h"
+#include "link/Port.h"
+#include "shell/Globals.h"
+#include "sim/EmulatedBridge.h"
+#include "sim/Monitor.h"
+#include "sim/PtyServer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vrx;
+
+// "??", or the emulator's long-reply hook "#L" with a count of data bytes.
+void PrepareExchange(int dataBytes) {
+    if (dataBytes == 0) {
+        PrepareRequest('?', '?');
+    } else {
+        PrepareRequest('#', 'L', 2);
+        RequestBuffer[3] = static_cast<uint8_t>(dataBytes >> 8);
+        RequestBuffer[4] = static_cast<uint8_t>(dataBytes);
+    }
+}
+
+void RunExchanges(benchmark::State &state, int dataBytes) {
+    for (auto _ : state) {
+        PrepareExchange(dataBytes);
+        if (SendCommand(0) != 0) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        benchmark::DoNotOptimize(ReplyBuffer[3]);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * (dataBytes + 24));
+}
+
+void BM_PtyExchange(benchmark::State &state) {
+    vrxsim::Monitor monitor;
+    vrxsim::PtyServer server(monitor);
+    if (!server.Start()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    CurrentPortName = server.PortName();
+    LinkBaudRate = DefaultBaudRate;
+    RunExchanges(state, static_cast<int>(state.range(0)));
+    ClosePort();
+    server.Stop();
+}
+BENCHMARK(BM_PtyExchange)->Arg(0)->Arg(4000)->ArgName("dataBytes")->UseRealTime();
+
+void BM_BridgeExchange(benchmark::State &state) {
+    vrxsim::Monitor monitor;
+    vrxsim::EmulatedBridge bridge;
+    bridge.Attach(4113, &monitor);
+    SetFtBackend(&bridge);
+    CurrentPortName = "4113";
+    RunExchanges(state, static_cast<int>(state.range(0)));
+    ClosePort();
+    SetFtBackend(nullptr);
+}
+BENCHMARK(BM_BridgeExchange)->Arg(0)->Arg(4000)->ArgName("dataBytes");
+
+} // namespace
+
+BENCHMARK_MAIN();
