@@ -13,11 +13,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
-#include <linux/serial.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vrx {
 
@@ -70,15 +66,13 @@ bool PathExists(const std::string &path) {
 }
 
 // A ttyS entry of /dev exists for every possible UART; only those the kernel
-// found hardware for are offered.
-bool SerialHardwarePresent(const std::string &path) {
-    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EBUSY || errno == EACCES; // present, but taken or not ours
-    serial_struct info{};
-    bool present = ioctl(fd, TIOCGSERIAL, &info) != 0 || info.type != PORT_UNKNOWN;
-    close(fd);
-    return present;
+// found hardware for are offered. The port type is read from sysfs, so the
+// port is not opened (opening one raises its modem lines).
+bool SerialHardwarePresent(const std::string &name) {
+    std::string type;
+    if (!ReadWholeFile("/sys/class/tty/" + name + "/type", type))
+        return true;                     // nothing known against it
+    return std::atoi(type.c_str()) != 0; // 0: no UART behind the entry
 }
 
 void CloseOpenLink() {
@@ -140,7 +134,7 @@ std::vector<std::string> ListSerialPorts() {
                 std::string prefix = SerialPortPrefixes[p];
                 if (name.rfind(prefix, 0) != 0 || !AllDigits(name.substr(prefix.size())))
                     continue;
-                if (systemFolder && p == 0 && !SerialHardwarePresent(folder + "/" + name))
+                if (systemFolder && p == 0 && !SerialHardwarePresent(name))
                     continue;
                 found.push_back({p, std::atol(name.c_str() + prefix.size()), name});
             }
