@@ -1,6 +1,8 @@
 #include "sim/PtyServer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +17,19 @@ namespace {
 // A request arrives in one piece; bytes that stay incomplete this long are
 // thrown away so that the next request is read from its start.
 constexpr int PartialRequestTimeoutMs = 300;
+
+int64_t SteadyNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Nanoseconds a line of `baud` needs for `bytes` bytes of 10 bits.
+int64_t WireNs(uint64_t bytes, uint32_t baud) {
+    return static_cast<int64_t>(bytes * 10 * 1000000000ull / baud);
+}
+
+// Bytes handed to the terminal at a time by the paced writer.
+constexpr size_t PacedSlice = 64;
 
 } // namespace
 
@@ -107,6 +122,32 @@ bool PtyServer::Pause(int ms) {
     return !stop_;
 }
 
+bool PtyServer::PauseUntil(int64_t steadyNs) {
+    for (;;) {
+        const int64_t left = steadyNs - SteadyNs();
+        if (left <= 0)
+            return !stop_;
+        timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        pollfd p{wake_[0], POLLIN, 0};
+        ppoll(&p, 1, &wait, nullptr);
+        if (stop_)
+            return false;
+    }
+}
+
+bool PtyServer::WritePaced(const std::vector<uint8_t> &bytes, int64_t startNs) {
+    const uint32_t baud = baud_;
+    for (size_t done = 0; done < bytes.size();) {
+        const size_t n = std::min(PacedSlice, bytes.size() - done);
+        if (!PauseUntil(startNs + WireNs(done + n, baud)))
+            return false;
+        if (!WriteAll(std::vector<uint8_t>(bytes.begin() + done, bytes.begin() + done + n)))
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 bool PtyServer::WriteAll(const std::vector<uint8_t> &bytes) {
     size_t done = 0;
     while (done < bytes.size() && !stop_) {
@@ -121,6 +162,7 @@ bool PtyServer::WriteAll(const std::vector<uint8_t> &bytes) {
         pollfd p[2] = {{master_, POLLOUT, 0}, {wake_[0], POLLIN, 0}};
         poll(p, 2, 100);
     }
+    sent_ += done;
     return done == bytes.size();
 }
 
@@ -157,11 +199,24 @@ void PtyServer::Loop() {
                 break;
             continue;
         }
+        received_ += static_cast<uint64_t>(n);
+        // With a baud rate, the reply starts once the line has carried the
+        // request's bytes.
+        const uint32_t baud = baud_;
+        int64_t lineFreeNs = baud ? SteadyNs() + WireNs(static_cast<uint64_t>(n), baud) : 0;
         for (const Response &response : monitor_.Feed(buffer, static_cast<size_t>(n))) {
             if (response.delayMs > 0 && !Pause(response.delayMs))
                 return;
-            if (!response.bytes.empty())
+            if (response.bytes.empty())
+                continue;
+            if (!baud) {
                 WriteAll(response.bytes);
+                continue;
+            }
+            const int64_t start = std::max(lineFreeNs, SteadyNs());
+            if (!WritePaced(response.bytes, start))
+                return;
+            lineFreeNs = start + WireNs(response.bytes.size(), baud);
         }
     }
 }

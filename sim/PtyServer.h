@@ -30,10 +30,22 @@ public:
     const std::string &SlavePath() const { return slavePath_; }
     std::string PortName() const;
 
+    // Answers no faster than a serial line of `baud` (10 bits a byte) carries
+    // the request and then the reply, the reply's bytes paced as they would
+    // arrive; 0 (the default) answers at once.
+    void SetBaudRate(uint32_t baud) { baud_ = baud; }
+    // Bytes received from and sent to the program since the start.
+    uint64_t BytesReceived() const { return received_; }
+    uint64_t BytesSent() const { return sent_; }
+
 private:
     void Loop();
     bool WriteAll(const std::vector<uint8_t> &bytes);
-    bool Pause(int ms); // false when stopped meanwhile
+    // WriteAll at the baud rate: byte k leaves when the line would have
+    // carried it, counted from `startNs` (steady clock).
+    bool WritePaced(const std::vector<uint8_t> &bytes, int64_t startNs);
+    bool PauseUntil(int64_t steadyNs); // false when stopped meanwhile
+    bool Pause(int ms);                // false when stopped meanwhile
 
     Monitor &monitor_;
     int master_ = -1;
@@ -41,6 +53,8 @@ private:
     int wake_[2] = {-1, -1};
     std::string slavePath_;
     std::atomic<bool> stop_{false};
+    std::atomic<uint32_t> baud_{0};
+    std::atomic<uint64_t> received_{0}, sent_{0};
     std::thread thread_;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// The values that the link window, the download dialog, the memory map and
+// the download window share. They live from start-up to the end of the
+// program. DataFileName (the file to write) is in shell/Globals.h.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vrx {
+
+inline constexpr int MemoryBlockCount = 32;
+
+// One entry per 64 KiB memory block; an entry above 0 (read as a signed
+// byte) asks for the block. The download clears the entry of every block
+// whose first slot is erased.
+extern std::array<uint8_t, MemoryBlockCount> DownloadSelection;
+// 0 while no complete header has been written; 1 from the moment the
+// 1002-byte header of the new file is complete, also when a later step fails
+// or the user cancels (the file then holds what arrived).
+extern uint8_t DownloadDone;
+// 1 when the file under DataFileName holds a complete header but the
+// transfer of the records did not end (read failure, cancel, unusable
+// record length): the file is there, but incomplete.
+extern uint8_t DownloadIncomplete;
+// 2 while the user asks to cancel the running download; 0 otherwise.
+extern uint8_t DownloadCancel;
+// The longest memory read of the download in bytes (4000 at start-up; the
+// link window sets it, a modem link down to 20).
+extern int32_t PacketLength;
+
+inline constexpr int32_t DefaultPacketLength = 4000;
+inline constexpr int32_t MinPacketLength = 20;
+inline constexpr int32_t MaxPacketLength = 4000;
+inline constexpr uint8_t CancelRequested = 2;
+
+// True when the entry of `block` asks for the block (above 0 as a signed byte).
+inline bool BlockChosen(const std::array<uint8_t, MemoryBlockCount> &selection, int block) {
+    return static_cast<int8_t>(selection[static_cast<size_t>(block)]) > 0;
+}
+// True when any block is chosen.
+bool AnyBlockChosen(const std::array<uint8_t, MemoryBlockCount> &selection);
+
+} // namespace vrx
