@@ -54,6 +54,8 @@ protected:
         static int argc = 1;
         static char name[] = "repair-test";
         static char *argv[] = {name, nullptr};
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!qApp)
             new QApplication(argc, argv);
     }
