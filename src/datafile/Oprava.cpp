@@ -304,7 +304,10 @@ int TForm_oprava::OpenFor(const std::string &path) {
         FormActivate();
         return 0;
     }
-    return ShowModal();
+    const int result = ShowModal();
+    // A later plain showing works on the current data file again.
+    sourcePath_.clear();
+    return result;
 }
 
 void TForm_oprava::SetServiceControlsEnabled(bool on) {

@@ -44,7 +44,7 @@ public:
     int ValidateRepairInputs();
 
     // The file the window repairs; empty means the current data file (the
-    // last one loaded).
+    // last one loaded). OpenFor sets it for one showing.
     void SetSourcePath(const std::string &path) { sourcePath_ = path; }
     std::string SourcePath() const;
     // Shows the window modally for a file (the menu command passes the

@@ -5,6 +5,7 @@
 #include "datafile/Oprava.h"
 #include "shell/Format.h"
 #include "shell/Language.h"
+#include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
 #include "support/RecordingUi.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,7 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("repair-window-" + std::to_string(getpid()));
         fs::create_directories(dir_);
+        SetProgramDir(dir_.string() + "/"); // the loader keeps its file history there
         InstallEnglish();
         SetNumberLocale({".", ","});
         form_ = new TForm_oprava;
@@ -72,6 +75,7 @@ protected:
     }
     void TearDown() override {
         delete form_;
+        ReleaseLoadedDataFile();
         fs::remove_all(dir_);
     }
 
@@ -201,6 +205,28 @@ TEST_F(RepairWindowTest, UnreadableAndHeaderOnlySources) {
     EXPECT_EQ(ui.shown[1].captionId, 2471);
     EXPECT_EQ(ui.shown[1].icon, MsgIcon::Error);
     EXPECT_EQ(fs::file_size(header), DataFileHeaderSize);
+}
+
+// The loader offers the window for a file whose times go backwards: it opens
+// modally on that file.
+TEST_F(RepairWindowTest, LoaderOpensTheWindowOnTheFileItLoaded) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, I1pru};
+    m.recordCount = 12;
+    m.jumps = {{6, -30}};
+    const std::string path = (dir_ / "backwards.vrx").string();
+    ASSERT_TRUE(vrxsim::WriteDataFile(path, m));
+    bool shown = false;
+    QTimer::singleShot(0, form_, [&] {
+        shown = form_->isVisible();
+        form_->reject();
+    });
+    EXPECT_EQ(OpenDataFile(path), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ui.TextIds(), std::vector<int>{2479});
+    EXPECT_TRUE(form_->LastScan.outOfOrder);
+    EXPECT_EQ(form_->LastScan.wholeRecords, 12);
+    EXPECT_EQ(form_->SourcePath(), CurrentDataFile());
 }
 
 } // namespace
