@@ -1,0 +1,142 @@
+#include "datafile/Expres.h"
+
+#include "datafile/DownloadGlobals.h"
+#include "shell/Language.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace vrx {
+
+TForm_expres *Form_expres = nullptr;
+
+namespace {
+QString Q(const std::string &text) {
+    return QString::fromStdString(text);
+}
+} // namespace
+
+TForm_expres::TForm_expres(QWidget *parent) : TFormBase(parent) {
+    setObjectName("Form_expres");
+    setWindowTitle(QString::fromUtf8("Stahování dat z VRX"));
+    setFixedSize(441, 393);
+
+    Label1 = new QLabel(QString::fromUtf8("Informace o průběhu stahování"), this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(8, 6, 425, 16);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setGeometry(8, 24, 425, 257);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    Label4 = new QLabel(QString::fromUtf8("Blok:"), this);
+    Label4->setObjectName("Label4");
+    Label4->setGeometry(8, 292, 60, 16);
+    ProgressBar2 = new QProgressBar(this);
+    ProgressBar2->setObjectName("ProgressBar2");
+    ProgressBar2->setGeometry(72, 290, 361, 20);
+    ProgressBar2->setRange(0, 100);
+    Label3 = new QLabel(QString::fromUtf8("Celkem:"), this);
+    Label3->setObjectName("Label3");
+    Label3->setGeometry(8, 320, 60, 16);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(72, 318, 361, 20);
+    ProgressBar1->setRange(0, 100);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                              QString::fromUtf8("Zrušit"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setGeometry(318, 356, 115, 27);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_expres::BitBtn1Click);
+
+    FormCreate();
+}
+
+void TForm_expres::FormCreate() {
+    CentreOnScreen();
+}
+
+void TForm_expres::FormActivate() {
+    // The activation comes before the window is on the screen; the download
+    // starts from the window's own event loop, once, for this showing.
+    if (running_ || started_)
+        return;
+    started_ = true;
+    QTimer::singleShot(0, this, [this] { DownloadToDataFile(); });
+}
+
+void TForm_expres::DownloadToDataFile() {
+    running_ = true;
+    setWindowTitle(Q(GetText(DownloadText::Caption)));
+    Label4->setText(Q(GetText(DownloadText::BlockLabel)));
+    Label3->setText(Q(GetText(DownloadText::TotalLabel)));
+    Label1->setText(Q(GetText(DownloadText::LogHeading)));
+    outcome_ = vrx::DownloadToDataFile(*this);
+    running_ = false;
+}
+
+void TForm_expres::BitBtn1Click() {
+    if (running_) {
+        DownloadCancel = CancelRequested;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TForm_expres::reject() {
+    if (running_) {
+        DownloadCancel = CancelRequested;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TForm_expres::hideEvent(QHideEvent *event) {
+    TFormBase::hideEvent(event);
+    started_ = false; // the next showing downloads again
+}
+
+void TForm_expres::ClearLog() {
+    Memo1->clear();
+}
+
+void TForm_expres::AddLogLine(const std::string &line) {
+    Memo1->appendPlainText(Q(line));
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+}
+
+void TForm_expres::AppendToLastLogLine(const std::string &text) {
+    QTextCursor cursor = Memo1->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(Q(text));
+}
+
+void TForm_expres::SetProgressShown(bool shown) {
+    for (QWidget *w : {static_cast<QWidget *>(ProgressBar1), static_cast<QWidget *>(ProgressBar2),
+                       static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4)})
+        w->setVisible(shown);
+}
+
+void TForm_expres::SetBlockProgress(int percent) {
+    ProgressBar2->setValue(percent);
+}
+
+void TForm_expres::SetTotalProgress(int percent) {
+    ProgressBar1->setValue(percent);
+}
+
+void TForm_expres::SetButtonText(const std::string &text) {
+    BitBtn1->setText(Q(text));
+}
+
+} // namespace vrx

@@ -1,0 +1,65 @@
+#pragma once
+// The download window: performs one complete download from the monitor into
+// a new data file every time it is shown modally, with a log, two progress
+// bars and a button that cancels the transfer and, afterwards, closes the
+// window. The caller sets DownloadSelection and DataFileName before and
+// reads DownloadDone and DownloadIncomplete after.
+#include "datafile/DownloadEngine.h"
+#include "shell/FormBase.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace vrx {
+
+class TForm_expres : public TFormBase, public DownloadView {
+    Q_OBJECT
+public:
+    explicit TForm_expres(QWidget *parent = nullptr);
+
+    void FormCreate();
+    // Starts the download once the window is on the screen.
+    void FormActivate() override;
+    // The download itself (runs from the window's event loop).
+    void DownloadToDataFile();
+    // Cancel while the download runs, close afterwards.
+    void BitBtn1Click();
+
+    bool Running() const { return running_; }
+    DownloadOutcome LastOutcome() const { return outcome_; }
+
+    QLabel *Label1;
+    QPlainTextEdit *Memo1;
+    QLabel *Label4;
+    QProgressBar *ProgressBar2;
+    QLabel *Label3;
+    QProgressBar *ProgressBar1;
+    QPushButton *BitBtn1;
+
+    // DownloadView.
+    void ClearLog() override;
+    void AddLogLine(const std::string &line) override;
+    void AppendToLastLogLine(const std::string &text) override;
+    void SetProgressShown(bool shown) override;
+    void SetBlockProgress(int percent) override;
+    void SetTotalProgress(int percent) override;
+    void SetButtonText(const std::string &text) override;
+
+public slots:
+    // Escape or the window's close box: a cancel while the download runs.
+    void reject() override;
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool running_ = false;
+    bool started_ = false;
+    DownloadOutcome outcome_ = DownloadOutcome::CannotCreate;
+};
+
+extern TForm_expres *Form_expres;
+
+} // namespace vrx

@@ -1,0 +1,196 @@
+#include "datafile/Mapa.h"
+
+#include "datafile/DownloadGlobals.h"
+#include "datafile/Expres.h"
+#include "datafile/Stahovani.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/UiHooks.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace vrx {
+
+TForm_mapa *Form_mapa = nullptr;
+
+namespace {
+
+const QColor LightYellow(255, 255, 225); // 0xE1FFFF as the class library writes it
+QString Q(const std::string &text) {
+    return QString::fromStdString(text);
+}
+constexpr int DataColumn = 6; // "true" for a block that holds records
+
+} // namespace
+
+TForm_mapa::TForm_mapa(QWidget *parent) : TFormBase(parent) {
+    setObjectName("Form_mapa");
+    setWindowTitle(QString::fromUtf8("Mapa paměti FLASH"));
+    setFixedSize(640, 480);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName("ListView1");
+    ListView1->setGeometry(8, 8, 624, 424);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setUniformRowHeights(true);
+    ListView1->header()->setSectionsClickable(false);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->setAlternatingRowColors(false);
+    // Grid lines between the cells, the selection shown also without focus.
+    ListView1->setStyleSheet(
+        "QTreeWidget::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid "
+        "#c0c0c0; } QTreeWidget::item:selected:!active { background: palette(highlight); "
+        "color: palette(highlighted-text); }");
+    ListView1->setToolTip(QString::fromUtf8("Více položek lze označit pomocí kláves CTRL a SHIFT"));
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &TForm_mapa::ListView1SelectItem);
+
+    auto button = [this](const char *name, const char *text, int x) {
+        auto *b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(name);
+        b->setGeometry(x, 444, 121, 27);
+        return b;
+    };
+    BitBtn1 = button("BitBtn1", "&Aktualizovat", 8);
+    BitBtn2 = button("BitBtn2", "Stáhnout", 137);
+    BitBtn4 = button("BitBtn4", "Označit vše", 266);
+    BitBtn3 = button("BitBtn3", "Zavřít", 511);
+    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_mapa::FormActivate);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm_mapa::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm_mapa::BitBtn4Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName("SaveDialog1");
+    SetUpDataFileSaveDialog(SaveDialog1);
+    RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
+
+    FormCreate();
+}
+
+void TForm_mapa::FormCreate() {
+    CentreOnScreen();
+    MapReady = 0;
+}
+
+void TForm_mapa::EnableButtons(bool all) {
+    BitBtn1->setEnabled(true);
+    BitBtn3->setEnabled(true);
+    BitBtn2->setEnabled(all);
+    BitBtn4->setEnabled(all);
+}
+
+void TForm_mapa::FormActivate() {
+    BitBtn1->setText(Q(GetText(MapText::Refresh)));
+    BitBtn2->setText(Q(GetText(MapText::Download)));
+    BitBtn4->setText(Q(GetText(MapText::SelectAll)));
+    BitBtn3->setText(Q(GetText(MapText::Close)));
+    setWindowTitle(Q(GetText(MapText::Caption)));
+    MapReady = 0;
+    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+        b->setEnabled(false);
+    SetupMapColumns();
+    if (ReadFlashMap() >= 0) {
+        EnableButtons(true);
+        MapReady = 1;
+        SyncMapSelection();
+    } else {
+        EnableButtons(false);
+    }
+}
+
+void TForm_mapa::FormDeactivate() {
+    MapReady = 0;
+}
+
+void TForm_mapa::changeEvent(QEvent *event) {
+    TFormBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        FormDeactivate();
+}
+
+void TForm_mapa::SetupMapColumns() {
+    MapReady = 0;
+    QPalette p = ListView1->palette();
+    p.setColor(QPalette::Base, LightYellow);
+    ListView1->setPalette(p);
+    ListView1->clear();
+    ListView1->setColumnCount(MapColumnCount);
+    QStringList captions;
+    for (int c = 0; c < MapColumnCount; ++c)
+        captions << Q(GetText(MapText::FirstColumn + c));
+    ListView1->setHeaderLabels(captions);
+    for (int c = 0; c < MapColumnCount; ++c)
+        ListView1->header()->resizeSection(c, MapColumnWidths[static_cast<size_t>(c)]);
+    for (int b = 0; b < MemoryBlockCount; ++b)
+        new QTreeWidgetItem(ListView1, QStringList{Q(MapRowCaption(b))});
+    ProcessPendingEvents();
+}
+
+void TForm_mapa::FillRow(int block, const MapBlock &entry) {
+    QTreeWidgetItem *item = ListView1->topLevelItem(block);
+    const auto texts = MapRowTexts(block, entry);
+    for (int c = 1; c < MapColumnCount; ++c)
+        item->setText(c, Q(texts[static_cast<size_t>(c)]));
+    for (int c = 3; c <= 5; ++c)
+        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+int TForm_mapa::ReadFlashMap() {
+    std::array<MapBlock, MemoryBlockCount> blocks;
+    return vrx::ReadFlashMap(blocks, [&](int b) {
+        FillRow(b, blocks[static_cast<size_t>(b)]);
+        ProcessPendingEvents();
+    });
+}
+
+bool TForm_mapa::RowHoldsRecords(int block) const {
+    const QTreeWidgetItem *item = ListView1->topLevelItem(block);
+    return item && item->text(DataColumn) != QLatin1String("false");
+}
+
+void TForm_mapa::ListView1SelectItem() {
+    SyncMapSelection();
+}
+
+void TForm_mapa::SyncMapSelection() {
+    if (MapReady == 0 || syncing_)
+        return;
+    syncing_ = true;
+    for (int b = 0; b < ListView1->topLevelItemCount(); ++b)
+        if (!RowHoldsRecords(b))
+            ListView1->topLevelItem(b)->setSelected(false);
+    syncing_ = false;
+}
+
+void TForm_mapa::BitBtn4Click() {
+    syncing_ = true;
+    for (int b = 0; b < ListView1->topLevelItemCount(); ++b)
+        ListView1->topLevelItem(b)->setSelected(RowHoldsRecords(b));
+    syncing_ = false;
+}
+
+void TForm_mapa::BitBtn2Click() {
+    MapReady = 0;
+    for (int b = 0; b < MemoryBlockCount; ++b) {
+        const QTreeWidgetItem *item = ListView1->topLevelItem(b);
+        DownloadSelection[static_cast<size_t>(b)] = item && item->isSelected() ? 1 : 0;
+    }
+    const std::string path = RunSaveDialog ? RunSaveDialog() : std::string();
+    if (path.empty())
+        return;
+    DataFileName = path;
+    if (Form_expres)
+        Form_expres->ShowModal();
+    MapReady = 1;
+}
+
+} // namespace vrx

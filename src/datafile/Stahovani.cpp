@@ -1,0 +1,229 @@
+#include "datafile/Stahovani.h"
+
+#include "datafile/DataFileLoader.h"
+#include "datafile/DownloadEngine.h"
+#include "datafile/DownloadGlobals.h"
+#include "datafile/Expres.h"
+#include "datafile/Hlavicka.h"
+#include "datafile/Mapa.h"
+#include "link/IdentityCommands.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/UiHooks.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace vrx {
+
+TForm_stahovani *Form_stahovani = nullptr;
+
+namespace {
+
+const QColor LightYellow(255, 255, 225); // 0xE1FFFF as the class library writes it
+QString Q(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const char *text, int x, int y, int w, int h = 16) {
+    auto *l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, h);
+    return l;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const char *text, int x, int y, int w = 153) {
+    auto *b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(name);
+    b->setGeometry(x, y, w, 27);
+    return b;
+}
+
+} // namespace
+
+void SetUpDataFileSaveDialog(QFileDialog *dialog) {
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix("vrx");
+    dialog->setNameFilter(QtFileFilter("Datové soubory VRX20|*.vrx"));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setOption(QFileDialog::ReadOnly, false);
+    dialog->setSizeGripEnabled(true);
+}
+
+std::string RunDataFileSaveDialog(QFileDialog *dialog) {
+    dialog->selectFile(QString());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().front().toStdString();
+}
+
+TForm_stahovani::TForm_stahovani(QWidget *parent) : TFormBase(parent) {
+    setObjectName("Form_stahovani");
+    setWindowTitle(QString::fromUtf8("Informace o měření - stažení dat"));
+    setFixedSize(648, 452);
+
+    Label1 = MakeLabel(this, "Label1", "", 8, 8, 409, 20);
+    QFont big = Label1->font();
+    big.setUnderline(true);
+    big.setPointSizeF(big.pointSizeF() * 1.25);
+    Label1->setFont(big);
+
+    Tabulka_flash = new QTableWidget(InfoRowCount, 2, this);
+    Tabulka_flash->setObjectName("Tabulka_flash");
+    Tabulka_flash->setGeometry(8, 34, 409, 378);
+    Tabulka_flash->horizontalHeader()->hide();
+    Tabulka_flash->verticalHeader()->hide();
+    Tabulka_flash->setColumnWidth(0, 200);
+    Tabulka_flash->setColumnWidth(1, 200);
+    Tabulka_flash->verticalHeader()->setMinimumSectionSize(1);
+    Tabulka_flash->verticalHeader()->setDefaultSectionSize(23);
+    Tabulka_flash->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < InfoRowCount; ++r)
+        for (int c = 0; c < 2; ++c)
+            Tabulka_flash->setItem(r, c, new QTableWidgetItem());
+
+    GroupBox1 = new QGroupBox(QString::fromUtf8("Informace o přístroji:"), this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(426, 30, 214, 96);
+    Label5 = MakeLabel(GroupBox1, "Label5", "Typ přístroje:", 10, 22, 194);
+    Label6 = MakeLabel(GroupBox1, "Label6", "Neznámý", 20, 40, 184);
+    Label7 = MakeLabel(GroupBox1, "Label7", "Výrobní číslo:", 10, 58, 194);
+    Label8 = MakeLabel(GroupBox1, "Label8", "Neznámé", 20, 76, 184);
+
+    GroupBox3 = new QGroupBox(QString::fromUtf8("Obsazení datové paměti FLASH"), this);
+    GroupBox3->setObjectName("GroupBox3");
+    GroupBox3->setGeometry(426, 132, 214, 104);
+    CGauge1 = new QProgressBar(GroupBox3);
+    CGauge1->setObjectName("CGauge1");
+    CGauge1->setGeometry(10, 24, 194, 22);
+    CGauge1->setRange(0, 100);
+    CGauge1->setValue(0);
+    Label2 = MakeLabel(GroupBox3, "Label2", "Do konce měření zbývá:", 10, 54, 194);
+    Label3 = MakeLabel(GroupBox3, "Label3", "", 10, 74, 194, 22);
+
+    BitBtn5 = MakeButton(this, "BitBtn5", "Stáhnout vše", 456, 246);
+    BitBtn3 = MakeButton(this, "BitBtn3", "&Uložit statistiku", 456, 278);
+    BitBtn6 = MakeButton(this, "BitBtn6", "Uložit vybrané", 456, 310);
+    BitBtn4 = MakeButton(this, "BitBtn4", "Za&stavit měření", 456, 350);
+    BitBtn2 = MakeButton(this, "BitBtn2", "&Načíst informace", 8, 418, 153);
+    BitBtn1 = MakeButton(this, "BitBtn1", "&Zrušit", 456, 418);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(BitBtn5, &QPushButton::clicked, this, &TForm_stahovani::BitBtn5Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm_stahovani::BitBtn3Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TForm_stahovani::BitBtn6Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm_stahovani::BitBtn4Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm_stahovani::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName("SaveDialog1");
+    SetUpDataFileSaveDialog(SaveDialog1);
+    RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
+
+    FormCreate();
+}
+
+void TForm_stahovani::FormCreate() {
+    CentreOnScreen();
+}
+
+void TForm_stahovani::FormActivate() {
+    BitBtn2Click();
+}
+
+void TForm_stahovani::BitBtn2Click() {
+    using namespace DialogText;
+    setWindowTitle(Q(GetText(Caption)));
+    GroupBox1->setTitle(Q(GetText(DeviceGroup)));
+    Label5->setText(Q(GetText(TypeLabel)));
+    Label6->setText(Q(GetText(TypeUnknown)));
+    Label7->setText(Q(GetText(SerialLabel)));
+    Label8->setText(Q(GetText(SerialUnknown)));
+    GroupBox3->setTitle(Q(GetText(MemoryGroup)));
+    Label2->setText(Q(GetText(TimeLeftLabel)));
+    BitBtn5->setText(Q(GetText(DownloadAll)));
+    BitBtn3->setText(Q(GetText(SaveStatistics)));
+    BitBtn6->setText(Q(GetText(SaveSelected)));
+    BitBtn4->setText(Q(GetText(StopMeasurement)));
+    BitBtn2->setText(Q(GetText(ReadInformation)));
+    BitBtn1->setText(Q(GetText(Cancel)));
+    for (int r = 0; r < InfoRowCount; ++r)
+        Tabulka_flash->item(r, 0)->setText(Q(" " + GetText(FirstRowName + r)));
+    QPalette p = Tabulka_flash->palette();
+    p.setColor(QPalette::Base, LightYellow);
+    Tabulka_flash->setPalette(p);
+    ReadMeasurementInfo();
+}
+
+int TForm_stahovani::ReadMeasurementInfo() {
+    MeasurementInfo info;
+    const int result = vrx::ReadMeasurementInfo(info);
+    ShowInfo(info);
+    return result;
+}
+
+void TForm_stahovani::ShowInfo(const MeasurementInfo &info) {
+    for (int r = 0; r < InfoRowCount; ++r)
+        if (const auto &cell = info.cells[static_cast<size_t>(r)])
+            Tabulka_flash->item(r, 1)->setText(Q(*cell));
+    if (info.state)
+        Label1->setText(Q(*info.state));
+    if (info.gauge)
+        CGauge1->setValue(*info.gauge);
+    if (info.timeLeft)
+        Label3->setText(Q(*info.timeLeft));
+    if (info.deviceType)
+        Label6->setText(Q(*info.deviceType));
+    if (info.serialNumber)
+        Label8->setText(Q(*info.serialNumber));
+}
+
+void TForm_stahovani::BitBtn4Click() {
+    using namespace DialogText;
+    if (ShowMessage(StopCaption, StopQuestion, MsgIcon::Information, BtnYes | BtnNo | BtnCancel, 1) ==
+        MsgAnswer::Yes)
+        SetDeviceMode(0, 1);
+}
+
+void TForm_stahovani::BitBtn5Click() {
+    Download(true);
+}
+
+void TForm_stahovani::BitBtn3Click() {
+    Download(false);
+}
+
+void TForm_stahovani::BitBtn6Click() {
+    if (Form_mapa)
+        Form_mapa->ShowModal();
+}
+
+void TForm_stahovani::Download(bool allBlocks) {
+    DownloadSelection.fill(allBlocks ? 1 : 0);
+    const std::string path = RunSaveDialog ? RunSaveDialog() : std::string();
+    if (path.empty())
+        return;
+    DataFileName = path;
+    if (Form_expres)
+        Form_expres->ShowModal();
+    if (!DownloadDone)
+        return;
+    // A download that did not end still offers its file, saying that it is
+    // incomplete.
+    const int question =
+        DownloadIncomplete ? DownloadText::OpenIncompleteQuestion : DownloadText::OpenQuestion;
+    if (ShowMessage(DownloadText::OpenCaption, question, MsgIcon::Question, BtnYes | BtnNo, 1) !=
+        MsgAnswer::Yes)
+        return;
+    if (OpenDataFile(DataFileName) >= 0 && Form_hlavicka)
+        Form_hlavicka->ShowModal();
+}
+
+} // namespace vrx

@@ -1,0 +1,62 @@
+#pragma once
+// The download dialog: what the monitor records, how full its data memory is
+// and how long the recording can still run, read on every activation; from
+// here the user stops the recording, downloads all blocks or the statistics
+// alone, or opens the memory map to choose blocks.
+#include "datafile/DownloadInfo.h"
+#include "shell/FormBase.h"
+
+#include <functional>
+#include <string>
+
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace vrx {
+
+class TForm_stahovani : public TFormBase {
+    Q_OBJECT
+public:
+    explicit TForm_stahovani(QWidget *parent = nullptr);
+
+    void FormCreate();
+    // Reads the monitor again at every activation.
+    void FormActivate() override;
+    void BitBtn2Click(); // read information: captions, then ReadMeasurementInfo
+    void BitBtn4Click(); // stop the measurement
+    void BitBtn5Click(); // download all blocks
+    void BitBtn3Click(); // download the statistics only
+    void BitBtn6Click(); // the memory map
+    int ReadMeasurementInfo();
+
+    QLabel *Label1;
+    QTableWidget *Tabulka_flash;
+    QGroupBox *GroupBox1;
+    QLabel *Label5, *Label6, *Label7, *Label8;
+    QGroupBox *GroupBox3;
+    QProgressBar *CGauge1;
+    QLabel *Label2, *Label3;
+    QPushButton *BitBtn5, *BitBtn3, *BitBtn6, *BitBtn4, *BitBtn2, *BitBtn1;
+    QFileDialog *SaveDialog1;
+
+    // Runs the save dialog and gives the chosen file, or an empty text when
+    // the user cancelled (tests replace it).
+    std::function<std::string()> RunSaveDialog;
+
+private:
+    void Download(bool allBlocks);
+    void ShowInfo(const MeasurementInfo &info);
+};
+
+extern TForm_stahovani *Form_stahovani;
+
+// The save dialog of the download dialog and of the memory map: data files,
+// the overwrite question, an empty name to begin with.
+std::string RunDataFileSaveDialog(QFileDialog *dialog);
+void SetUpDataFileSaveDialog(QFileDialog *dialog);
+
+} // namespace vrx
