@@ -1,22 +1,73 @@
 #include "shell/Startup.h"
 
+#include "shell/Clock.h"
+#include "shell/Forms.h"
+#include "shell/Globals.h"
 #include "shell/ProgramDir.h"
 #include "shell/QtUiHooks.h"
+#include "shell/SystemNumberLocale.h"
+#include "shell/UiHooks.h"
+#include "shell/Uvod.h"
+#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include <cstdio>
+#include <exception>
 
 namespace vrx {
 
-int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("VRX20");
-    InitProgramDir(argc > 0 ? argv[0] : "");
+void StartProgram(int argc, char **argv) {
+    QApplication::setApplicationName(QStringLiteral("VRX20"));
+    // The whole first argument is the data file to open. The quotes that a
+    // caller may have left around it go now, before the main window's first
+    // activation opens it.
+    CommandLineFile = StripCommandLineQuotes(argc > 1 && argv[1] ? argv[1] : "");
+    InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
     InstallQtUiHooks();
-    QMainWindow w;
-    w.setWindowTitle("VRX20");
-    w.show();
-    return app.exec();
+    UseSystemNumberLocale();
+
+    Form_splash = new TForm_splash();
+    Form_splash->show();
+    // Let the window system map the splash window, then paint it at once:
+    // no events run while the windows are created.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Form_splash->repaint();
+    WaitMs(200, false);
+
+    CreateForms();
+
+    Form_splash->hide();
+    delete Form_splash;
+    Form_splash = nullptr;
+    // Closing the main window ends the program, not closing the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Form1->show();
+}
+
+void EndProgram() {
+    DestroyForms();
+}
+
+int RunProgram(int argc, char **argv) {
+    QApplication app(argc, argv);
+    try {
+        StartProgram(argc, argv);
+        int result = app.exec();
+        EndProgram();
+        return result;
+    } catch (const std::exception &e) {
+        // A window that cannot be created ends the program with this report.
+        std::fprintf(stderr, "VRX20: %s\n", e.what());
+        ShowPlainMessage(std::string("VRX20: ") + e.what());
+    } catch (...) {
+        std::fprintf(stderr, "VRX20: unexpected error\n");
+        ShowPlainMessage("VRX20: unexpected error");
+    }
+    delete Form_splash;
+    Form_splash = nullptr;
+    EndProgram();
+    return 1;
 }
 
 } // namespace vrx

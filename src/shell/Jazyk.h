@@ -1,0 +1,53 @@
+#pragma once
+// The language window: shows the whole vocabulary of the loaded language file
+// and lets the user choose another language file.
+#include "shell/FormBase.h"
+
+#include <functional>
+#include <string>
+
+class QFileDialog;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace vrx {
+
+class LanguageTableModel;
+
+class TForm_jazyk : public TFormBase {
+    Q_OBJECT
+public:
+    explicit TForm_jazyk(QWidget *parent = nullptr);
+
+    void FormCreate();
+    void FormActivate() override;
+    void FormResize();
+    // Choose a language file, store the choice, reload (also when cancelled).
+    void SpeedButton1Click();
+    void BitBtn1Click();
+
+    QLabel *Label1;
+    QTableView *Jazyk; // the loaded table: columns "Index" and "Text"
+    QToolButton *SpeedButton1;
+    QPushButton *BitBtn1;
+    QFileDialog *OpenDialog1;
+
+    // Runs the open dialog; true with the chosen path, false when cancelled.
+    // Tests replace it.
+    std::function<bool(std::string &path)> RunOpenDialog;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Loads the chosen language again and shows the table and its name.
+    void ReloadLanguage();
+
+    LanguageTableModel *model_;
+};
+
+extern TForm_jazyk *Form_jazyk;
+
+} // namespace vrx

@@ -1,0 +1,354 @@
+// The program's start-up with its windows, offscreen: window order, splash,
+// command line, captions from the language file, the language window, the
+// main window's layout and service mode.
+#include "shell/Clock.h"
+#include "shell/Forms.h"
+#include "shell/Globals.h"
+#include "shell/Jazyk.h"
+#include "shell/Language.h"
+#include "shell/LanguageFile.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeFile.h"
+#include "shell/Startup.h"
+#include "shell/UiHooks.h"
+#include "shell/Uvod.h"
+#include "shell/Vrx_20_hlavni_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+using namespace vrx;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DataDir = std::string(VRX20_SOURCE_DIR) + "/tests/shell/data/";
+
+// Every window of the program in its creation order.
+const std::vector<std::string> WindowOrder = {
+    "Form1",          "Form_informace",    "Form_histogramy", "Form_meridlo",     "Form_displej",
+    "Form_mereni",    "Form_programovani", "Form_port",       "Form_rele",        "Form_stahovani",
+    "Form_hlavicka",  "Form_intervaly",    "Form_procenta",   "Form_statistika",  "Form_hgraf",
+    "Form_FLASH_BIN", "Form_kanal",        "Form_kontrola",   "Form_korekce",     "Form_eeprom",
+    "Form_sram",      "Form_hardware",     "Form_vc",         "Form_prevod",      "Form_firmware",
+    "Form_hladiny",   "Form_proudy",       "Form_mapa",       "Form_expres",      "Form_oprogramu",
+    "Form_prubehy",   "Form_veliciny",     "Form_rozsahy",    "Form_export",      "Form_fazory",
+    "Form_energie",   "Form_konec",        "Form_jazyk",      "Form_kvalita",     "Form_norma",
+    "Form_oprava",    "Form_testloop",     "Form_fft",        "Form_fft_tabulka", "Form_GSM",
+    "Form_souhrn",    "Form_ucinik"};
+
+// Every item of a menu and its submenus, with the menus' own items.
+void CollectItems(QMenu *menu, std::vector<QAction *> &out) {
+    out.push_back(menu->menuAction());
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            CollectItems(a->menu(), out);
+        else
+            out.push_back(a);
+    }
+}
+
+std::vector<QAction *> AllMainWindowItems() {
+    std::vector<QAction *> items;
+    for (QAction *top : Form1->menuBar()->actions())
+        if (top->menu())
+            CollectItems(top->menu(), items);
+    for (QMenu *popup : {Form1->PopupMenu1, Form1->PopupMenu2})
+        for (QAction *a : popup->actions())
+            items.push_back(a);
+    // The recent-files items show paths, not texts.
+    auto files = Form1->FileItems();
+    std::erase_if(items, [&](QAction *a) { return std::find(files.begin(), files.end(), a) != files.end(); });
+    return items;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "vrx20-test";
+        static char *argv[] = {name, nullptr};
+        if (!qApp)
+            new QApplication(argc, argv);
+    }
+
+    void SetUp() override {
+        home_ = fs::temp_directory_path() / ("vrx20-gui-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        setenv("VRX20_HOME", home_.c_str(), 1);
+        ClearLanguage();
+        SetClock(&clock_);
+    }
+
+    void TearDown() override {
+        EndProgram();
+        ClearLanguage();
+        SetClock(nullptr);
+        SetUiHooks(nullptr);
+        CommandLineFile.clear();
+        unsetenv("VRX20_HOME");
+        fs::remove_all(home_);
+    }
+
+    void ChooseLanguage(const std::string &path) {
+        ASSERT_TRUE(WriteFileAtomic((home_ / "jazyk.r20").string(), path));
+    }
+
+    void Start(std::vector<std::string> args = {"vrx20"}) {
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        StartProgram(static_cast<int>(args.size()), argv.data());
+        ASSERT_NE(Form1, nullptr);
+        ASSERT_NE(Form_jazyk, nullptr);
+    }
+
+    fs::path home_;
+    FakeClock clock_;
+};
+
+TEST_F(StartupTest, CreatesTheWindowsInTheirOrderBehindTheSplash) {
+    ChooseLanguage(DataDir + "captions.lng");
+    Start({"vrx20", "\"/data/měření 1.vrx\""});
+
+    // The created windows keep the order of the full list, the main window first.
+    const auto &created = FormCreationOrder();
+    ASSERT_GE(created.size(), 2u);
+    EXPECT_EQ(created.front(), "Form1");
+    EXPECT_NE(std::find(created.begin(), created.end(), "Form_jazyk"), created.end());
+    auto at = WindowOrder.begin();
+    for (const auto &name : created) {
+        auto found = std::find(at, WindowOrder.end(), name);
+        ASSERT_NE(found, WindowOrder.end()) << name << " is out of order or unknown";
+        at = found + 1;
+    }
+
+    EXPECT_EQ(Form_splash, nullptr);
+    EXPECT_GE(clock_.TotalSleptMs(), 200);
+    EXPECT_EQ(CommandLineFile, "/data/měření 1.vrx");
+    EXPECT_EQ(ProgramDir(), home_.string() + "/");
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(QApplication::applicationName(), "VRX20");
+}
+
+TEST_F(StartupTest, MainWindowTakesItsCaptionsFromTheLanguageFile) {
+    ChooseLanguage(DataDir + "captions.lng");
+    Start();
+
+    EXPECT_EQ(Form1->windowTitle(), "T50");
+    EXPECT_EQ(Form1->Men1->title(), QString::fromUtf8("Měření"));
+    struct Case {
+        QAction *item;
+        const char *caption;
+    };
+    for (auto [item, caption] : std::initializer_list<Case>{
+             {Form1->Naprogramovat1, "T2..."},
+             {Form1->Synchronizaceasu1, "T10"},
+             {Form1->FunkceGSMGPRS1, "T2640..."},
+             {Form1->Souhrn1, "T2730..."},
+             {Form1->Vchozhodnotainku1, "T2840..."},
+             {Form1->Asociovatsoubory1, "T2830"},
+             {Form1->Historiesoubordat1->menuAction(), "T69"},
+             {Form1->Npovda2, "T34"},
+             {Form1->Konec1, "T36"},
+             {Form1->Sthnoutdata2, "T5"},
+             {Form1->Servisnifce, "T33\tCtrl+Shift+F1"},
+         })
+        EXPECT_EQ(item->text().toStdString(), caption) << item->objectName().toStdString();
+
+    // Every other item also shows a text of the table, with or without "...".
+    const std::regex fromTable(R"(T\d+(\.\.\.)?(\tCtrl\+Shift\+F1)?)");
+    for (QAction *item : AllMainWindowItems()) {
+        if (item == Form1->Men1->menuAction())
+            continue;
+        EXPECT_TRUE(std::regex_match(item->text().toStdString(), fromTable))
+            << item->objectName().toStdString() << ": " << item->text().toStdString();
+    }
+    QTreeWidgetItem *header = Form1->ListView1->headerItem();
+    EXPECT_EQ(header->text(0), "T72");
+    EXPECT_EQ(header->text(3), "T75");
+    EXPECT_EQ(Form1->Label1->text(), "T59");
+    EXPECT_EQ(Form1->Image4->toolTip(), "T58");
+
+    // The language window lists the whole table, and its label the name
+    // (the blank after "#" is part of it).
+    EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 2840);
+    EXPECT_EQ(Form_jazyk->Jazyk->model()->index(1, 1).data().toString(), "T2");
+    EXPECT_EQ(Form_jazyk->Label1->text(), "T80 ( Test)");
+}
+
+TEST_F(StartupTest, WithoutALanguageEveryCaptionSaysSo) {
+    // jazyk.r20 names a file that exists neither there nor in the settings folder.
+    ChooseLanguage("/nowhere/gone.lng");
+    Start();
+
+    EXPECT_FALSE(LanguageLoaded());
+    EXPECT_EQ(FormCreationOrder().front(), "Form1");
+    const QString notLoaded = "Language not loaded";
+    EXPECT_EQ(Form1->windowTitle(), notLoaded);
+    std::vector<QAction *> items = AllMainWindowItems();
+    EXPECT_GT(items.size(), 50u);
+    for (QAction *item : items)
+        EXPECT_TRUE(item->text().startsWith(notLoaded)) << item->objectName().toStdString();
+    EXPECT_EQ(Form1->Naprogramovat1->text(), notLoaded + "...");
+    EXPECT_EQ(Form1->ListView1->headerItem()->text(2), notLoaded);
+    EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 0);
+}
+
+TEST_F(StartupTest, ChosenLanguageReachesTheMainWindowWhenTheLanguageWindowCloses) {
+    ChooseLanguage(DataDir + "captions.lng");
+    Start();
+    ASSERT_TRUE(Form1->Jazyk->isEnabled());
+    QApplication::setActiveWindow(Form1);
+    Form1->Jazyk->trigger();
+    ASSERT_TRUE(Form_jazyk->isVisible());
+    EXPECT_FALSE(Form_jazyk->isModal());
+
+    std::string chosen = DataDir + "mini.lng";
+    Form_jazyk->RunOpenDialog = [&](std::string &path) {
+        path = chosen;
+        return true;
+    };
+    Form_jazyk->SpeedButton1Click();
+    std::string stored;
+    ASSERT_TRUE(ReadWholeFile((home_ / "jazyk.r20").string(), stored));
+    EXPECT_EQ(stored, chosen); // the path alone, no line end
+    EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 3);
+    EXPECT_EQ(Form_jazyk->Label1->text(), " (Mini)"); // the new table has no text 80
+
+    Form_jazyk->BitBtn1->click();
+    EXPECT_FALSE(Form_jazyk->isVisible());
+    EXPECT_EQ(Form1->Men1->title(), "Mini one");
+    EXPECT_EQ(Form1->Zastavit1->text(), "...");
+
+    // Cancelling the dialog reloads the current choice.
+    ChooseLanguage(DataDir + "captions.lng");
+    Form_jazyk->RunOpenDialog = [](std::string &) { return false; };
+    Form_jazyk->SpeedButton1Click();
+    EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 2840);
+}
+
+TEST_F(StartupTest, MainWindowLayoutAndStatusBar) {
+    ChooseLanguage(DataDir + "captions.lng");
+    Start();
+    StatusPanelBar *bar = Form1->StatusBar1;
+    ASSERT_EQ(bar->PanelCount(), 5);
+    Form1->resize(700, 520);
+    QApplication::processEvents();
+
+    QSize outer = FormOuterSize(Form1);
+    const int W = outer.width(), H = outer.height();
+    QWidget *client = Form1->centralWidget();
+    EXPECT_EQ(W, client->width() + 8);
+    EXPECT_EQ(Form1->ListView1->width(), W - 12);
+    EXPECT_EQ(Form1->Image2->geometry().topLeft(),
+              QPoint(W - 50 - Form1->Image2->width(), H - 80 - Form1->Image2->height()));
+    EXPECT_EQ(Form1->Image4->geometry().topLeft(),
+              QPoint(W - 50 - Form1->Image4->width(), H - 100 - Form1->Image4->height()));
+    EXPECT_EQ(Form1->Label1->pos(), QPoint(W - 165, H - 100));
+    // The status bar lies along the bottom, below the pictures.
+    EXPECT_EQ(bar->geometry().bottom(), client->height() - 1);
+    EXPECT_LT(Form1->Image1->geometry().bottom(), bar->y());
+
+    // Nominal widths, grown with the font; the last panel takes the rest.
+    int left = 0;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(bar->NominalWidth(i), (std::array{50, 90, 100, 60, 50})[static_cast<size_t>(i)]) << i;
+        EXPECT_GE(bar->PanelWidth(i), bar->NominalWidth(i)) << i;
+        EXPECT_EQ(bar->PanelRect(i).left(), left) << i;
+        left += bar->PanelWidth(i);
+    }
+    EXPECT_EQ(left, client->width());
+    EXPECT_GE(bar->PanelWidth(0), bar->fontMetrics().horizontalAdvance("ttyUSB0"));
+
+    // Panels 1 and 4 are drawn only while there is something to show.
+    QImage quiet = bar->grab().toImage();
+    Form1->SetCommIndicator(true);
+    Form1->SetDataFileShown(true, "/data/a.vrx");
+    QImage busy = bar->grab().toImage();
+    EXPECT_NE(quiet.copy(bar->PanelRect(1)), busy.copy(bar->PanelRect(1)));
+    EXPECT_NE(quiet.copy(bar->PanelRect(4)), busy.copy(bar->PanelRect(4)));
+    EXPECT_EQ(quiet.copy(bar->PanelRect(2)), busy.copy(bar->PanelRect(2)));
+}
+
+TEST_F(StartupTest, ServiceShortcutShowsAndHidesTheServiceItems) {
+    ChooseLanguage(DataDir + "captions.lng");
+    Start();
+    QApplication::setActiveWindow(Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    std::vector<QAction *> service = {Form1->Pepnutkanlu1,
+                                      Form1->Korekce1,
+                                      Form1->Vrobnslo1,
+                                      Form1->FunkcepodporovanHW1,
+                                      Form1->KonstantahladinUI1,
+                                      Form1->TestkomunikaceRCLoop1,
+                                      Form1->Vyslatpaketproresetnouze1};
+    for (QAction *a : service)
+        EXPECT_FALSE(a->isVisible());
+    EXPECT_FALSE(Form1->Servisnifce->isVisible());
+    QColor normal = Form1->centralWidget()->palette().color(QPalette::Window);
+
+    QTest::keyClick(Form1, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
+    for (QAction *a : service)
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+    EXPECT_TRUE(Form1->Servisnifce->isVisible());
+    EXPECT_TRUE(Form1->Servisnifce->isChecked());
+    EXPECT_NE(Form1->centralWidget()->palette().color(QPalette::Window), normal);
+
+    QTest::keyClick(Form1, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
+    for (QAction *a : service)
+        EXPECT_FALSE(a->isVisible());
+    EXPECT_FALSE(Form1->Servisnifce->isVisible());
+    EXPECT_EQ(Form1->centralWidget()->palette().color(QPalette::Window), normal);
+}
+
+TEST_F(StartupTest, CommandsWithoutTheirWindowsAreDisabled) {
+    ChooseLanguage(DataDir + "captions.lng");
+    Start();
+    // Data-file items wait for a loaded file.
+    for (QAction *a :
+         {Form1->Energie1, Form1->Informaceomen1, Form1->Zobrazitstatistiku1, Form1->Zobrazitintervaly1,
+          Form1->Souhrn1, Form1->Oprava, Form1->Casovyprubeh, Form1->Kvalita, Form1->Exportprodatabzi1})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(Form1->Jazyk->isEnabled());
+    EXPECT_TRUE(Form1->Konec1->isEnabled());
+    for (QAction *a : Form1->FileItems())
+        EXPECT_FALSE(a->isVisible());
+    EXPECT_FALSE(Form1->Image1->isVisible());
+}
+
+TEST(FileFilter, DescriptionAndPatternPairsBecomeQtFilters) {
+    struct Case {
+        const char *filter;
+        const char *qt;
+    };
+    for (auto [filter, qt] : std::initializer_list<Case>{
+             {"jazykové soubory VRX20|*.lng", "jazykové soubory VRX20 (*.lng)"},
+             {"Data|*.vrx;*.VRX|All|*", "Data (*.vrx *.VRX);;All (*)"},
+             {"Language not loaded|*.csv", "Language not loaded (*.csv)"},
+         })
+        EXPECT_EQ(QtFileFilter(filter).toStdString(), qt);
+}
+
+} // namespace
