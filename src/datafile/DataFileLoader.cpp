@@ -455,7 +455,7 @@ void ReportImpossibleDate(const std::string &path, const DecodeOutcome &outcome,
 
 } // namespace
 
-int32_t OpenDataFile(const std::string &path) {
+int32_t OpenDataFile(std::string path) {
     CommandLineFile.clear();
     if (path.empty())
         return -1;

@@ -58,8 +58,9 @@ void SetRepairWindowHook(RepairWindowHook hook);
 // Loads a data file. 0 when a data file or a header-only file was loaded,
 // -1 when nothing was loaded: the previous model, the current data file and
 // the menu state then stay as they were. A call while a load runs is
-// refused with -1. Empties CommandLineFile at every call.
-int32_t OpenDataFile(const std::string &path);
+// refused with -1. Empties CommandLineFile at every call (the path is taken
+// as a copy, so OpenDataFile(CommandLineFile) loads the named file).
+int32_t OpenDataFile(std::string path);
 
 // ---- Decoding from bytes (the loader's core; tests, fuzzing, benchmarks).
 

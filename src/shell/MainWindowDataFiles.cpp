@@ -1,0 +1,216 @@
+// The main window's data-file commands: choosing a data file, the recent-files
+// history (menu items File1..File8, the list ListView1 and its pop-up menu,
+// the history option), the header window, the data file named on the command
+// line, and the loader's view of the menu and of status panel 4.
+#include "datafile/DataFileLoader.h"
+#include "datafile/FileHistory.h"
+#include "datafile/Hlavicka.h"
+#include "shell/Globals.h"
+#include "shell/ProgramDir.h"
+#include "shell/UiHooks.h"
+#include "shell/Vrx_20_hlavni_panel.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QTreeWidget>
+
+namespace vrx {
+
+namespace {
+
+QString Q(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+// Loads a file and, when that succeeds, shows its header.
+void OpenAndShowHeader(const std::string &path) {
+    if (OpenDataFile(path) >= 0 && Form_hlavicka)
+        Form_hlavicka->ShowModal();
+}
+
+// A path of the history: opened when it still names a file, else a beep.
+void OpenHistoryEntry(const std::string &path) {
+    if (!HistoryFileExists(path)) {
+        Beep();
+        return;
+    }
+    OpenAndShowHeader(path);
+}
+
+// The loader's view of the main window.
+class MainWindowMenu : public DataFileMenu {
+public:
+    void SetChooseFileEnabled(bool enabled) override {
+        if (Form1)
+            Form1->Vbrsouboru1->setEnabled(enabled);
+    }
+    void SetDataFileItems(LoadedKind kind) override {
+        if (!Form1)
+            return;
+        TForm1 *f = Form1;
+        const bool header = kind != LoadedKind::None;
+        const bool records = kind == LoadedKind::Complete;
+        for (QAction *a :
+             {f->Informaceomen1, f->Zobrazitstatistiku1, f->Exportprodatabzi1, f->Souhrn1, f->Oprava})
+            a->setEnabled(header);
+        for (QAction *a : {f->Zobrazitintervaly1, f->Energie1, f->Kvalita, f->Casovyprubeh})
+            a->setEnabled(records);
+    }
+    void RepaintStatus() override {
+        if (Form1)
+            Form1->SetDataFileShown(DataFileShown(), CurrentDataFile());
+    }
+    void SetStatusPanelText(int panel, const std::string &text) override {
+        if (Form1)
+            Form1->StatusBar1->SetPanelText(panel, Q(text));
+    }
+};
+
+MainWindowMenu mainWindowMenu;
+
+// The path an item or a row stands for (captions double "&").
+constexpr int PathRole = Qt::UserRole;
+
+} // namespace
+
+void TForm1::ConnectDataFileCommands() {
+    SetDataFileMenu(&mainWindowMenu);
+    SetFileHistoryChangedHook([this] {
+        StatusBar1->update();
+        LoadFileHistory();
+    });
+
+    Connect(Vbrsouboru1, &TForm1::Vbrsouboru1Click);
+    void (TForm1::*fileClicks[])() = {&TForm1::File1Click, &TForm1::File2Click, &TForm1::File3Click,
+                                      &TForm1::File4Click, &TForm1::File5Click, &TForm1::File6Click,
+                                      &TForm1::File7Click, &TForm1::File8Click};
+    const auto items = FileItems();
+    for (size_t k = 0; k < items.size(); ++k)
+        Connect(items[k], fileClicks[k]);
+    // The header window waits for a loaded file; the loader enables it.
+    connect(Informaceomen1, &QAction::triggered, this, &TForm1::Informaceomen1Click);
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
+    // Historie1 toggles its own check mark before its handler runs.
+    Connect(Historie1, &TForm1::Historie1Click);
+    Connect(Skryt, &TForm1::SkrytClick);
+    Connect(Zobrazit, &TForm1::ZobrazitClick);
+    Connect(Vymazathistorii1, &TForm1::Vymazathistorii1Click);
+}
+
+void TForm1::Vbrsouboru1Click() {
+    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+        return;
+    OpenAndShowHeader(OpenDialog1->selectedFiles().first().toStdString());
+}
+
+void TForm1::File1Click() {
+    OpenHistoryEntry(File1->data().toString().toStdString());
+}
+void TForm1::File2Click() {
+    OpenHistoryEntry(File2->data().toString().toStdString());
+}
+void TForm1::File3Click() {
+    OpenHistoryEntry(File3->data().toString().toStdString());
+}
+void TForm1::File4Click() {
+    OpenHistoryEntry(File4->data().toString().toStdString());
+}
+void TForm1::File5Click() {
+    OpenHistoryEntry(File5->data().toString().toStdString());
+}
+void TForm1::File6Click() {
+    OpenHistoryEntry(File6->data().toString().toStdString());
+}
+void TForm1::File7Click() {
+    OpenHistoryEntry(File7->data().toString().toStdString());
+}
+void TForm1::File8Click() {
+    OpenHistoryEntry(File8->data().toString().toStdString());
+}
+
+void TForm1::Informaceomen1Click() {
+    if (Form_hlavicka)
+        Form_hlavicka->ShowModal();
+}
+
+void TForm1::ListView1DblClick() {
+    QTreeWidgetItem *row = ListView1->currentItem();
+    if (!row || !row->isSelected()) {
+        Beep();
+        return;
+    }
+    OpenHistoryEntry(row->data(0, PathRole).toString().toStdString());
+}
+
+void TForm1::LoadFileHistory() {
+    for (QAction *item : FileItems())
+        item->setVisible(false);
+    ListView1->clear();
+    ListView1->setCurrentItem(nullptr);
+
+    const FileHistoryView view = ReadFileHistory();
+    if (!view.hasOption)
+        return; // no history yet: the list stays as it is
+    Historie1->setChecked(view.listShown);
+    Zobrazit->setChecked(view.listShown);
+    Skryt->setChecked(!view.listShown);
+    const auto items = FileItems();
+    for (size_t s = 0; s < items.size(); ++s) {
+        const std::string &path = view.items[s];
+        if (path.empty())
+            continue;
+        items[s]->setText(Q(MenuCaptionForPath(path)));
+        items[s]->setData(Q(path));
+        items[s]->setVisible(true);
+    }
+    for (const HistoryRow &r : view.rows) {
+        auto *row = new QTreeWidgetItem(QStringList{Q(r.path), Q(r.name), Q(r.note), Q(r.serial)});
+        row->setData(0, PathRole, Q(r.path));
+        ListView1->addTopLevelItem(row);
+    }
+    ListView1->clearSelection();
+    ListView1->setVisible(Historie1->isChecked());
+}
+
+void TForm1::Historie1Click() {
+    // The item has already toggled its own check mark.
+    const bool shown = Historie1->isChecked();
+    ListView1->setVisible(shown);
+    Zobrazit->setChecked(shown);
+    Skryt->setChecked(!shown);
+    SetHistoryListShown(shown);
+    AddToFileHistory(ProgramDir());
+}
+
+void TForm1::SkrytClick() {
+    ListView1->setVisible(false);
+    Historie1->setChecked(false);
+    Zobrazit->setChecked(false);
+    Skryt->setChecked(true);
+    SetHistoryListShown(false);
+    AddToFileHistory(ProgramDir());
+}
+
+void TForm1::ZobrazitClick() {
+    ListView1->setVisible(true);
+    Historie1->setChecked(true);
+    Zobrazit->setChecked(true);
+    Skryt->setChecked(false);
+    SetHistoryListShown(true);
+    AddToFileHistory(ProgramDir());
+}
+
+void TForm1::Vymazathistorii1Click() {
+    SetHistoryListShown(Historie1->isChecked());
+    ClearFileHistory();
+    LoadFileHistory();
+}
+
+void TForm1::OpenCommandLineFile() {
+    const bool named = !CommandLineFile.empty();
+    const int result = OpenDataFile(CommandLineFile);
+    if (named && result >= 0 && Form_hlavicka)
+        Form_hlavicka->ShowModal();
+}
+
+} // namespace vrx
