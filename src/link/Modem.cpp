@@ -23,7 +23,6 @@ namespace vrx {
 
 uint8_t ModemConnected = 0;
 uint8_t DialAbort = 0;
-int PacketLength = MaxPacketLength;
 
 namespace {
 
@@ -171,7 +170,7 @@ DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, siz
 int DialUp::Run(const std::string &port, const std::string &number, const std::string &packetText) {
     keptPort = CurrentPortName;
 
-    PacketLength = MaxPacketLength;
+    view.setPacketLength(ModemPacketLengthMax);
     std::string text = packetText;
     if (text.empty()) {
         text = "4000";
@@ -184,7 +183,7 @@ int DialUp::Run(const std::string &port, const std::string &number, const std::s
         ModemConnected = 0;
         return -1;
     }
-    PacketLength = std::clamp(length, MinPacketLength, MaxPacketLength);
+    view.setPacketLength(std::clamp(length, ModemPacketLengthMin, ModemPacketLengthMax));
     // Only dial characters go into the dial command: anything else could end
     // it and give the modem commands of its own.
     if (!IsValidDialString(number)) {

@@ -18,16 +18,14 @@ namespace vrx {
 extern uint8_t ModemConnected;
 // Set by the hang-up button; a running dial-up polls it and hangs up.
 extern uint8_t DialAbort;
-// Bytes per long memory read of the download (20 .. 4000); the link window's
-// OK sets 4000, a dial-up the modem page's packet length.
-extern int PacketLength;
 
 constexpr const char *PhoneBookFileName = "phones.r20";
 // A number to dial holds at most this many characters.
 constexpr size_t MaxDialStringLength = 17;
 constexpr uint32_t ModemBaudRate = 115200;
-constexpr int MinPacketLength = 20;
-constexpr int MaxPacketLength = 4000;
+// Packet length of the download over a modem call (bytes per long memory read).
+constexpr int ModemPacketLengthMin = 20;
+constexpr int ModemPacketLengthMax = 4000;
 // Text shown when a number holds characters that are not dial characters.
 constexpr int DialStringTextId = 2852;
 
@@ -65,6 +63,8 @@ struct ModemView {
     std::function<void(const std::string &)> addLogLine;
     std::function<void(bool)> enableDial;
     std::function<void(const std::string &)> setPacketLengthText;
+    // The packet length of the download chosen for the call.
+    std::function<void(int)> setPacketLength;
     std::function<void()> focusPacketLength;
     std::function<void()> bringMainWindowToFront;
     // The call is up: the monitor's identity and serial number.
@@ -77,7 +77,7 @@ std::string TimedLogLine(const std::string &text);
 // The dial-up: opens `port` at 115200 Bd, initialises the modem, asks its
 // information, operator and signal, dials `number`, waits for the result,
 // identifies the monitor over the call. `packetLengthText` is the modem
-// page's packet length (20 .. 4000). Returns 0 when the call is up
+// page's packet length, handed on limited to 20 .. 4000. Returns 0 when the call is up
 // (ModemConnected 1, the link open on the modem's port), else -1.
 int DialModem(const std::string &port, const std::string &number, const std::string &packetLengthText,
               const ModemView &view);

@@ -57,6 +57,7 @@ protected:
         view.addLogLine = [this](const std::string &l) { log.push_back(l); };
         view.enableDial = [this](bool on) { dialEnabled = on; };
         view.setPacketLengthText = [this](const std::string &t) { packetText = t; };
+        view.setPacketLength = [this](int length) { packetLength = length; };
         view.focusPacketLength = [this] { ++focusCount; };
         view.bringMainWindowToFront = [] {};
     }
@@ -79,6 +80,7 @@ protected:
     std::vector<std::string> log;
     bool dialEnabled = true;
     std::string packetText;
+    int packetLength = 0;
     int focusCount = 0;
 };
 
@@ -153,7 +155,7 @@ TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
     monitor.State().serialNumber = 40000;
     ASSERT_EQ(DialModem(modem.PortName(), "5551234", "10", view), 0);
     EXPECT_EQ(ModemConnected, 1);
-    EXPECT_EQ(PacketLength, 20);
+    EXPECT_EQ(packetLength, 20);
     EXPECT_FALSE(dialEnabled);
     EXPECT_EQ(CurrentPortName, modem.PortName());
     EXPECT_TRUE(PortOpen);
@@ -231,7 +233,7 @@ TEST_F(ModemFixture, BadPacketLengthOrNumberSendsNothing) {
     modem.Configure(config);
     EXPECT_EQ(DialModem(modem.PortName(), "1", "", view), -1);
     EXPECT_EQ(packetText, "4000");
-    EXPECT_EQ(PacketLength, 4000);
+    EXPECT_EQ(packetLength, 4000);
     EXPECT_TRUE(LogHas(log, "NO DIALTONE"));
 }
 

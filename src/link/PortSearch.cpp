@@ -1,0 +1,169 @@
+#include "link/PortSearch.h"
+
+#include "link/FtApi.h"
+#include "link/IdentityCommands.h"
+#include "link/Modem.h"
+#include "link/Port.h"
+#include "link/UsbSearch.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/UiHooks.h"
+
+#include <algorithm>
+
+namespace vrx {
+
+uint8_t PortSearchCancel = 0;
+
+namespace {
+
+struct Identified {
+    bool ok = false;
+    std::string text;
+    uint16_t serial = 0;
+    uint8_t state = 0;
+};
+
+Identified Identify() {
+    Identified r;
+    uint8_t further = 0;
+    r.ok = IdentifyDevice(r.serial, r.state, further, r.text, 0) == 0;
+    return r;
+}
+
+} // namespace
+
+std::string DeviceStateText(uint8_t state) {
+    if (state <= 3)
+        return GetText(1418 + state);
+    return "(" + std::to_string(state) + ")";
+}
+
+void SearchUsbPorts(const PortSearchView &view, std::vector<FoundPort> &rows) {
+    const std::string kept = CurrentPortName;
+    ClosePort();
+    uint32_t attached = 0;
+    CountUsbDevices(attached);
+    uint32_t locations[MaxUsbDevices] = {};
+    uint32_t listed = MaxUsbDevices; // capacity in, number attached out
+    FT_STATUS status = FT_ListDevices(locations, &listed, FT_LIST_ALL | FT_OPEN_BY_LOCATION);
+    ProcessPendingEvents();
+    if (status == FT_OK) {
+        listed = std::min<uint32_t>(listed, MaxUsbDevices);
+        for (uint32_t i = 0; i < listed; ++i) {
+            LinkIsUsb = 1;
+            if (PortSearchCancel)
+                break;
+            CurrentPortName = std::to_string(locations[i]);
+            if (OpenUsbPort(locations[i], 0) != 0)
+                continue;
+            FT_DEVICE type = 0;
+            uint32_t id = 0;
+            char serialNumber[16] = {}, description[64] = {};
+            FT_GetDeviceInfo(UsbDeviceHandle, &type, &id, serialNumber, description, nullptr);
+            description[sizeof description - 1] = 0;
+            view.showPort("USB(" + CurrentPortName + ")");
+            ProcessPendingEvents();
+            Identified who = Identify();
+            ProcessPendingEvents();
+            if (who.ok) {
+                FoundPort row{CurrentPortName, description, who.text, who.serial, who.state, 0, true};
+                rows.push_back(row);
+                view.addRow(row);
+                ProcessPendingEvents();
+            }
+            ClosePort();
+        }
+    }
+    CurrentPortName = kept;
+    LinkIsUsb = DeriveLinkIsUsb();
+}
+
+void SearchComPorts(const PortSearchView &view, std::vector<FoundPort> &rows) {
+    ClosePort();
+    const std::string kept = CurrentPortName;
+    const uint32_t keptBaud = LinkBaudRate;
+    for (const std::string &name : ListSerialPorts()) {
+        LinkIsUsb = 0;
+        ProcessPendingEvents();
+        if (PortSearchCancel)
+            break;
+        view.showPort(name);
+        ProcessPendingEvents();
+        Identified who;
+        uint32_t answeredAt = 0;
+        for (uint32_t baud : SearchBaudRates) {
+            ClosePort();
+            LinkBaudRate = baud;
+            CurrentPortName = name;
+            if (OpenSerialPort(name, 0, baud) != 0)
+                break; // the port cannot be opened: no second baud rate
+            who = Identify();
+            if (who.ok) {
+                answeredAt = baud;
+                break;
+            }
+        }
+        if (!who.ok)
+            continue;
+        FoundPort row{name, SerialDevicePath(name), who.text, who.serial, who.state, answeredAt, false};
+        rows.push_back(row);
+        view.addRow(row);
+        ProcessPendingEvents();
+        ClosePort();
+        CurrentPortName = kept;
+    }
+    ClosePort();
+    CurrentPortName = kept;
+    LinkBaudRate = keptBaud;
+    LinkIsUsb = DeriveLinkIsUsb();
+}
+
+int SearchPorts(bool usb, bool serial, const PortSearchView &view, std::vector<FoundPort> &rows) {
+    // A search closes the link to try other ports: during a modem call it
+    // would hang up the line behind the program's back.
+    if (ModemConnected)
+        return -1;
+    PortSearchCancel = 0;
+    PortSearchBusy = 1;
+    rows.clear();
+    ClosePort();
+    if (usb)
+        SearchUsbPorts(view, rows);
+    ClosePort();
+    if (serial)
+        SearchComPorts(view, rows);
+    ClosePort();
+    PortSearchBusy = 0;
+    return 0;
+}
+
+void TakeFoundPort(const FoundPort &row) {
+    CurrentPortName = row.port.substr(0, PortNameFieldSize);
+    LinkIsUsb = DeriveLinkIsUsb();
+    if (!LinkIsUsb)
+        LinkBaudRate = row.baud;
+    SaveConfig();
+    if (LinkIsUsb)
+        OpenUsbPort(static_cast<uint32_t>(std::stoul(CurrentPortName)), 1);
+    else
+        OpenSerialPort(CurrentPortName, 0, LinkBaudRate);
+}
+
+std::string PortAsShown() {
+    return DeriveLinkIsUsb() ? "USB(" + CurrentPortName + ")" : CurrentPortName;
+}
+
+LinkStatusTexts IdentifyForStatusBar() {
+    LinkStatusTexts t{CurrentPortName, GetText(1415), GetText(1416), false};
+    Identified who = Identify();
+    if (!who.ok)
+        return t;
+    t.port = PortAsShown();
+    t.identity = who.text;
+    t.serial = GetText(1417) + " " + std::to_string(who.serial);
+    t.identified = true;
+    return t;
+}
+
+} // namespace vrx

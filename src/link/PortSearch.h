@@ -1,0 +1,63 @@
+#pragma once
+// The link window's port search: every USB bridge and (when asked) every
+// serial port is tried with "??"; each monitor that answers gives one row for
+// the user to choose. Taking a row makes its port the link and stores it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vrx {
+
+// One answering monitor.
+struct FoundPort {
+    std::string port;        // the name stored as CurrentPortName ("ttyUSB0", "4113")
+    std::string description; // the bridge's description, or the serial device's path
+    std::string identity;    // 15 characters of "??"
+    uint16_t serialNumber = 0;
+    uint8_t state = 0; // DeviceState
+    uint32_t baud = 0; // serial: the baud rate that answered
+    bool usb = false;
+};
+
+// Set by the abort button; polled before each port, cleared when a search starts.
+extern uint8_t PortSearchCancel;
+
+// What a search shows while it runs.
+struct PortSearchView {
+    std::function<void(const std::string &)> showPort; // the port being tried
+    std::function<void(const FoundPort &)> addRow;
+};
+
+// Baud rates tried on each serial port, in order.
+inline constexpr uint32_t SearchBaudRates[] = {250000, 115200};
+
+// Searches as ticked and returns the rows found. The link is closed before
+// and after. Refused (-1, nothing closed, nothing searched) while a modem call
+// is up, which closing the modem's port would end; else 0.
+int SearchPorts(bool usb, bool serial, const PortSearchView &view, std::vector<FoundPort> &rows);
+void SearchUsbPorts(const PortSearchView &view, std::vector<FoundPort> &rows);
+void SearchComPorts(const PortSearchView &view, std::vector<FoundPort> &rows);
+
+// The "Stav" column: texts 1418 .. 1421 for states 0 .. 3, the number in
+// parentheses for any other state.
+std::string DeviceStateText(uint8_t state);
+
+// Makes a row the link: the port name (at most 10 characters, the stored
+// field), its baud rate for a serial port, config.r20 written, the link
+// opened (a link that does not open is opened again by the next exchange).
+void TakeFoundPort(const FoundPort &row);
+
+// The main window's status panels 0, 2 and 3 for the link: after a
+// successful identification the port ("USB(4113)" for a bridge), the
+// identification and text 1417 with the serial number; before or without it
+// the port, text 1415 and text 1416.
+struct LinkStatusTexts {
+    std::string port, identity, serial;
+    bool identified = false;
+};
+LinkStatusTexts IdentifyForStatusBar();
+// The port as status panel 0 shows it.
+std::string PortAsShown();
+
+} // namespace vrx

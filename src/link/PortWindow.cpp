@@ -1,0 +1,336 @@
+#include "link/PortWindow.h"
+
+#include "datafile/DownloadGlobals.h"
+#include "link/Modem.h"
+#include "link/Port.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/UiHooks.h"
+#include "shell/Vrx_20_hlavni_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace vrx {
+
+TForm_port *Form_port = nullptr;
+
+namespace {
+
+QString Q(const std::string &s) {
+    return QString::fromStdString(s);
+}
+QString T(int id) {
+    return Q(GetText(id));
+}
+
+void SetStatusPanels(const std::string &port, const std::string &identity, const std::string &serial) {
+    if (!Form1)
+        return;
+    Form1->StatusBar1->SetPanelText(0, Q(port));
+    Form1->StatusBar1->SetPanelText(2, Q(identity));
+    Form1->StatusBar1->SetPanelText(3, Q(serial));
+}
+
+} // namespace
+
+TForm_port::TForm_port(QWidget *parent) : TFormBase(parent) {
+    setObjectName("Form_port");
+    setWindowTitle(QString::fromUtf8("Komunikace s VRX20"));
+    setFixedSize(637, 374);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(6, 6, 625, 362);
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    PageControl1->addTab(TabSheet1, "USB/RS-232");
+    PageControl1->addTab(TabSheet2, "Modem");
+
+    // Page "USB/RS-232".
+    Seznam = new QTreeWidget(TabSheet1);
+    Seznam->setObjectName("Seznam");
+    Seznam->setGeometry(8, 8, 603, 190);
+    Seznam->setColumnCount(5);
+    Seznam->setHeaderLabels({"Port", "Popis portu", "Identifikace", QString::fromUtf8("Výr.č."), "Stav"});
+    Seznam->setRootIsDecorated(false);
+    Seznam->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Seznam->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (auto [column, width] : {std::pair{0, 60}, {1, 150}, {2, 150}, {3, 70}, {4, 100}})
+        Seznam->header()->resizeSection(column, width);
+    connect(Seznam, &QTreeWidget::itemDoubleClicked, this, [this] { Button1Click(); });
+
+    GroupBox2 = new QGroupBox(QString::fromUtf8("Nastavení prohledávání"), TabSheet1);
+    GroupBox2->setGeometry(8, 206, 320, 110);
+    CheckBox1 = new QCheckBox(QString::fromUtf8("Prohledávat USB porty"), GroupBox2);
+    CheckBox1->setGeometry(12, 24, 290, 20);
+    CheckBox1->setChecked(true);
+    CheckBox2 = new QCheckBox(QString::fromUtf8("Prohledávat RS-232 porty"), GroupBox2);
+    CheckBox2->setGeometry(12, 48, 290, 20);
+    Label1 = new QLabel(QString::fromUtf8("Prohledávaný port:"), GroupBox2);
+    Label1->setGeometry(12, 78, 130, 20);
+    Label2 = new QLabel(QString::fromUtf8("žádný"), GroupBox2);
+    Label2->setGeometry(146, 78, 160, 20);
+
+    Button2 = new QPushButton(QString::fromUtf8("&Prohledat porty"), TabSheet1);
+    Button2->setGeometry(340, 212, 130, 28);
+    BitBtn1 = new QPushButton(QString::fromUtf8("Přerušit"), TabSheet1);
+    BitBtn1->setGeometry(480, 212, 130, 28);
+    Button1 = new QPushButton("OK", TabSheet1);
+    Button1->setGeometry(340, 288, 130, 28);
+    Button1->setDefault(true);
+    Button4 = new QPushButton(QString::fromUtf8("Zrušit"), TabSheet1);
+    Button4->setGeometry(480, 288, 130, 28);
+    connect(Button1, &QPushButton::clicked, this, &TForm_port::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm_port::Button2Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm_port::Button4Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_port::BitBtn1Click);
+
+    // Page "Modem".
+    Label4 = new QLabel("Port", TabSheet2);
+    Label4->setGeometry(8, 10, 120, 20);
+    ComboBox1 = new QComboBox(TabSheet2);
+    ComboBox1->setEditable(true);
+    ComboBox1->setGeometry(8, 30, 140, 26);
+    Label3 = new QLabel(QString::fromUtf8("Vytáčené číslo"), TabSheet2);
+    Label3->setGeometry(160, 10, 160, 20);
+    ComboBox2 = new QComboBox(TabSheet2);
+    ComboBox2->setEditable(true);
+    ComboBox2->setGeometry(160, 30, 180, 26);
+    SpeedButton1 = new QToolButton(TabSheet2);
+    SpeedButton1->setText("+");
+    SpeedButton1->setGeometry(344, 30, 26, 26);
+    SpeedButton2 = new QToolButton(TabSheet2);
+    SpeedButton2->setText(QString::fromUtf8("✕"));
+    SpeedButton2->setGeometry(372, 30, 26, 26);
+    Label5 = new QLabel(QString::fromUtf8("Délka paketu [B]"), TabSheet2);
+    Label5->setGeometry(410, 10, 150, 20);
+    ComboBox3 = new QComboBox(TabSheet2);
+    ComboBox3->setEditable(true);
+    ComboBox3->setGeometry(410, 30, 90, 26);
+    BitBtn2 = new QPushButton(QString::fromUtf8("Vytočit"), TabSheet2);
+    BitBtn2->setGeometry(8, 64, 120, 28);
+    BitBtn3 = new QPushButton(QString::fromUtf8("Položit"), TabSheet2);
+    BitBtn3->setGeometry(136, 64, 120, 28);
+    Memo1 = new QPlainTextEdit(TabSheet2);
+    Memo1->setReadOnly(true);
+    Memo1->setGeometry(8, 100, 603, 224);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette tip = Memo1->palette();
+    tip.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
+    Memo1->setPalette(tip);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm_port::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm_port::BitBtn3Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm_port::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm_port::SpeedButton2Click);
+
+    // FormCreate. The automatic USB search of the main window shows the
+    // bridge it tries here too.
+    CentreOnScreen();
+    FillModemPage();
+    SetSearchLabelHook([this](const std::string &port) { Label2->setText(Q(port)); });
+}
+
+TForm_port::~TForm_port() {
+    SetSearchLabelHook(nullptr);
+}
+
+void TForm_port::FillModemPage() {
+    Memo1->clear();
+    ComboBox1->clear();
+    for (const std::string &name : ListSerialPorts())
+        ComboBox1->addItem(Q(name));
+    ComboBox1->setEditText(ComboBox1->count() ? ComboBox1->itemText(0) : QString(DefaultPortName));
+    ComboBox2->clear();
+    LoadPhoneBookItems();
+    ComboBox2->setEditText(QString());
+    ComboBox3->clear();
+    ComboBox3->addItems({"250", "500", "1000", "4000"});
+    ComboBox3->setEditText("4000");
+}
+
+void TForm_port::LoadPhoneBookItems() {
+    const QString text = ComboBox2->currentText();
+    ComboBox2->clear();
+    for (const std::string &number : LoadPhoneBook())
+        ComboBox2->addItem(Q(number));
+    ComboBox2->setEditText(text);
+}
+
+void TForm_port::FormActivate() {
+    setWindowTitle(T(1400));
+    Seznam->setHeaderLabels({T(1401), T(1402), T(1403), T(1404), T(1405)});
+    GroupBox2->setTitle(T(1406));
+    CheckBox1->setText(T(1407));
+    CheckBox2->setText(T(1408));
+    Label1->setText(T(1409));
+    Label2->setText(T(1410));
+    Button2->setText(T(1411));
+    BitBtn1->setText(T(1412));
+    Button1->setText(T(1413));
+    Button4->setText(T(1414));
+    Button2->setToolTip(T(1427));
+    BitBtn1->setToolTip(T(1428));
+    Button1->setToolTip(T(1429));
+    Button4->setToolTip(T(1430));
+    CheckBox1->setToolTip(T(1431));
+    CheckBox2->setToolTip(T(1432));
+    BitBtn2->setText(T(1433));
+    BitBtn3->setText(T(1434));
+    Label3->setText(T(1435));
+    Label4->setText(T(1436));
+    SpeedButton1->setToolTip(T(1454));
+    SpeedButton2->setToolTip(T(1455));
+    Label5->setText(T(1457));
+    ComboBox3->setToolTip(T(1458));
+    Label5->setToolTip(T(1458));
+
+    BitBtn1->setEnabled(false);
+    Button2->setEnabled(true);
+    Button4->setEnabled(true);
+    Label1->hide();
+    Label2->hide();
+    QPalette pale = Seznam->palette();
+    pale.setColor(QPalette::Base, QColor(255, 255, 225));
+    Seznam->setPalette(pale);
+    Button1->setEnabled(Seznam->topLevelItemCount() > 0);
+
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(false);
+    if (ModemConnected) {
+        // The call keeps the link: no search, the modem page in front.
+        PageControl1->setCurrentWidget(TabSheet2);
+        return;
+    }
+    ClosePort();
+    SearchPorts();
+    Button1->setEnabled(Seznam->topLevelItemCount() > 0);
+}
+
+void TForm_port::SearchPorts() {
+    if (ModemConnected) {
+        Beep();
+        return;
+    }
+    Button1->setEnabled(false);
+    Button4->setEnabled(false);
+    Button2->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    Label1->show();
+    Label2->show();
+    Seznam->clear();
+
+    PortSearchView view;
+    view.showPort = [this](const std::string &port) { Label2->setText(Q(port)); };
+    view.addRow = [this](const FoundPort &row) {
+        auto *item = new QTreeWidgetItem(Seznam);
+        item->setText(0, Q(row.port));
+        item->setText(1, Q(row.description));
+        item->setText(2, Q(row.identity));
+        item->setText(3, QString::number(row.serialNumber));
+        item->setText(4, Q(DeviceStateText(row.state)));
+    };
+    vrx::SearchPorts(CheckBox1->isChecked(), CheckBox2->isChecked(), view, rows_);
+
+    Button1->setEnabled(true);
+    Button4->setEnabled(true);
+    Button2->setEnabled(true);
+    BitBtn1->setEnabled(false);
+    Label1->hide();
+    Label2->hide();
+}
+
+void TForm_port::Button2Click() {
+    SearchPorts();
+    Button1->setEnabled(Seznam->topLevelItemCount() > 0);
+}
+
+void TForm_port::BitBtn1Click() {
+    PortSearchCancel = 1;
+    ProcessPendingEvents();
+}
+
+void TForm_port::Button1Click() {
+    PacketLength = DefaultPacketLength;
+    if (Seznam->topLevelItemCount() == 0) {
+        accept();
+        return;
+    }
+    QTreeWidgetItem *item = Seznam->currentItem();
+    if (!item || !item->isSelected()) {
+        ShowMessage(1426, 1425, MsgIcon::Error);
+        return;
+    }
+    const int index = Seznam->indexOfTopLevelItem(item);
+    if (index < 0 || static_cast<size_t>(index) >= rows_.size())
+        return;
+    TakeFoundPort(rows_[static_cast<size_t>(index)]);
+    ShowLinkInStatusBar();
+    accept();
+}
+
+void TForm_port::Button4Click() {
+    LinkIsUsb = DeriveLinkIsUsb();
+    reject();
+}
+
+void TForm_port::ShowLinkInStatusBar() {
+    SetStatusPanels(CurrentPortName, GetText(1415), GetText(1416));
+    LinkStatusTexts t = IdentifyForStatusBar();
+    if (t.identified)
+        SetStatusPanels(t.port, t.identity, t.serial);
+}
+
+ModemView TForm_port::MakeModemView() {
+    ModemView v;
+    v.clearLog = [this] { Memo1->clear(); };
+    v.addLogLine = [this](const std::string &line) { Memo1->appendPlainText(Q(line)); };
+    v.enableDial = [this](bool on) { BitBtn2->setEnabled(on); };
+    v.setPacketLengthText = [this](const std::string &t) { ComboBox3->setEditText(Q(t)); };
+    v.setPacketLength = [](int length) { PacketLength = length; };
+    v.focusPacketLength = [this] { ComboBox3->setFocus(); };
+    v.bringMainWindowToFront = [] {
+        if (Form1) {
+            Form1->raise();
+            Form1->activateWindow();
+        }
+    };
+    v.showLink = [](const std::string &identity, uint16_t serial) {
+        SetStatusPanels(CurrentPortName, identity, GetText(1417) + " " + std::to_string(serial));
+    };
+    return v;
+}
+
+void TForm_port::BitBtn2Click() {
+    ModemView view = MakeModemView();
+    DialModem(ComboBox1->currentText().toStdString(), ComboBox2->currentText().toStdString(),
+              ComboBox3->currentText().toStdString(), view);
+}
+
+void TForm_port::BitBtn3Click() {
+    ModemView view = MakeModemView();
+    HangUpModem(view);
+}
+
+void TForm_port::SpeedButton1Click() {
+    if (AddToPhoneBook(ComboBox2->currentText().toStdString()))
+        LoadPhoneBookItems();
+    // The link is closed as after any change of the port choice, but never
+    // under a modem call, which that would end.
+    if (!ModemConnected)
+        ClosePort();
+}
+
+void TForm_port::SpeedButton2Click() {
+    DeletePhoneBook();
+    LoadPhoneBookItems();
+}
+
+} // namespace vrx

@@ -1,0 +1,203 @@
+// The link window's port search over emulated USB bridges and two
+// pseudo-terminals offered as serial ports, choosing a row, and the search's
+// refusal during a modem call.
+#include "datafile/DownloadGlobals.h"
+#include "link/Modem.h"
+#include "link/Port.h"
+#include "link/PortSearch.h"
+#include "link/PortWindow.h"
+#include "link/SerialPort.h"
+#include "shell/Clock.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeFile.h"
+#include "sim/EmulatedBridge.h"
+#include "sim/Monitor.h"
+#include "sim/PtyServer.h"
+#include "support/RecordingUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace vrx;
+
+namespace {
+
+QApplication &App() {
+    static int argc = 1;
+    static char name[] = "hub_port_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
+}
+
+class PortSearchFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        dir = fs::temp_directory_path() / ("hub_port_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "dev");
+        SetProgramDir(dir.string());
+        LanguageTable t;
+        for (int id = 1; id <= 3000; ++id)
+            t.texts.push_back("T" + std::to_string(id));
+        SetLanguageTable(t);
+        SetClock(&clock);
+        keptTimeouts = GetSerialTimeouts();
+        SetSerialTimeouts({100, 300, 300});
+        // Two monitors on two pseudo-terminals, offered as ttyUSB0 and ttyUSB1.
+        monitorA.State().identity = "VRX20 serial A ";
+        monitorA.State().serialNumber = 40000;
+        monitorB.State().identity = "VRX20 serial B ";
+        monitorB.State().deviceState = 1;
+        ASSERT_TRUE(ptyA.Start());
+        ASSERT_TRUE(ptyB.Start());
+        fs::create_symlink(ptyA.SlavePath(), dir / "dev/ttyUSB0");
+        fs::create_symlink(ptyB.SlavePath(), dir / "dev/ttyUSB1");
+        // A silent serial port as well: opens, answers nothing.
+        ASSERT_TRUE(silentPty.Start());
+        silent.AddFault(vrxsim::Fault::Silence(-1));
+        fs::create_symlink(silentPty.SlavePath(), dir / "dev/ttyS7");
+        setenv("VRX20_PORT_DIR", (dir / "dev").c_str(), 1);
+        // One bridge with a monitor behind it, one with nothing.
+        usbMonitor.State().identity = "VRX20 usb      ";
+        usbMonitor.State().serialNumber = 7;
+        bridge.Attach(4113, &usbMonitor);
+        bridge.Attach(4242, nullptr);
+        SetFtBackend(&bridge);
+        CurrentPortName = "ttyS0";
+        LinkBaudRate = 250000;
+        ModemConnected = 0;
+    }
+    void TearDown() override {
+        ClosePort();
+        ModemConnected = 0;
+        SetFtBackend(nullptr);
+        unsetenv("VRX20_PORT_DIR");
+        SetSerialTimeouts(keptTimeouts);
+        SetClock(nullptr);
+        ptyA.Stop();
+        ptyB.Stop();
+        silentPty.Stop();
+        fs::remove_all(dir);
+    }
+    std::vector<std::string> Column(const TForm_port &w, int column) {
+        std::vector<std::string> values;
+        for (int i = 0; i < w.Seznam->topLevelItemCount(); ++i)
+            values.push_back(w.Seznam->topLevelItem(i)->text(column).toStdString());
+        return values;
+    }
+
+    fs::path dir;
+    FakeClock clock;
+    test::RecordingUi ui;
+    SerialTimeouts keptTimeouts;
+    vrxsim::Monitor monitorA, monitorB, silent, usbMonitor;
+    vrxsim::PtyServer ptyA{monitorA}, ptyB{monitorB}, silentPty{silent};
+    vrxsim::EmulatedBridge bridge;
+};
+
+} // namespace
+
+TEST_F(PortSearchFixture, ActivationSearchesUsbOnlyAndOkTakesTheBridge) {
+    TForm_port w;
+    w.show(); // activation: a USB search
+    EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"4113"}));
+    EXPECT_EQ(Column(w, 2), (std::vector<std::string>{"VRX20 usb      "}));
+    EXPECT_TRUE(w.Button1->isEnabled());
+    EXPECT_FALSE(w.CheckBox2->isChecked());
+    EXPECT_TRUE(monitorA.RequestLetters().empty());
+    EXPECT_EQ(CurrentPortName, "ttyS0");
+
+    // OK without a chosen row keeps the window open.
+    w.Button1Click();
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{1425}));
+    EXPECT_EQ(ui.shown[0].captionId, 1426);
+    EXPECT_TRUE(w.isVisible());
+
+    w.Seznam->setCurrentItem(w.Seznam->topLevelItem(0));
+    PacketLength = 250;
+    w.Button1Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(PacketLength, 4000);
+    EXPECT_EQ(CurrentPortName, "4113");
+    EXPECT_EQ(LinkIsUsb, 1);
+    EXPECT_TRUE(PortOpen);
+    std::string config;
+    ASSERT_TRUE(ReadWholeFile(SettingsPath("config.r20"), config));
+    EXPECT_EQ(config.substr(0, 5), std::string("4113\0", 5));
+}
+
+TEST_F(PortSearchFixture, SerialSearchListsBothTerminalsAndStoresTheChosenOne) {
+    TForm_port w;
+    w.show();
+    w.CheckBox2->setChecked(true);
+    w.Button2Click();
+    EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"4113", "ttyUSB0", "ttyUSB1"}));
+    EXPECT_EQ(Column(w, 3), (std::vector<std::string>{"7", "40000", "1234"}));
+    EXPECT_EQ(Column(w, 4), (std::vector<std::string>{"T1418", "T1418", "T1419"}));
+    EXPECT_EQ(Column(w, 1)[1], (dir / "dev/ttyUSB0").string());
+    w.grab().save(VRX20_SOURCE_DIR "/build-hub/shots/link.png");
+    // The silent port was tried at both baud rates.
+    EXPECT_EQ(silent.RequestLetters().size(), 2u);
+    EXPECT_EQ(CurrentPortName, "ttyS0");
+    EXPECT_FALSE(PortOpen);
+
+    w.Seznam->setCurrentItem(w.Seznam->topLevelItem(2));
+    w.Button1Click();
+    EXPECT_EQ(CurrentPortName, "ttyUSB1");
+    EXPECT_EQ(LinkIsUsb, 0);
+    EXPECT_EQ(LinkBaudRate, 250000u);
+    std::string config;
+    ASSERT_TRUE(ReadWholeFile(SettingsPath("config.r20"), config));
+    EXPECT_EQ(config, EncodePortConfig("ttyUSB1", 250000));
+}
+
+TEST_F(PortSearchFixture, AbortKeepsRowsFoundSoFarAndThePort) {
+    TForm_port w;
+    w.show();
+    w.CheckBox1->setChecked(false);
+    w.CheckBox2->setChecked(true);
+    // The abort button is pressed while the second terminal is tried.
+    bool pressed = false;
+    ui.onEvents = [&] {
+        if (w.Seznam->topLevelItemCount() == 1 && !pressed) {
+            pressed = true;
+            w.BitBtn1Click();
+        }
+    };
+    w.Button2Click();
+    ui.onEvents = nullptr;
+    EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"ttyUSB0"}));
+    EXPECT_EQ(CurrentPortName, "ttyS0");
+    EXPECT_TRUE(monitorB.RequestLetters().empty());
+}
+
+TEST_F(PortSearchFixture, NoSearchWhileAModemCallIsUp) {
+    ASSERT_EQ(OpenSerialPort("ttyUSB0", 0, 115200), 0);
+    CurrentPortName = "ttyUSB0";
+    ModemConnected = 1;
+    std::vector<FoundPort> rows;
+    PortSearchView view{[](const std::string &) {}, [](const FoundPort &) {}};
+    EXPECT_EQ(SearchPorts(true, true, view, rows), -1);
+    EXPECT_TRUE(PortOpen);
+
+    TForm_port w;
+    w.show();
+    EXPECT_TRUE(PortOpen);
+    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
+    EXPECT_EQ(w.Seznam->topLevelItemCount(), 0);
+    EXPECT_TRUE(usbMonitor.RequestLetters().empty());
+}
