@@ -1,0 +1,185 @@
+#include "shell/LanguageFile.h"
+
+#include "shell/ProgramDir.h"
+#include "shell/SafeFile.h"
+#include "shell/TextCodec.h"
+#include "shell/UiHooks.h"
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vrx {
+namespace {
+
+constexpr int kLanguageCaptionId = 80; // caption of the message, and of the window's label
+constexpr int kBadLanguageTextId = 81; // "bad line in the language file"
+
+// Line content less one CR before its end (mend: never another character).
+std::string_view WithoutCr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+// A decimal integer: optional leading blanks, an optional sign, digits and
+// nothing else, within the 32-bit range.
+std::optional<int32_t> ParseDecimalId(std::string_view s) {
+    size_t k = 0;
+    while (k < s.size() && s[k] == ' ')
+        ++k;
+    bool negative = false;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) {
+        negative = s[k] == '-';
+        ++k;
+    }
+    if (k == s.size())
+        return std::nullopt;
+    int64_t v = 0;
+    for (; k < s.size(); ++k) {
+        if (s[k] < '0' || s[k] > '9')
+            return std::nullopt;
+        v = v * 10 + (s[k] - '0');
+        if (v > static_cast<int64_t>(INT32_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX || v < INT32_MIN)
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+std::string FileNamePart(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+LanguageParseResult ParseLanguageFile(std::string_view bytes) {
+    LanguageParseResult result;
+    LanguageTable& table = result.table;
+    std::vector<bool> hasText; // the original's list item has its first sub-item
+    size_t pos = 0;
+    int lineNo = 0;
+    while (pos < bytes.size()) {
+        ++lineNo;
+        const size_t lf = bytes.find('\n', pos);
+        const size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+        const size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        const std::string_view line = bytes.substr(pos, end - pos);
+        pos = next;
+
+        if (line.substr(0, 2) == "//")
+            continue; // comment
+        if (!line.empty() && line[0] == '#') {
+            table.name = Cp1250ToUtf8(WithoutCr(line.substr(1)));
+            continue;
+        }
+        if (line.empty() || (line == "\r" && lf != std::string_view::npos))
+            continue; // empty line, LF or CR LF
+
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            result.stoppedAtError = true;
+            result.errorLine = lineNo;
+            break;
+        }
+        const std::string_view idText = line.substr(0, eq);
+        const auto id = idText.size() <= kMaxLanguageIdChars ? ParseDecimalId(idText) : std::nullopt;
+        const size_t count = table.texts.size() + 1; // text lines so far, this one included
+        if (!id || *id < 1 || static_cast<size_t>(*id) > count) {
+            result.stoppedAtError = true;
+            result.errorLine = lineNo;
+            break;
+        }
+        std::string_view text = WithoutCr(line.substr(eq + 1));
+        if (text.size() > kMaxLanguageTextChars)
+            text = text.substr(0, kMaxLanguageTextChars);
+
+        table.texts.emplace_back();
+        table.ids.emplace_back();
+        hasText.push_back(false);
+        const size_t item = static_cast<size_t>(*id) - 1;
+        table.ids[item] = Cp1250ToUtf8(idText);
+        if (!hasText[item]) {
+            table.texts[item] = Cp1250ToUtf8(text);
+            hasText[item] = true;
+        }
+    }
+    return result;
+}
+
+std::string LanguageChoicePath() {
+    return SettingsPath(kLanguageChoiceFile);
+}
+
+bool StoreLanguageChoice(const std::string& path) {
+    return WriteFileAtomic(LanguageChoicePath(), path);
+}
+
+LanguageLoadResult LoadLanguageFile() {
+    LanguageLoadResult result;
+    const std::string choicePath = LanguageChoicePath();
+    std::string path;
+    if (!FileExists(choicePath)) {
+        // A fresh start names the shipped English file, so the program comes
+        // up in English; when jazyk.r20 cannot be written it still loads it.
+        path = FindDataFile(kDefaultLanguageFile);
+        if (path.empty())
+            return result;
+        StoreLanguageChoice(path);
+    } else if (!ReadWholeFile(choicePath, path)) {
+        return result;
+    }
+    // The choice is bare text; a line end typed after it by hand is no part
+    // of the path.
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+
+    if (path.empty() || !FileExists(path)) {
+        // The language file is looked for in the program's folder.
+        path = ProgramDir() + FileNamePart(path);
+        if (!FileExists(path)) {
+            result.status = LanguageLoadStatus::FileNotFound;
+            result.path = path;
+            return result;
+        }
+    }
+    result.path = path;
+
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < kMinLanguageFileBytes) {
+        result.status = LanguageLoadStatus::NotALanguageFile;
+        return result;
+    }
+
+    LanguageParseResult parsed = ParseLanguageFile(bytes);
+    result.name = parsed.table.name;
+    SetLanguageTable(std::move(parsed.table), true);
+    if (parsed.stoppedAtError) {
+        result.status = LanguageLoadStatus::StoppedAtError;
+        ShowMessage(kLanguageCaptionId, kBadLanguageTextId, MsgIcon::Error);
+    } else {
+        result.status = LanguageLoadStatus::Loaded;
+    }
+    return result;
+}
+
+LanguageLoadResult ChooseLanguageFile(const std::string& path) {
+    if (!StoreLanguageChoice(path)) {
+        LanguageLoadResult result;
+        result.status = LanguageLoadStatus::ChoiceNotStored;
+        result.path = path;
+        return result;
+    }
+    return LoadLanguageFile();
+}
+
+std::string LanguageLabelText(const std::string& name) {
+    return GetText(kLanguageCaptionId) + " (" + name + ")";
+}
+
+} // namespace vrx

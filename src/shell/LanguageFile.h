@@ -1,0 +1,81 @@
+#pragma once
+// Language files (*.lng) and the stored choice jazyk.r20: the
+// parser, the loading that installs the table behind GetText, and storing a
+// new choice. The language window (TForm_jazyk) calls these; they touch no
+// widget.
+#include "shell/Language.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vrx {
+
+// A file shorter than this is not a language file and is not read.
+constexpr size_t kMinLanguageFileBytes = 20;
+// An id takes at most this many characters.
+constexpr size_t kMaxLanguageIdChars = 11;
+// A text holds at most this many characters (the original's 400-byte line
+// buffer less its CR); longer texts are cut.
+constexpr size_t kMaxLanguageTextChars = 399;
+// The stored choice in ProgramDir: the full path of the language file, bare.
+inline constexpr const char* kLanguageChoiceFile = "jazyk.r20";
+// The shipped English language file, named by a fresh start.
+inline constexpr const char* kDefaultLanguageFile = "lang/english.lng";
+
+struct LanguageParseResult {
+    LanguageTable table;         // texts and ids as UTF-8, name from the last "#" line
+    bool stoppedAtError = false; // a bad id or a line without "=" stopped the walk
+    int errorLine = 0;           // 1-based line of the file where it stopped
+};
+
+// Walks a language file's bytes (Windows-1250). Lines: "//" comment, "#"
+// language name, empty lines (CR LF or LF), else "<decimal id>=<text>" with
+// ids 1, 2, 3 ... in file order. A line loses only a CR before its LF (mend:
+// the original dropped whatever character stood there). A line whose id is
+// not a decimal integer, is below 1 or above the count of text lines so far,
+// or that has no "=", stops the walk; the texts before it are kept.
+// A text line that repeats an earlier id leaves that id's text as it was and
+// adds an empty item, as the original's list view does.
+LanguageParseResult ParseLanguageFile(std::string_view bytes);
+
+enum class LanguageLoadStatus {
+    NoChoice,         // no jazyk.r20 (and no shipped English file to name), or unreadable
+    FileNotFound,     // the named file is neither at its path nor in ProgramDir
+    NotALanguageFile, // unreadable, or shorter than kMinLanguageFileBytes
+    Loaded,           // parsed to its end
+    StoppedAtError,   // parsed up to a bad line; message shown, texts before it kept
+    ChoiceNotStored,  // ChooseLanguageFile could not write jazyk.r20; nothing reloaded
+};
+
+struct LanguageLoadResult {
+    LanguageLoadStatus status = LanguageLoadStatus::NoChoice;
+    std::string path; // the language file read or looked for
+    std::string name; // the language name (UTF-8), when parsed
+    // True when a file was parsed and its table installed: the window then
+    // shows LanguageLabelText(name). Otherwise the table stayed as it was.
+    bool Parsed() const {
+        return status == LanguageLoadStatus::Loaded || status == LanguageLoadStatus::StoppedAtError;
+    }
+};
+
+// ProgramDir + "jazyk.r20".
+std::string LanguageChoicePath();
+// The language file named by jazyk.r20 is read and installed with
+// SetLanguageTable (LanguageLoaded becomes true, also when the walk stopped
+// at a bad line, after the message box with caption text 80, text 81 and the
+// error icon). When the named file is missing, the file of the same name in
+// ProgramDir is tried. When jazyk.r20 does not exist, it is first written
+// naming the shipped English file (FindDataFile("lang/english.lng")), so a
+// fresh start comes up in English.
+LanguageLoadResult LoadLanguageFile();
+// Stores `path` as the new choice (jazyk.r20 written atomically). False when
+// it cannot be written.
+bool StoreLanguageChoice(const std::string& path);
+// The language window's choice: stores `path`, then reloads. When jazyk.r20
+// cannot be written, nothing is reloaded (status ChoiceNotStored).
+LanguageLoadResult ChooseLanguageFile(const std::string& path);
+// The label of the language window: text 80 + " (" + name + ")".
+std::string LanguageLabelText(const std::string& name);
+
+} // namespace vrx

@@ -1,0 +1,242 @@
+// language files, the stored choice and the text lookup.
+#include "shell/Language.h"
+#include "shell/LanguageFile.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeFile.h"
+#include "support/RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace vrx;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ParseCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> texts;
+    std::string name;
+    bool error;
+};
+
+TEST(LanguageParse, EdgeCasesOfThePart) {
+    const ParseCase cases[] = {
+        {"CR LF line ends",
+         "// c\r\n#English\r\n1=Hello\r\n2=World\r\n",
+         {"Hello", "World"},
+         "English",
+         false},
+        {"bare LF loses only a CR (mend)", "#English\n1=One\n2=Hello\n", {"One", "Hello"}, "English", false},
+        {"mixed line ends", "1=a\r\n2=b\n3=c\r\n", {"a", "b", "c"}, "", false},
+        {"blank after # is kept", "# Deutsch\r\n1=x\r\n", {"x"}, " Deutsch", false},
+        {"later # replaces the name", "#A\r\n1=x\r\n#B\r\n2=y\r\n", {"x", "y"}, "B", false},
+        {"last comment without LF", "1=x\r\n// the end", {"x"}, "", false},
+        {"last text without line end", "1=x\r\n2=last", {"x", "last"}, "", false},
+        {"last text ending in CR only", "1=x\r\n2=last\r", {"x", "last"}, "", false},
+        {"empty lines do not count", "\r\n1=a\r\n\r\n\n\r\n2=b\r\n\n", {"a", "b"}, "", false},
+        {"empty text", "1=\r\n2=b\r\n", {"", "b"}, "", false},
+        {"text holds = signs", "1=a=b\r\n", {"a=b"}, "", false},
+        {"letter id stops", "1=a\r\n2=b\r\nx=c\r\n3=d\r\n", {"a", "b"}, "", true},
+        {"id 0 stops", "1=a\r\n0=b\r\n", {"a"}, "", true},
+        {"negative id stops", "-1=a\r\n", {}, "", true},
+        {"id ahead of the count stops", "1=a\r\n3=c\r\n", {"a"}, "", true},
+        {"line without = stops", "1=a\r\nHello\r\n2=b\r\n", {"a"}, "", true},
+        {"single slash is a text line", "1=a\r\n/ x\r\n", {"a"}, "", true},
+        {"id longer than 11 characters stops", "000000000001=a\r\n", {}, "", true},
+        {"id of 11 characters", "00000000001=a\r\n", {"a"}, "", false},
+        {"trailing blank in id stops", "1 =a\r\n", {}, "", true},
+        {"repeated id keeps the first text", "1=a\r\n1=b\r\n2=c\r\n", {"a", "c", ""}, "", false},
+        {"Windows-1250 texts",
+         "#\xC8"
+         "e\x9Atina\r\n1=P\xF8"
+         "\xEDli\x9A\r\n2=\xB0"
+         "C\r\n",
+         {"P\u0159\u00edli\u0161", "\u00b0C"},
+         "\u010ce\u0161tina",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LanguageParseResult r = ParseLanguageFile(c.bytes);
+        EXPECT_EQ(r.table.texts, c.texts);
+        EXPECT_EQ(r.table.name, c.name);
+        EXPECT_EQ(r.stoppedAtError, c.error);
+    }
+}
+
+TEST(LanguageParse, IdsAsWrittenAndTheLineOfAnError) {
+    const auto r = ParseLanguageFile("// x\r\n1=a\r\n+2=b\r\n 3=c\r\n\r\nq=d\r\n");
+    EXPECT_EQ(r.table.ids, (std::vector<std::string>{"1", "+2", " 3"}));
+    EXPECT_TRUE(r.stoppedAtError);
+    EXPECT_EQ(r.errorLine, 6);
+}
+
+TEST(LanguageParse, LongTextsAreCut) {
+    const std::string text(450, 'x');
+    const auto r = ParseLanguageFile("1=" + text + "\r\n2=y\r\n");
+    ASSERT_EQ(r.table.texts.size(), 2u);
+    EXPECT_EQ(r.table.texts[0], std::string(399, 'x'));
+    EXPECT_EQ(r.table.texts[1], "y");
+}
+
+// Each test runs in a folder of its own as ProgramDir, with a data folder
+// of its own for the shipped English file.
+class LanguageLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vrx20-lang-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ + "/home");
+        fs::create_directories(dir_ + "/data/lang");
+        SetProgramDir(dir_ + "/home");
+        const char* old = std::getenv("VRX20_DATA");
+        oldData_ = old ? old : "";
+        hadData_ = old != nullptr;
+        setenv("VRX20_DATA", (dir_ + "/data").c_str(), 1);
+        ClearLanguage();
+    }
+    void TearDown() override {
+        ClearLanguage();
+        if (hadData_)
+            setenv("VRX20_DATA", oldData_.c_str(), 1);
+        else
+            unsetenv("VRX20_DATA");
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Home(const std::string& name) const { return dir_ + "/home/" + name; }
+    void Write(const std::string& path, const std::string& bytes) {
+        ASSERT_TRUE(WriteFileAtomic(path, bytes));
+    }
+    std::string Read(const std::string& path) {
+        std::string s;
+        EXPECT_TRUE(ReadWholeFile(path, s));
+        return s;
+    }
+
+    std::string dir_, oldData_;
+    bool hadData_ = false;
+};
+
+TEST_F(LanguageLoad, UntilALanguageIsLoadedEveryTextIsNotLoaded) {
+    EXPECT_EQ(GetText(80), "Language not loaded");
+    // A choice that names no file: nothing is loaded.
+    Write(Home("jazyk.r20"), "");
+    const auto r = LoadLanguageFile();
+    EXPECT_EQ(r.status, LanguageLoadStatus::FileNotFound);
+    EXPECT_FALSE(r.Parsed());
+    EXPECT_FALSE(LanguageLoaded());
+    EXPECT_EQ(GetText(1), "Language not loaded");
+}
+
+TEST_F(LanguageLoad, AFreshStartNamesTheShippedEnglishFile) {
+    const std::string english = dir_ + "/data/lang/english.lng";
+    Write(english, "// VRX20\r\n#English\r\n1=File\r\n2=Edit\r\n");
+    const auto r = LoadLanguageFile();
+    EXPECT_EQ(r.status, LanguageLoadStatus::Loaded);
+    EXPECT_EQ(r.name, "English");
+    EXPECT_EQ(Read(Home("jazyk.r20")), english); // bare path, nothing more
+    EXPECT_TRUE(LanguageLoaded());
+    EXPECT_EQ(GetText(2), "Edit");
+}
+
+TEST_F(LanguageLoad, TheStoredChoiceIsLoadedAndTheLabelShowsTheName) {
+    const std::string file = dir_ + "/cestina.lng";
+    std::string bytes = "#\xC8"
+                        "esky\r\n";
+    for (int id = 1; id <= 81; ++id)
+        bytes += std::to_string(id) + "=text " + std::to_string(id) + "\r\n";
+    Write(file, bytes);
+    Write(Home("jazyk.r20"), file);
+    const auto r = LoadLanguageFile();
+    ASSERT_TRUE(r.Parsed());
+    EXPECT_EQ(r.path, file);
+    EXPECT_EQ(LanguageLabelText(r.name), "text 80 (\u010cesky)");
+    EXPECT_EQ(GetText(81), "text 81");
+}
+
+TEST_F(LanguageLoad, TwentyBytesAreAFileNineteenAreNot) {
+    const std::string file = dir_ + "/l.lng";
+    Write(Home("jazyk.r20"), file);
+    Write(file, "1=abcdefghijklmnop\r\n"); // 20 bytes
+    ASSERT_EQ(LoadLanguageFile().status, LanguageLoadStatus::Loaded);
+    EXPECT_EQ(GetText(1), "abcdefghijklmnop");
+
+    Write(file, "1=abcdefghijklmno\r\n"); // 19 bytes: the table stays as it was
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::NotALanguageFile);
+    EXPECT_EQ(GetText(1), "abcdefghijklmnop");
+}
+
+TEST_F(LanguageLoad, AFileMovedAwayIsFoundInTheProgramFolder) {
+    Write(Home("jazyk.r20"), dir_ + "/gone/english.lng");
+    Write(Home("english.lng"), "#English\r\n1=From the program folder\r\n");
+    const auto r = LoadLanguageFile();
+    EXPECT_EQ(r.status, LanguageLoadStatus::Loaded);
+    EXPECT_EQ(r.path, Home("english.lng"));
+    EXPECT_EQ(GetText(1), "From the program folder");
+
+    // A Windows path names its file after the last backslash.
+    Write(Home("jazyk.r20"), "C:\\Program Files\\VRX20\\english.lng");
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::Loaded);
+}
+
+TEST_F(LanguageLoad, AMissingFileKeepsThePreviousTable) {
+    Write(Home("l.lng"), "#X\r\n1=kept text here\r\n");
+    Write(Home("jazyk.r20"), Home("l.lng"));
+    ASSERT_TRUE(LoadLanguageFile().Parsed());
+    Write(Home("jazyk.r20"), dir_ + "/nowhere/none.lng");
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::FileNotFound);
+    EXPECT_EQ(GetText(1), "kept text here");
+}
+
+TEST_F(LanguageLoad, ABadIdShowsTheMessageAndKeepsTheTextsBefore) {
+    test::RecordingUi ui;
+    Write(Home("l.lng"), "#Name\r\n1=one\r\n2=two\r\nA=three\r\n3=four\r\n");
+    Write(Home("jazyk.r20"), Home("l.lng"));
+    const auto r = LoadLanguageFile();
+    EXPECT_EQ(r.status, LanguageLoadStatus::StoppedAtError);
+    EXPECT_EQ(r.name, "Name");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].captionId, 80);
+    EXPECT_EQ(ui.shown[0].textId, 81);
+    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(LanguageLoaded());
+    EXPECT_EQ(GetText(1), "one");
+    EXPECT_EQ(GetText(2), "two");
+    EXPECT_EQ(CurrentLanguage().texts.size(), 2u);
+}
+
+TEST_F(LanguageLoad, ChoosingAFileStoresItsPathAndReloads) {
+    Write(dir_ + "/de.lng", "#Deutsch\r\n1=Datei\r\n2=Bearbeiten\r\n");
+    const auto r = ChooseLanguageFile(dir_ + "/de.lng");
+    EXPECT_EQ(r.status, LanguageLoadStatus::Loaded);
+    EXPECT_EQ(r.name, "Deutsch");
+    EXPECT_EQ(Read(Home("jazyk.r20")), dir_ + "/de.lng");
+    EXPECT_EQ(GetText(1), "Datei");
+
+    // A folder that cannot take jazyk.r20: nothing is stored, nothing reloaded.
+    SetProgramDir(dir_ + "/no/such/folder");
+    EXPECT_EQ(ChooseLanguageFile(dir_ + "/other.lng").status, LanguageLoadStatus::ChoiceNotStored);
+    EXPECT_EQ(GetText(1), "Datei");
+}
+
+TEST(LanguageLookup, IdsWithoutAnItemDoNotFail) {
+    LanguageTable t;
+    t.texts = {"a"};
+    t.ids = {"1"};
+    SetLanguageTable(t, true);
+    EXPECT_EQ(GetText(1), "a");
+    EXPECT_EQ(GetText(0), "");
+    EXPECT_EQ(GetText(-5), "");
+    EXPECT_EQ(GetText(2), "");
+    ClearLanguage();
+    EXPECT_EQ(GetText(1), "Language not loaded");
+}
+
+} // namespace
