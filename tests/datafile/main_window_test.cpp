@@ -22,6 +22,8 @@ QApplication &App() {
     static int argc = 1;
     static char name[] = "test_datafile_main_window";
     static char *argv[] = {name, nullptr};
+    // Without a display the windows are drawn offscreen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QApplication app(argc, argv);
     return app;
 }

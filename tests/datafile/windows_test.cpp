@@ -24,6 +24,8 @@ QApplication &App() {
     static int argc = 1;
     static char name[] = "test_datafile_windows";
     static char *argv[] = {name, nullptr};
+    // Without a display the windows are drawn offscreen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QApplication app(argc, argv);
     return app;
 }
