@@ -15,15 +15,15 @@
 
 namespace vrx {
 
-TForm_expres *Form_expres = nullptr;
+TForm_expres* Form_expres = nullptr;
 
 namespace {
-QString Q(const std::string &text) {
+QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 } // namespace
 
-TForm_expres::TForm_expres(QWidget *parent) : TFormBase(parent) {
+TForm_expres::TForm_expres(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_expres");
     setWindowTitle(QString::fromUtf8("Stahování dat z VRX"));
     setFixedSize(441, 393);
@@ -36,7 +36,7 @@ TForm_expres::TForm_expres(QWidget *parent) : TFormBase(parent) {
     Memo1->setGeometry(8, 24, 425, 257);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     Label4 = new QLabel(QString::fromUtf8("Blok:"), this);
     Label4->setObjectName("Label4");
@@ -72,6 +72,7 @@ void TForm_expres::FormActivate() {
     if (running_ || started_)
         return;
     started_ = true;
+    ended_ = false;
     QTimer::singleShot(0, this, [this] { DownloadToDataFile(); });
 }
 
@@ -83,6 +84,7 @@ void TForm_expres::DownloadToDataFile() {
     Label1->setText(Q(GetText(DownloadText::LogHeading)));
     outcome_ = vrx::DownloadToDataFile(*this);
     running_ = false;
+    ended_ = true;
 }
 
 void TForm_expres::BitBtn1Click() {
@@ -101,7 +103,7 @@ void TForm_expres::reject() {
     QDialog::reject();
 }
 
-void TForm_expres::hideEvent(QHideEvent *event) {
+void TForm_expres::hideEvent(QHideEvent* event) {
     TFormBase::hideEvent(event);
     started_ = false; // the next showing downloads again
 }
@@ -110,20 +112,20 @@ void TForm_expres::ClearLog() {
     Memo1->clear();
 }
 
-void TForm_expres::AddLogLine(const std::string &line) {
+void TForm_expres::AddLogLine(const std::string& line) {
     Memo1->appendPlainText(Q(line));
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
 }
 
-void TForm_expres::AppendToLastLogLine(const std::string &text) {
+void TForm_expres::AppendToLastLogLine(const std::string& text) {
     QTextCursor cursor = Memo1->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(Q(text));
 }
 
 void TForm_expres::SetProgressShown(bool shown) {
-    for (QWidget *w : {static_cast<QWidget *>(ProgressBar1), static_cast<QWidget *>(ProgressBar2),
-                       static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4)})
+    for (QWidget* w : {static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(ProgressBar2),
+                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
         w->setVisible(shown);
 }
 
@@ -135,7 +137,7 @@ void TForm_expres::SetTotalProgress(int percent) {
     ProgressBar1->setValue(percent);
 }
 
-void TForm_expres::SetButtonText(const std::string &text) {
+void TForm_expres::SetButtonText(const std::string& text) {
     BitBtn1->setText(Q(text));
 }
 

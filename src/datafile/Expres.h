@@ -28,6 +28,8 @@ public:
     void BitBtn1Click();
 
     bool Running() const { return running_; }
+    // True once the download of this showing has ended (the button closes).
+    bool Ended() const { return ended_; }
     DownloadOutcome LastOutcome() const { return outcome_; }
 
     QLabel *Label1;
@@ -57,6 +59,7 @@ protected:
 private:
     bool running_ = false;
     bool started_ = false;
+    bool ended_ = false;
     DownloadOutcome outcome_ = DownloadOutcome::CannotCreate;
 };
 

@@ -14,28 +14,30 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace vrx {
 
-TForm_mapa *Form_mapa = nullptr;
+TForm_mapa* Form_mapa = nullptr;
 
 namespace {
 
 const QColor LightYellow(255, 255, 225); // 0xE1FFFF as the class library writes it
-QString Q(const std::string &text) {
+QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 constexpr int DataColumn = 6; // "true" for a block that holds records
 
 } // namespace
 
-TForm_mapa::TForm_mapa(QWidget *parent) : TFormBase(parent) {
+TForm_mapa::TForm_mapa(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_mapa");
     setWindowTitle(QString::fromUtf8("Mapa paměti FLASH"));
-    setFixedSize(640, 480);
+    setFixedSize(780, 566);
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
-    ListView1->setGeometry(8, 8, 624, 424);
+    ListView1->setGeometry(8, 8, 764, 510);
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -52,16 +54,16 @@ TForm_mapa::TForm_mapa(QWidget *parent) : TFormBase(parent) {
     ListView1->setToolTip(QString::fromUtf8("Více položek lze označit pomocí kláves CTRL a SHIFT"));
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &TForm_mapa::ListView1SelectItem);
 
-    auto button = [this](const char *name, const char *text, int x) {
-        auto *b = new QPushButton(QString::fromUtf8(text), this);
+    auto button = [this](const char* name, const char* text, int x) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(name);
-        b->setGeometry(x, 444, 121, 27);
+        b->setGeometry(x, 530, 121, 27);
         return b;
     };
     BitBtn1 = button("BitBtn1", "&Aktualizovat", 8);
     BitBtn2 = button("BitBtn2", "Stáhnout", 137);
     BitBtn4 = button("BitBtn4", "Označit vše", 266);
-    BitBtn3 = button("BitBtn3", "Zavřít", 511);
+    BitBtn3 = button("BitBtn3", "Zavřít", 651);
     BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_mapa::FormActivate);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_mapa::BitBtn2Click);
@@ -95,7 +97,7 @@ void TForm_mapa::FormActivate() {
     BitBtn3->setText(Q(GetText(MapText::Close)));
     setWindowTitle(Q(GetText(MapText::Caption)));
     MapReady = 0;
-    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
         b->setEnabled(false);
     SetupMapColumns();
     if (ReadFlashMap() >= 0) {
@@ -111,7 +113,7 @@ void TForm_mapa::FormDeactivate() {
     MapReady = 0;
 }
 
-void TForm_mapa::changeEvent(QEvent *event) {
+void TForm_mapa::changeEvent(QEvent* event) {
     TFormBase::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         FormDeactivate();
@@ -135,8 +137,8 @@ void TForm_mapa::SetupMapColumns() {
     ProcessPendingEvents();
 }
 
-void TForm_mapa::FillRow(int block, const MapBlock &entry) {
-    QTreeWidgetItem *item = ListView1->topLevelItem(block);
+void TForm_mapa::FillRow(int block, const MapBlock& entry) {
+    QTreeWidgetItem* item = ListView1->topLevelItem(block);
     const auto texts = MapRowTexts(block, entry);
     for (int c = 1; c < MapColumnCount; ++c)
         item->setText(c, Q(texts[static_cast<size_t>(c)]));
@@ -146,14 +148,25 @@ void TForm_mapa::FillRow(int block, const MapBlock &entry) {
 
 int TForm_mapa::ReadFlashMap() {
     std::array<MapBlock, MemoryBlockCount> blocks;
-    return vrx::ReadFlashMap(blocks, [&](int b) {
+    int result = vrx::ReadFlashMap(blocks, [&](int b) {
         FillRow(b, blocks[static_cast<size_t>(b)]);
         ProcessPendingEvents();
     });
+    FitColumns();
+    return result;
+}
+
+void TForm_mapa::FitColumns() {
+    // The given widths, widened where the window's font needs more room.
+    for (int c = 0; c < MapColumnCount; ++c) {
+        ListView1->resizeColumnToContents(c);
+        const int needed = ListView1->header()->sectionSize(c) + 8;
+        ListView1->header()->resizeSection(c, std::max(needed, MapColumnWidths[static_cast<size_t>(c)]));
+    }
 }
 
 bool TForm_mapa::RowHoldsRecords(int block) const {
-    const QTreeWidgetItem *item = ListView1->topLevelItem(block);
+    const QTreeWidgetItem* item = ListView1->topLevelItem(block);
     return item && item->text(DataColumn) != QLatin1String("false");
 }
 
@@ -181,7 +194,7 @@ void TForm_mapa::BitBtn4Click() {
 void TForm_mapa::BitBtn2Click() {
     MapReady = 0;
     for (int b = 0; b < MemoryBlockCount; ++b) {
-        const QTreeWidgetItem *item = ListView1->topLevelItem(b);
+        const QTreeWidgetItem* item = ListView1->topLevelItem(b);
         DownloadSelection[static_cast<size_t>(b)] = item && item->isSelected() ? 1 : 0;
     }
     const std::string path = RunSaveDialog ? RunSaveDialog() : std::string();

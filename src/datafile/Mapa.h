@@ -18,7 +18,7 @@ namespace vrx {
 class TForm_mapa : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_mapa(QWidget *parent = nullptr);
+    explicit TForm_mapa(QWidget* parent = nullptr);
 
     void FormCreate();
     // Captions, then the map is read again (also the refresh button).
@@ -31,12 +31,12 @@ public:
     int ReadFlashMap();
     void SyncMapSelection();
 
-    QTreeWidget *ListView1;
-    QPushButton *BitBtn1; // refresh
-    QPushButton *BitBtn2; // download
-    QPushButton *BitBtn4; // select all
-    QPushButton *BitBtn3; // close
-    QFileDialog *SaveDialog1;
+    QTreeWidget* ListView1;
+    QPushButton* BitBtn1; // refresh
+    QPushButton* BitBtn2; // download
+    QPushButton* BitBtn4; // select all
+    QPushButton* BitBtn3; // close
+    QFileDialog* SaveDialog1;
     // Runs the save dialog (tests replace it); empty when cancelled.
     std::function<std::string()> RunSaveDialog;
 
@@ -45,15 +45,16 @@ public:
     int MapReady = 0;
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void FillRow(int block, const MapBlock &entry);
+    void FillRow(int block, const MapBlock& entry);
+    void FitColumns();
     bool RowHoldsRecords(int block) const;
     void EnableButtons(bool all);
     bool syncing_ = false;
 };
 
-extern TForm_mapa *Form_mapa;
+extern TForm_mapa* Form_mapa;
 
 } // namespace vrx

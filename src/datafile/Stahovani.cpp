@@ -22,24 +22,24 @@
 
 namespace vrx {
 
-TForm_stahovani *Form_stahovani = nullptr;
+TForm_stahovani* Form_stahovani = nullptr;
 
 namespace {
 
 const QColor LightYellow(255, 255, 225); // 0xE1FFFF as the class library writes it
-QString Q(const std::string &text) {
+QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const char *text, int x, int y, int w, int h = 16) {
-    auto *l = new QLabel(QString::fromUtf8(text), parent);
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h = 16) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
     l->setObjectName(name);
     l->setGeometry(x, y, w, h);
     return l;
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const char *text, int x, int y, int w = 153) {
-    auto *b = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int x, int y, int w = 200) {
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(name);
     b->setGeometry(x, y, w, 27);
     return b;
@@ -47,7 +47,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const char *text, int
 
 } // namespace
 
-void SetUpDataFileSaveDialog(QFileDialog *dialog) {
+void SetUpDataFileSaveDialog(QFileDialog* dialog) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix("vrx");
@@ -57,17 +57,17 @@ void SetUpDataFileSaveDialog(QFileDialog *dialog) {
     dialog->setSizeGripEnabled(true);
 }
 
-std::string RunDataFileSaveDialog(QFileDialog *dialog) {
+std::string RunDataFileSaveDialog(QFileDialog* dialog) {
     dialog->selectFile(QString());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().front().toStdString();
 }
 
-TForm_stahovani::TForm_stahovani(QWidget *parent) : TFormBase(parent) {
+TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_stahovani");
     setWindowTitle(QString::fromUtf8("Informace o měření - stažení dat"));
-    setFixedSize(648, 452);
+    setFixedSize(690, 452);
 
     Label1 = MakeLabel(this, "Label1", "", 8, 8, 409, 20);
     QFont big = Label1->font();
@@ -91,29 +91,29 @@ TForm_stahovani::TForm_stahovani(QWidget *parent) : TFormBase(parent) {
 
     GroupBox1 = new QGroupBox(QString::fromUtf8("Informace o přístroji:"), this);
     GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(426, 30, 214, 96);
-    Label5 = MakeLabel(GroupBox1, "Label5", "Typ přístroje:", 10, 22, 194);
-    Label6 = MakeLabel(GroupBox1, "Label6", "Neznámý", 20, 40, 184);
-    Label7 = MakeLabel(GroupBox1, "Label7", "Výrobní číslo:", 10, 58, 194);
-    Label8 = MakeLabel(GroupBox1, "Label8", "Neznámé", 20, 76, 184);
+    GroupBox1->setGeometry(426, 30, 256, 96);
+    Label5 = MakeLabel(GroupBox1, "Label5", "Typ přístroje:", 10, 22, 236);
+    Label6 = MakeLabel(GroupBox1, "Label6", "Neznámý", 20, 40, 226);
+    Label7 = MakeLabel(GroupBox1, "Label7", "Výrobní číslo:", 10, 58, 236);
+    Label8 = MakeLabel(GroupBox1, "Label8", "Neznámé", 20, 76, 226);
 
     GroupBox3 = new QGroupBox(QString::fromUtf8("Obsazení datové paměti FLASH"), this);
     GroupBox3->setObjectName("GroupBox3");
-    GroupBox3->setGeometry(426, 132, 214, 104);
+    GroupBox3->setGeometry(426, 132, 256, 104);
     CGauge1 = new QProgressBar(GroupBox3);
     CGauge1->setObjectName("CGauge1");
-    CGauge1->setGeometry(10, 24, 194, 22);
+    CGauge1->setGeometry(10, 24, 236, 22);
     CGauge1->setRange(0, 100);
     CGauge1->setValue(0);
-    Label2 = MakeLabel(GroupBox3, "Label2", "Do konce měření zbývá:", 10, 54, 194);
-    Label3 = MakeLabel(GroupBox3, "Label3", "", 10, 74, 194, 22);
+    Label2 = MakeLabel(GroupBox3, "Label2", "Do konce měření zbývá:", 10, 54, 236);
+    Label3 = MakeLabel(GroupBox3, "Label3", "", 10, 74, 236, 22);
 
-    BitBtn5 = MakeButton(this, "BitBtn5", "Stáhnout vše", 456, 246);
-    BitBtn3 = MakeButton(this, "BitBtn3", "&Uložit statistiku", 456, 278);
-    BitBtn6 = MakeButton(this, "BitBtn6", "Uložit vybrané", 456, 310);
-    BitBtn4 = MakeButton(this, "BitBtn4", "Za&stavit měření", 456, 350);
+    BitBtn5 = MakeButton(this, "BitBtn5", "Stáhnout vše", 454, 246);
+    BitBtn3 = MakeButton(this, "BitBtn3", "&Uložit statistiku", 454, 278);
+    BitBtn6 = MakeButton(this, "BitBtn6", "Uložit vybrané", 454, 310);
+    BitBtn4 = MakeButton(this, "BitBtn4", "Za&stavit měření", 454, 350);
     BitBtn2 = MakeButton(this, "BitBtn2", "&Načíst informace", 8, 418, 153);
-    BitBtn1 = MakeButton(this, "BitBtn1", "&Zrušit", 456, 418);
+    BitBtn1 = MakeButton(this, "BitBtn1", "&Zrušit", 454, 418);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn5, &QPushButton::clicked, this, &TForm_stahovani::BitBtn5Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm_stahovani::BitBtn3Click);
@@ -169,9 +169,9 @@ int TForm_stahovani::ReadMeasurementInfo() {
     return result;
 }
 
-void TForm_stahovani::ShowInfo(const MeasurementInfo &info) {
+void TForm_stahovani::ShowInfo(const MeasurementInfo& info) {
     for (int r = 0; r < InfoRowCount; ++r)
-        if (const auto &cell = info.cells[static_cast<size_t>(r)])
+        if (const auto& cell = info.cells[static_cast<size_t>(r)])
             Tabulka_flash->item(r, 1)->setText(Q(*cell));
     if (info.state)
         Label1->setText(Q(*info.state));
