@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <sys/stat.h>
 
@@ -29,8 +30,8 @@ std::string currentFile;
 bool loading = false;
 bool shown = false;
 LoadedKind loadedKind = LoadedKind::None;
-LoadCheckView *loadCheck = nullptr;
-DataFileMenu *menu = nullptr;
+LoadCheckView* loadCheck = nullptr;
+DataFileMenu* menu = nullptr;
 RepairWindowHook repairHook;
 
 // Cosine, angle and sine of every raw angle 0..36000, computed once with
@@ -48,7 +49,7 @@ struct AngleTables {
         }
     }
 };
-const AngleTables &Angles() {
+const AngleTables& Angles() {
     static const AngleTables tables;
     return tables;
 }
@@ -62,7 +63,7 @@ struct MinuteTable {
                 fraction[static_cast<size_t>(h * 60 + m)] = *EncodeTime(h, m, 0, 0);
     }
 };
-const MinuteTable &Minutes() {
+const MinuteTable& Minutes() {
     static const MinuteTable table;
     return table;
 }
@@ -76,8 +77,8 @@ struct ValueSlot {
     double scale = 0;   // 1 % of the range
     double offset = 0;  // added to normal values (I0)
     float overload = 0; // value stored for an overload
-    float *target = nullptr;
-    float *angleTarget = nullptr; // F1pru..F3pru: the angle in degrees
+    float* target = nullptr;
+    float* angleTarget = nullptr; // F1pru..F3pru: the angle in degrees
     int phase = -1;               // F1pru..F3pru: 0..2
 };
 
@@ -94,8 +95,8 @@ void SetChooseFileEnabled(bool enabled) {
         menu->SetChooseFileEnabled(enabled);
 }
 
-std::string JoinQuantityNames(const std::vector<int> &quantities, const DataFileHeader &h) {
-    static const char *const names[QuantityCount] = {
+std::string JoinQuantityNames(const std::vector<int>& quantities, const DataFileHeader& h) {
+    static const char* const names[QuantityCount] = {
         "U1max", "U1min", "U1pru", "U2max", "U2min", "U2pru", "U3max", "U3min", "U3pru", "I0max",
         "I0min", "I0pru", "I1max", "I1min", "I1pru", "I2max", "I2min", "I2pru", "I3max", "I3min",
         "I3pru", "F1max", "F1min", "F1pru", "F2max", "F2min", "F2pru", "F3max", "F3min", "F3pru"};
@@ -113,7 +114,7 @@ std::string JoinQuantityNames(const std::vector<int> &quantities, const DataFile
 
 // ---------------------------------------------------------------- decoding
 
-LoaderScales ComputeLoaderScales(const DataFileHeader &h) {
+LoaderScales ComputeLoaderScales(const DataFileHeader& h) {
     float ranges[4] = {h.currentRanges[0], h.currentRanges[1], h.currentRanges[2], h.currentRanges[3]};
     // Files without the marker or without any probe code carry only the one
     // range at 27; the probe code 0 at 243 selects it too, and files rely on
@@ -135,7 +136,7 @@ LoaderScales ComputeLoaderScales(const DataFileHeader &h) {
     return s;
 }
 
-std::array<std::string, 7> LoadCheckValues(const DataFileHeader &h) {
+std::array<std::string, 7> LoadCheckValues(const DataFileHeader& h) {
     std::array<std::string, 7> rows;
     for (size_t t = 0; t < 3; ++t)
         rows[t] = " " + h.texts[t];
@@ -147,12 +148,12 @@ std::array<std::string, 7> LoadCheckValues(const DataFileHeader &h) {
     return rows;
 }
 
-std::string FileTitleOf(const std::string &path) {
+std::string FileTitleOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out, DecodeProgress *progress) {
+DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out, DecodeProgress* progress) {
     DecodeOutcome outcome;
     if (bytes.size() > MaxDataFileSize) {
         outcome.status = DecodeStatus::TooLarge;
@@ -202,7 +203,7 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
             m.ReactivePowerArrays[static_cast<size_t>(k)] = NewArray<float>(count);
         }
     }
-    for (auto *arrays : {&m.ApparentPowerArrays, &m.ActivePowerArrays, &m.ReactivePowerArrays})
+    for (auto* arrays : {&m.ApparentPowerArrays, &m.ActivePowerArrays, &m.ReactivePowerArrays})
         if ((*arrays)[0] && (*arrays)[1] && (*arrays)[2])
             (*arrays)[PowerTotal] = NewArray<float>(count);
     m.RecordTimes = NewArray<double>(count);
@@ -217,7 +218,7 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
     for (int j = 0; j < layout.count; ++j) {
         const int q = layout.quantities[static_cast<size_t>(j)];
         const int group = GroupOf(q);
-        ValueSlot &s = slots[static_cast<size_t>(j)];
+        ValueSlot& s = slots[static_cast<size_t>(j)];
         s.target = m.QuantityArrays[static_cast<size_t>(q)].get();
         if (group <= GroupU3) {
             s.kind = SlotKind::Voltage;
@@ -265,18 +266,18 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
                                                                    m.ReactivePowerArrays[k].get(),
                                                                    static_cast<int>(k)};
     struct PowerSum {
-        float *total;
-        const float *phases[3];
+        float* total;
+        const float* phases[3];
     };
     std::array<PowerSum, 3> totals{};
     size_t totalCount = 0;
-    for (auto *arrays : {&m.ApparentPowerArrays, &m.ActivePowerArrays, &m.ReactivePowerArrays})
+    for (auto* arrays : {&m.ApparentPowerArrays, &m.ActivePowerArrays, &m.ReactivePowerArrays})
         totals[totalCount++] = {(*arrays)[PowerTotal].get(),
                                 {(*arrays)[0].get(), (*arrays)[1].get(), (*arrays)[2].get()}};
 
-    const AngleTables &angles = Angles();
-    const MinuteTable &minutes = Minutes();
-    const uint8_t *record = bytes.data() + DataFileHeaderSize;
+    const AngleTables& angles = Angles();
+    const MinuteTable& minutes = Minutes();
+    const uint8_t* record = bytes.data() + DataFileHeaderSize;
     double previousTime = 0.0;
     int cachedDay = -1000, cachedMonth = -1000, cachedYear = -1000;
     double cachedDate = 0.0;
@@ -285,7 +286,7 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
         uint8_t flags = 0;
         double phaseSine[3] = {0, 0, 0}; // sine of the stored phase angles
         for (int j = 0; j < layout.count; ++j) {
-            const ValueSlot &s = slots[static_cast<size_t>(j)];
+            const ValueSlot& s = slots[static_cast<size_t>(j)];
             const uint16_t raw = RecordValue(record, j);
             if (s.kind == SlotKind::Angle) {
                 const bool missing = IsAngleMissing(raw);
@@ -306,7 +307,7 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
         }
 
         for (int k = 0; k < phasePowerCount; ++k) {
-            const PhasePower &pp = phasePowers[static_cast<size_t>(k)];
+            const PhasePower& pp = phasePowers[static_cast<size_t>(k)];
             const float S = static_cast<float>(static_cast<double>(pp.voltage[i]) * pp.current[i]);
             pp.apparent[i] = S;
             if (pp.active) {
@@ -314,7 +315,7 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
                 pp.reactive[i] = static_cast<float>(phaseSine[pp.phase] * S);
             }
         }
-        for (const PowerSum &t : totals)
+        for (const PowerSum& t : totals)
             if (t.total)
                 t.total[i] =
                     static_cast<float>(static_cast<double>(t.phases[0][i]) + t.phases[1][i] + t.phases[2][i]);
@@ -360,10 +361,10 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
 
 // ---------------------------------------------------------------- the model
 
-const LoadedDataFile &LoadedData() {
+const LoadedDataFile& LoadedData() {
     return model;
 }
-const std::string &CurrentDataFile() {
+const std::string& CurrentDataFile() {
     return currentFile;
 }
 bool DataFileLoading() {
@@ -379,13 +380,13 @@ void ReleaseLoadedDataFile() {
     model.Release();
 }
 
-void SetLoadCheckView(LoadCheckView *view) {
+void SetLoadCheckView(LoadCheckView* view) {
     loadCheck = view;
 }
-void SetDataFileMenu(DataFileMenu *m) {
+void SetDataFileMenu(DataFileMenu* m) {
     menu = m;
 }
-DataFileMenu *CurrentDataFileMenu() {
+DataFileMenu* CurrentDataFileMenu() {
     return menu;
 }
 void SetRepairWindowHook(RepairWindowHook hook) {
@@ -414,9 +415,9 @@ public:
     }
 };
 
-bool ReadDataFileBytes(const std::string &path, std::vector<uint8_t> &bytes, bool &tooLarge) {
+bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, bool& tooLarge) {
     tooLarge = false;
-    FILE *f = std::fopen(path.c_str(), "rb");
+    FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
     struct stat st {};
@@ -438,7 +439,7 @@ bool ReadDataFileBytes(const std::string &path, std::vector<uint8_t> &bytes, boo
     return ok;
 }
 
-void ReportImpossibleDate(const std::string &path, const DecodeOutcome &outcome, int32_t count) {
+void ReportImpossibleDate(const std::string& path, const DecodeOutcome& outcome, int32_t count) {
     std::string text = "Record " + std::to_string(outcome.badRecord + 1) + " of " + std::to_string(count) +
                        " in \"" + FileTitleOf(path) + "\" has an impossible date or time (" +
                        DescribeRecordStamp(outcome.badStamp) +
@@ -464,6 +465,14 @@ int32_t OpenDataFile(std::string path) {
         return -1;
     }
     LoadingScope scope;
+    // A path relative to the working folder (a command line) is kept whole,
+    // so that the history and the windows that open the file again find it.
+    if (path[0] != '/') {
+        std::error_code ec;
+        std::filesystem::path whole = std::filesystem::absolute(path, ec);
+        if (!ec)
+            path = whole.lexically_normal().string();
+    }
 
     std::vector<uint8_t> bytes;
     bool tooLarge = false;
@@ -520,7 +529,7 @@ int32_t OpenDataFile(std::string path) {
                 loadCheck->SetLoadCheckProgress(
                     static_cast<int>(static_cast<double>(next.RecordCount - 1) / next.RecordCount * 100.0));
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         if (loadCheck && !headerOnly)
             loadCheck->CloseLoadCheck();
         ShowMessageText(42, "There is not enough memory to load \"" + FileTitleOf(path) + "\".",

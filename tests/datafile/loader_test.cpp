@@ -22,7 +22,7 @@ public:
         visible = true;
         ++shows;
     }
-    void SetLoadCheckValue(int row, const std::string &text) override {
+    void SetLoadCheckValue(int row, const std::string& text) override {
         rows[static_cast<size_t>(row)] = text;
     }
     void SetLoadCheckProgress(int percent) override { progress.push_back(percent); }
@@ -78,7 +78,7 @@ TEST_F(LoaderTest, FileSizesAroundTheHeader) {
         {1003, 0, {}, 0, LoadedKind::Complete, true}, {1007, 0, {}, 0, LoadedKind::Complete, true},
         {1008, 0, {}, 1, LoadedKind::Complete, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         ReleaseLoadedDataFile();
         ui.shown.clear();
@@ -110,7 +110,7 @@ TEST_F(LoaderTest, FileSizesAroundTheHeader) {
 TEST_F(LoaderTest, RefusesWhatIsNoDataFileAndKeepsTheLoadedOne) {
     const std::string good = Write("good.vrx", Make({U1pru}, 5));
     ASSERT_EQ(OpenDataFile(good), 0);
-    const float *values = LoadedData().Quantity(U1pru);
+    const float* values = LoadedData().Quantity(U1pru);
 
     std::vector<uint8_t> bytes = vrxsim::BuildDataFile(Make({U1pru}, 5));
     bytes[0] = 'X';
@@ -134,12 +134,19 @@ TEST_F(LoaderTest, RefusesWhatIsNoDataFileAndKeepsTheLoadedOne) {
     EXPECT_EQ(CurrentDataFile(), good);
     EXPECT_EQ(LoadedData().Quantity(U1pru), values);
     EXPECT_EQ(menu.kind, LoadedKind::Complete);
+
+    // A path relative to the working folder is kept whole.
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    EXPECT_EQ(OpenDataFile("./good.vrx"), 0);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(CurrentDataFile(), good);
 }
 
 // One record per case: the raw value of one quantity and what it decodes to.
 TEST_F(LoaderTest, DecodesValuesAtTheirBoundaries) {
     struct Case {
-        const char *what;
+        const char* what;
         int quantity;
         uint16_t raw;
         float value;
@@ -157,7 +164,7 @@ TEST_F(LoaderTest, DecodesValuesAtTheirBoundaries) {
         {"I0 overload without offset", I0pru, 13001, 130.0f, 0x10},
         {"I0 missing without offset", I0max, 65530, 0.0f, 0x01},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Measurement m = Make({c.quantity}, 1);
         m.voltageRange = 230.0f;
@@ -165,7 +172,7 @@ TEST_F(LoaderTest, DecodesValuesAtTheirBoundaries) {
         m.i0Offset = -2.0f;
         m.overrides = {{0, c.quantity, c.raw}};
         ASSERT_EQ(OpenDataFile(Write("v.vrx", m)), 0);
-        const LoadedDataFile &d = LoadedData();
+        const LoadedDataFile& d = LoadedData();
         ASSERT_EQ(d.RecordCount, 1);
         EXPECT_NEAR(d.Quantity(c.quantity)[0], c.value, 1e-3);
         EXPECT_EQ(d.RecordStatus[0], c.status);
@@ -181,7 +188,7 @@ TEST_F(LoaderTest, TemperatureInputAndLineToLineRange) {
     m.phaseFlag = 1;
     m.overrides = {{0, U1pru, 10000}, {0, I0max, 13001}, {0, I0pru, 5000}};
     ASSERT_EQ(OpenDataFile(Write("t.vrx", m)), 0);
-    const LoadedDataFile &d = LoadedData();
+    const LoadedDataFile& d = LoadedData();
     EXPECT_NEAR(d.VoltageScale, 4.0 / std::sqrt(3.0), 1e-6);
     EXPECT_NEAR(d.Quantity(U1pru)[0], 230.94, 1e-2);
     EXPECT_NEAR(d.Quantity(I0pru)[0], 11.42, 1e-2);
@@ -210,7 +217,7 @@ TEST_F(LoaderTest, AnglesGiveCosineAndDegrees) {
         m.overrides.push_back({i, F1max, cases[i].raw});
     }
     ASSERT_EQ(OpenDataFile(Write("a.vrx", m)), 0);
-    const LoadedDataFile &d = LoadedData();
+    const LoadedDataFile& d = LoadedData();
     ASSERT_NE(d.PhaseAngleArrays[0], nullptr);
     EXPECT_EQ(d.PhaseAngleArrays[1], nullptr);
     for (int i = 0; i < m.recordCount; ++i) {
@@ -227,13 +234,13 @@ TEST_F(LoaderTest, PowersExistOnlyWithVoltageCurrentAndAngleOfAPhase) {
     Measurement m = Make({U1pru, I1pru, F1pru, U2pru, I2pru, I3pru, F3pru}, 1);
     m.overrides = {{0, U1pru, 10000}, {0, I1pru, 5000}, {0, F1pru, 6000}};
     ASSERT_EQ(OpenDataFile(Write("p.vrx", m)), 0);
-    const LoadedDataFile &d = LoadedData();
+    const LoadedDataFile& d = LoadedData();
     ASSERT_TRUE(d.ApparentPowerArrays[PowerL1] && d.ActivePowerArrays[PowerL1] &&
                 d.ReactivePowerArrays[PowerL1]);
     EXPECT_TRUE(d.ApparentPowerArrays[PowerL2]);
     EXPECT_FALSE(d.ActivePowerArrays[PowerL2] || d.ReactivePowerArrays[PowerL2]);
     EXPECT_FALSE(d.ApparentPowerArrays[PowerL3] || d.ActivePowerArrays[PowerL3]);
-    for (const auto *arrays : {&d.ApparentPowerArrays, &d.ActivePowerArrays, &d.ReactivePowerArrays})
+    for (const auto* arrays : {&d.ApparentPowerArrays, &d.ActivePowerArrays, &d.ReactivePowerArrays})
         EXPECT_FALSE((*arrays)[PowerTotal]);
     // 230 V x 50 A at 60 degrees.
     EXPECT_NEAR(d.ApparentPowerArrays[PowerL1][0], 11500.0, 0.01);
@@ -242,8 +249,8 @@ TEST_F(LoaderTest, PowersExistOnlyWithVoltageCurrentAndAngleOfAPhase) {
 
     Measurement all = Make({U1pru, U2pru, U3pru, I1pru, I2pru, I3pru, F1pru, F2pru, F3pru}, 3);
     ASSERT_EQ(OpenDataFile(Write("p3.vrx", all)), 0);
-    const LoadedDataFile &e = LoadedData();
-    for (const auto *arrays : {&e.ApparentPowerArrays, &e.ActivePowerArrays, &e.ReactivePowerArrays}) {
+    const LoadedDataFile& e = LoadedData();
+    for (const auto* arrays : {&e.ApparentPowerArrays, &e.ActivePowerArrays, &e.ReactivePowerArrays}) {
         ASSERT_TRUE((*arrays)[PowerTotal]);
         for (int i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ((*arrays)[PowerTotal][i], (*arrays)[0][i] + (*arrays)[1][i] + (*arrays)[2][i]);
@@ -264,7 +271,7 @@ TEST_F(LoaderTest, ProbeCodeZeroSelectsTheOneRange) {
         {{5, 5, 0, 5}, 1, 1.0f, 1.0f},
         {{5, 5, 5, 5}, 0, 1.0f, 1.0f}, // no marker
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         m.probeCodes = c.codes;
         m.rangesPresent = c.marker;
         ASSERT_EQ(OpenDataFile(Write("r.vrx", m)), 0);
@@ -280,7 +287,7 @@ TEST_F(LoaderTest, TimesStatusAndTheLoadCheckRows) {
     m.texts = {"Substation", "Feeder 2", "ABCDEFGHIJKLMNOPQRST"};
     m.events = {{1, 0x1F}, {2, 0x02}};
     ASSERT_EQ(OpenDataFile(Write("times.vrx", m)), 0);
-    const LoadedDataFile &d = LoadedData();
+    const LoadedDataFile& d = LoadedData();
     ASSERT_EQ(d.RecordCount, 250);
     EXPECT_DOUBLE_EQ(d.RecordTimes[0], *EncodeDate(2009, 3, 5) + *EncodeTime(14, 5, 0));
     EXPECT_DOUBLE_EQ(d.RecordTimes[1], *EncodeDate(2009, 3, 5) + *EncodeTime(14, 20, 0));
@@ -307,7 +314,7 @@ TEST_F(LoaderTest, TimesStatusAndTheLoadCheckRows) {
 TEST_F(LoaderTest, TimeGoingBackwardsWarnsOnceAndOpensTheRepairWindow) {
     std::vector<std::string> repaired;
     bool checkVisibleAtRepair = true;
-    SetRepairWindowHook([&](const std::string &p) {
+    SetRepairWindowHook([&](const std::string& p) {
         repaired.push_back(p);
         checkVisibleAtRepair = check.visible;
     });
@@ -339,7 +346,7 @@ TEST_F(LoaderTest, TimeGoingBackwardsWarnsOnceAndOpensTheRepairWindow) {
 TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
     const std::string good = Write("good.vrx", Make({U1pru, I1pru}, 10));
     ASSERT_EQ(OpenDataFile(good), 0);
-    const float *before = LoadedData().Quantity(U1pru);
+    const float* before = LoadedData().Quantity(U1pru);
     const int repaintsBefore = menu.repaints;
 
     Measurement bad = Make({U1pru}, 300);
@@ -351,9 +358,9 @@ TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
 
     std::vector<std::string> repaired;
     for (bool withHook : {false, true}) {
-        SetRepairWindowHook(withHook ? RepairWindowHook([&](const std::string &p) { repaired.push_back(p); })
+        SetRepairWindowHook(withHook ? RepairWindowHook([&](const std::string& p) { repaired.push_back(p); })
                                      : RepairWindowHook());
-        for (const auto &[path, record] : {std::pair{erased, 151}, std::pair{half, 1}}) {
+        for (const auto& [path, record] : {std::pair{erased, 151}, std::pair{half, 1}}) {
             SCOPED_TRACE(path);
             ui.shown.clear();
             EXPECT_EQ(OpenDataFile(path), -1);
