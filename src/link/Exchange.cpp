@@ -1,4 +1,5 @@
 #include "link/Exchange.h"
+#include "link/Modem.h"
 
 #include "link/Port.h"
 #include "link/SerialPort.h"
@@ -147,7 +148,10 @@ CommandResult SendCommand(uint8_t ShowErrors) {
     bool previousBusy = false;
     int64_t previousStart = 0;
     for (int attempt = 0; attempt < ExchangeAttempts; ++attempt) {
-        if (attempt > 0) {
+        // Over a modem call the port stays open between attempts: closing it
+        // would drop DTR and end the call, and reopening would not use the
+        // modem's speed. The purge before each write clears the line.
+        if (attempt > 0 && !(ModemConnected && PortOpen)) {
             if (PortOpen)
                 ClosePort();
             if (OpenPort() != 0) {

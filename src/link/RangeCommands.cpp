@@ -46,9 +46,9 @@ CommandResult SendCorrections(const CorrectionTable &table) {
     return RunFolded(0);
 }
 
-CommandResult QueryHardwareOptions(HardwareOptionBytes &options) {
+CommandResult QueryHardwareOptions(HardwareOptionBytes &options, uint8_t ShowErrors) {
     PackHardwareOptionsRequest(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunFolded(ShowErrors) < 0)
         return -1;
     options = UnpackHardwareOptions(ReplyBuffer);
     return 0;

@@ -25,8 +25,9 @@ CommandResult QueryMeterRanges(MeterRanges &ranges);
 CommandResult SendMeterRanges(const MeterRanges &ranges);
 // "ck", silent: correction values 2-33.
 CommandResult SendCorrections(const CorrectionTable &table);
-// "hw" with messages.
-CommandResult QueryHardwareOptions(HardwareOptionBytes &options);
+// "hw"; with ShowErrors a failure is reported (the main window's periodic
+// status refresh asks silently). `options` is left as it was on failure.
+CommandResult QueryHardwareOptions(HardwareOptionBytes &options, uint8_t ShowErrors = 1);
 // "hs", silent: the nine bytes and a 0.
 CommandResult SendHardwareOptions(const HardwareOptionBytes &options);
 // "vc", silent; -1 also for the monitor's error reply.

@@ -1,6 +1,7 @@
 // The modem link against the emulated Hayes modem with an emulated monitor
 // behind it: dial string and reply rules, the phone book, dial-ups that end
 // in a call, BUSY or no answer, the hang-ups.
+#include "link/IdentityCommands.h"
 #include "link/Modem.h"
 #include "link/Port.h"
 #include "link/SerialPort.h"
@@ -174,6 +175,22 @@ TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
     EXPECT_EQ(modem.GuardTimeMs(), 40);
     EXPECT_TRUE(modem.DataMode());
     EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"??"}));
+
+    // A spoiled reply is asked again over the same call: the port is not
+    // closed and reopened between the attempts.
+    vrxsim::Fault spoiled;
+    spoiled.kind = vrxsim::Fault::Kind::BadChecksum;
+    monitor.AddFault(spoiled.For("??"));
+    uint16_t serial = 0;
+    uint8_t state = 0, further = 0;
+    std::string identity;
+    // Under a name that cannot be opened, a reopening would fail the exchange.
+    const std::string port = CurrentPortName;
+    CurrentPortName = "ttyGONE";
+    EXPECT_EQ(IdentifyDevice(serial, state, further, identity, 0), 0);
+    CurrentPortName = port;
+    EXPECT_TRUE(modem.DataMode());
+    EXPECT_EQ(monitor.RequestLetters().size(), 3u);
 
     HangUpModem(view);
     EXPECT_EQ(ModemConnected, 0);
