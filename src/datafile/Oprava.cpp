@@ -31,14 +31,14 @@
 
 namespace vrx {
 
-TForm_oprava *Form_oprava = nullptr;
+TForm_oprava* Form_oprava = nullptr;
 
 namespace {
 
-QString Q(const std::string &s) {
+QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
-std::string S(const QString &s) {
+std::string S(const QString& s) {
     return s.toStdString();
 }
 
@@ -56,10 +56,10 @@ QTime TimeOf(double value) {
     return QTime::fromMSecsSinceStartOfDay(std::clamp(ms, 0, 86399999));
 }
 
-double DateValue(const QDate &d) {
+double DateValue(const QDate& d) {
     return EncodeDate(d.year(), d.month(), d.day()).value_or(0.0);
 }
-double TimeValue(const QTime &t) {
+double TimeValue(const QTime& t) {
     return EncodeTime(t.hour(), t.minute(), t.second()).value_or(0.0);
 }
 
@@ -67,10 +67,10 @@ constexpr int kTextLimit = 20;
 
 } // namespace
 
-TForm_oprava::TForm_oprava(QWidget *parent) : TFormBase(parent) {
+TForm_oprava::TForm_oprava(QWidget* parent) : TFormBase(parent) {
     FormCreate();
     // The loader offers this window for a file whose records it cannot take.
-    SetRepairWindowHook([this](const std::string &path) { OpenFor(path); });
+    SetRepairWindowHook([this](const std::string& path) { OpenFor(path); });
 }
 
 TForm_oprava::~TForm_oprava() {
@@ -81,26 +81,26 @@ void TForm_oprava::FormCreate() {
     setObjectName("Form_oprava");
     setWindowTitle("Oprava datového souboru");
 
-    auto label = [this](const char *name, const char *text) {
-        auto *l = new QLabel(QString::fromUtf8(text), this);
+    auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setObjectName(name);
         return l;
     };
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
         return e;
     };
-    auto combo = [this](const char *name) {
-        auto *c = new QComboBox(this);
+    auto combo = [this](const char* name) {
+        auto* c = new QComboBox(this);
         c->setObjectName(name);
         c->setEnabled(false);
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         return c;
     };
-    auto check = [this](const char *name, const char *text) {
-        auto *c = new QCheckBox(QString::fromUtf8(text), this);
+    auto check = [this](const char* name, const char* text) {
+        auto* c = new QCheckBox(QString::fromUtf8(text), this);
         c->setObjectName(name);
         return c;
     };
@@ -113,7 +113,7 @@ void TForm_oprava::FormCreate() {
     ComboBox1 = combo("ComboBox1");
     ComboBox1->setEditable(true);
     Edit1->setEnabled(false);
-    auto *g1 = new QGridLayout(GroupBox1);
+    auto* g1 = new QGridLayout(GroupBox1);
     g1->addWidget(Label1, 0, 0);
     g1->addWidget(Edit1, 0, 1);
     g1->addWidget(Label2, 1, 0);
@@ -137,11 +137,11 @@ void TForm_oprava::FormCreate() {
     ComboBox3 = combo("ComboBox3");
     ComboBox4 = combo("ComboBox4");
     ComboBox5 = combo("ComboBox5");
-    auto *g2 = new QGridLayout(GroupBox2);
-    QLabel *currentLabels[4] = {Label3, Label4, Label5, Label6};
-    QLabel *probeLabels[4] = {Label7, Label8, Label9, Label10};
-    QLineEdit *currentEdits[4] = {Edit2, Edit3, Edit4, Edit5};
-    QComboBox *probeCombos[4] = {ComboBox2, ComboBox3, ComboBox4, ComboBox5};
+    auto* g2 = new QGridLayout(GroupBox2);
+    QLabel* currentLabels[4] = {Label3, Label4, Label5, Label6};
+    QLabel* probeLabels[4] = {Label7, Label8, Label9, Label10};
+    QLineEdit* currentEdits[4] = {Edit2, Edit3, Edit4, Edit5};
+    QComboBox* probeCombos[4] = {ComboBox2, ComboBox3, ComboBox4, ComboBox5};
     for (int k = 0; k < 4; ++k) {
         currentEdits[k]->setEnabled(false);
         g2->addWidget(currentLabels[k], k, 0);
@@ -158,9 +158,9 @@ void TForm_oprava::FormCreate() {
     Edit6 = edit("Edit6");
     Edit7 = edit("Edit7");
     Edit8 = edit("Edit8");
-    auto *g3 = new QGridLayout(GroupBox3);
-    QLabel *textLabels[3] = {Label11, Label12, Label13};
-    QLineEdit *textEdits[3] = {Edit6, Edit7, Edit8};
+    auto* g3 = new QGridLayout(GroupBox3);
+    QLabel* textLabels[3] = {Label11, Label12, Label13};
+    QLineEdit* textEdits[3] = {Edit6, Edit7, Edit8};
     for (int k = 0; k < 3; ++k) {
         textEdits[k]->setMaxLength(kTextLimit);
         g3->addWidget(textLabels[k], k, 0);
@@ -172,16 +172,16 @@ void TForm_oprava::FormCreate() {
     Label14 = label("Label14", "Od:");
     Label15 = label("Label15", "Do:");
     Label16 = label("Label16", "Posun [min]:");
-    auto dateEdit = [this](const char *name) {
-        auto *d = new QDateEdit(this);
+    auto dateEdit = [this](const char* name) {
+        auto* d = new QDateEdit(this);
         d->setObjectName(name);
         d->setCalendarPopup(true);
         d->setDisplayFormat("d.M.yyyy");
         d->setMinimumDate(QDate(1800, 1, 1));
         return d;
     };
-    auto timeEdit = [this](const char *name) {
-        auto *t = new QTimeEdit(this);
+    auto timeEdit = [this](const char* name) {
+        auto* t = new QTimeEdit(this);
         t->setObjectName(name);
         t->setDisplayFormat("H:mm:ss");
         return t;
@@ -201,7 +201,7 @@ void TForm_oprava::FormCreate() {
     SpeedButton2->setCheckable(true);
     SpeedButton2->setChecked(true);
     SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    auto *g4 = new QGridLayout(GroupBox4);
+    auto* g4 = new QGridLayout(GroupBox4);
     g4->addWidget(Label14, 0, 0);
     g4->addWidget(DateTimePicker1, 0, 1);
     g4->addWidget(DateTimePicker2, 0, 2);
@@ -228,7 +228,7 @@ void TForm_oprava::FormCreate() {
     CheckBox2 = check("CheckBox2", "Fáze L1");
     CheckBox3 = check("CheckBox3", "Fáze L2");
     CheckBox4 = check("CheckBox4", "Fáze L3");
-    auto *g5 = new QHBoxLayout(GroupBox5);
+    auto* g5 = new QHBoxLayout(GroupBox5);
     g5->addWidget(CheckBox2);
     g5->addWidget(CheckBox3);
     g5->addWidget(CheckBox4);
@@ -249,11 +249,11 @@ void TForm_oprava::FormCreate() {
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
 
-    auto *left = new QVBoxLayout;
+    auto* left = new QVBoxLayout;
     left->addWidget(GroupBox1);
     left->addWidget(GroupBox2);
     left->addWidget(GroupBox3);
-    auto *right = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
     right->addWidget(GroupBox4);
     right->addWidget(CheckBox1);
     right->addWidget(Label17);
@@ -261,12 +261,12 @@ void TForm_oprava::FormCreate() {
     right->addStretch(1);
     right->addWidget(Label18);
     right->addWidget(ProgressBar1);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     right->addLayout(buttons);
-    auto *all = new QHBoxLayout(this);
+    auto* all = new QHBoxLayout(this);
     all->addLayout(left);
     all->addLayout(right);
 
@@ -278,7 +278,7 @@ void TForm_oprava::FormCreate() {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
 
-    RunSaveDialog = [this](std::string &path) {
+    RunSaveDialog = [this](std::string& path) {
         QFileDialog dialog(this);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix("vrx");
@@ -298,7 +298,7 @@ std::string TForm_oprava::SourcePath() const {
     return sourcePath_.empty() ? CurrentDataFile() : sourcePath_;
 }
 
-int TForm_oprava::OpenFor(const std::string &path) {
+int TForm_oprava::OpenFor(const std::string& path) {
     sourcePath_ = path;
     if (isVisible()) { // already open (a load started from here): read the new file
         FormActivate();
@@ -311,8 +311,8 @@ int TForm_oprava::OpenFor(const std::string &path) {
 }
 
 void TForm_oprava::SetServiceControlsEnabled(bool on) {
-    for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Edit4, Edit5, ComboBox1,
-                                                       ComboBox2, ComboBox3, ComboBox4, ComboBox5})
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, ComboBox1, ComboBox2,
+                                                      ComboBox3, ComboBox4, ComboBox5})
         w->setEnabled(on);
 }
 
@@ -335,7 +335,7 @@ void TForm_oprava::FormActivate() {
     CheckBox1->setText(Q(GetText(2454)));
     Label17->setText(Q("x   " + GetText(2480)));
     Label17->setToolTip(Q(GetText(2481)));
-    QLabel *labels[13] = {Label1, Label2, Label3,  Label4,  Label5,  Label6, Label7,
+    QLabel* labels[13] = {Label1, Label2, Label3,  Label4,  Label5,  Label6, Label7,
                           Label8, Label9, Label10, Label11, Label12, Label13};
     for (int k = 0; k < 13; ++k)
         labels[k]->setText(Q(GetText(2455 + k)));
@@ -379,8 +379,8 @@ void TForm_oprava::ReadSource() {
     ComboBox1->addItem(Q(FormatValue(1.0)));
     ComboBox1->addItem(Q(FormatValue(4.0)));
     ComboBox1->setCurrentIndex(0);
-    QLineEdit *currentEdits[4] = {Edit2, Edit3, Edit4, Edit5};
-    QComboBox *probeCombos[4] = {ComboBox2, ComboBox3, ComboBox4, ComboBox5};
+    QLineEdit* currentEdits[4] = {Edit2, Edit3, Edit4, Edit5};
+    QComboBox* probeCombos[4] = {ComboBox2, ComboBox3, ComboBox4, ComboBox5};
     for (int k = 0; k < 4; ++k) {
         currentEdits[k]->setText(Q(FormatValue(o.nominalCurrents[k])));
         probeCombos[k]->clear();
@@ -389,24 +389,28 @@ void TForm_oprava::ReadSource() {
         probeCombos[k]->setCurrentIndex(o.probeCodes[k] <= 14 ? o.probeCodes[k] : -1);
     }
     RepairRecordLength = header.RecordLength();
+    // What the controls were filled with: a value left as shown is written
+    // back exactly, not as its rounded text.
+    shown_ = o;
+    shownNumbers_ = {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), Edit5->text()};
 
-    QWidget *intervalControls[] = {DateTimePicker1, DateTimePicker2, DateTimePicker3,
+    QWidget* intervalControls[] = {DateTimePicker1, DateTimePicker2, DateTimePicker3,
                                    DateTimePicker4, CheckBox1,       CSpinEdit1};
     if (DataFileHeaderSize + static_cast<uint64_t>(RepairRecordLength) > RepairFileSize) {
         // No whole record: the copy holds the header alone.
         const double now = CurrentLocalDateTime();
-        for (QWidget *w : intervalControls)
+        for (QWidget* w : intervalControls)
             w->blockSignals(true);
         SetFrom(now);
         SetTo(now);
-        for (QWidget *w : intervalControls) {
+        for (QWidget* w : intervalControls) {
             w->blockSignals(false);
             w->setEnabled(false);
         }
         Label17->setVisible(false);
         return;
     }
-    for (QWidget *w : intervalControls)
+    for (QWidget* w : intervalControls)
         w->setEnabled(true);
     ProcessPendingEvents();
     ProgressBar1->setValue(0);
@@ -468,8 +472,8 @@ void TForm_oprava::DateTimePicker1Change() {
     ValidateRepairInputs();
 }
 
-void TForm_oprava::SetPickerColour(QWidget *a, QWidget *b, bool red) {
-    for (QWidget *w : {a, b}) {
+void TForm_oprava::SetPickerColour(QWidget* a, QWidget* b, bool red) {
+    for (QWidget* w : {a, b}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, red ? QColor(0xFF, 0, 0) : QApplication::palette().color(QPalette::Base));
         w->setPalette(p);
@@ -481,7 +485,7 @@ int TForm_oprava::ValidateRepairInputs() {
         return -1; // the running validation decides
     validating_ = true;
     struct Guard {
-        bool &flag;
+        bool& flag;
         ~Guard() { flag = false; }
     } guard{validating_};
 
@@ -507,7 +511,7 @@ int TForm_oprava::ValidateRepairInputs() {
         SetPickerColour(DateTimePicker3, DateTimePicker4, false);
 
     struct Entry {
-        QWidget *control;
+        QWidget* control;
         QString text;
         double low, high;
     };
@@ -516,7 +520,7 @@ int TForm_oprava::ValidateRepairInputs() {
         {Edit2, Edit2->text(), 0.1, 10000}, {Edit3, Edit3->text(), 0.1, 10000},
         {Edit4, Edit4->text(), 0.1, 10000}, {Edit5, Edit5->text(), 0.1, 10000},
     };
-    for (const Entry &e : entries) {
+    for (const Entry& e : entries) {
         auto v = ParseRepairNumber(S(e.text));
         if (!v || *v < e.low || *v > e.high) {
             e.control->setFocus();
@@ -528,13 +532,21 @@ int TForm_oprava::ValidateRepairInputs() {
 
 RepairOptions TForm_oprava::ChosenOptions() const {
     RepairOptions o;
-    o.nominalVoltage = static_cast<float>(ParseRepairNumber(S(Edit1->text())).value_or(0));
+    auto number = [this](const QLineEdit* edit, int k, float shownValue) {
+        if (edit->text() == shownNumbers_[static_cast<size_t>(k)])
+            return shownValue;
+        return static_cast<float>(ParseRepairNumber(S(edit->text())).value_or(0));
+    };
+    o.nominalVoltage = number(Edit1, 0, shown_.nominalVoltage);
     o.voltageFactor = ParseRepairNumber(S(ComboBox1->currentText())).value_or(1);
-    const QLineEdit *currentEdits[4] = {Edit2, Edit3, Edit4, Edit5};
-    const QComboBox *probeCombos[4] = {ComboBox2, ComboBox3, ComboBox4, ComboBox5};
+    const QLineEdit* currentEdits[4] = {Edit2, Edit3, Edit4, Edit5};
+    const QComboBox* probeCombos[4] = {ComboBox2, ComboBox3, ComboBox4, ComboBox5};
     for (int k = 0; k < 4; ++k) {
-        o.nominalCurrents[k] = static_cast<float>(ParseRepairNumber(S(currentEdits[k]->text())).value_or(0));
-        o.probeCodes[k] = ParseProbeName(S(probeCombos[k]->currentText())).code;
+        o.nominalCurrents[k] = number(currentEdits[k], k + 1, shown_.nominalCurrents[k]);
+        // A code the list does not name stays as the file has it.
+        o.probeCodes[k] = probeCombos[k]->currentIndex() < 0
+                              ? shown_.probeCodes[k]
+                              : ParseProbeName(S(probeCombos[k]->currentText())).code;
     }
     o.texts = {S(Edit6->text()), S(Edit7->text()), S(Edit8->text())};
     o.from = FromValue();
@@ -547,13 +559,13 @@ RepairOptions TForm_oprava::ChosenOptions() const {
 }
 
 void TForm_oprava::SetEditingEnabled(bool on) {
-    for (QWidget *w : std::initializer_list<QWidget *>{Edit6, Edit7, Edit8, DateTimePicker1, DateTimePicker2,
-                                                       DateTimePicker3, DateTimePicker4, CSpinEdit1,
-                                                       SpeedButton1, SpeedButton2, CheckBox1, GroupBox5})
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit6, Edit7, Edit8, DateTimePicker1, DateTimePicker2,
+                                                      DateTimePicker3, DateTimePicker4, CSpinEdit1,
+                                                      SpeedButton1, SpeedButton2, CheckBox1, GroupBox5})
         w->setEnabled(on);
     if (on && RepairFileSize < DataFileHeaderSize + static_cast<uint64_t>(RepairRecordLength))
-        for (QWidget *w : std::initializer_list<QWidget *>{DateTimePicker1, DateTimePicker2, DateTimePicker3,
-                                                           DateTimePicker4, CheckBox1, CSpinEdit1})
+        for (QWidget* w : std::initializer_list<QWidget*>{DateTimePicker1, DateTimePicker2, DateTimePicker3,
+                                                          DateTimePicker4, CheckBox1, CSpinEdit1})
             w->setEnabled(false);
 }
 

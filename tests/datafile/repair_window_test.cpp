@@ -55,7 +55,7 @@ protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "repair-test";
-        static char *argv[] = {name, nullptr};
+        static char* argv[] = {name, nullptr};
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!qApp)
@@ -68,7 +68,7 @@ protected:
         InstallEnglish();
         SetNumberLocale({".", ","});
         form_ = new TForm_oprava;
-        form_->RunSaveDialog = [this](std::string &path) {
+        form_->RunSaveDialog = [this](std::string& path) {
             path = target_;
             return !target_.empty();
         };
@@ -92,7 +92,7 @@ protected:
         EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
         return path;
     }
-    void Open(const std::string &path) {
+    void Open(const std::string& path) {
         form_->SetSourcePath(path);
         form_->Show();
     }
@@ -100,7 +100,7 @@ protected:
     test::RecordingUi ui;
     fs::path dir_;
     std::string target_;
-    TForm_oprava *form_ = nullptr;
+    TForm_oprava* form_ = nullptr;
 };
 
 TEST_F(RepairWindowTest, ScanShowsTheDamageAndTheCopyIsWrittenAndOffered) {
@@ -119,7 +119,7 @@ TEST_F(RepairWindowTest, ScanShowsTheDamageAndTheCopyIsWrittenAndOffered) {
     EXPECT_EQ(form_->DateTimePicker4->time(), QTime(18, 30));
     EXPECT_TRUE(ui.shown.empty());
 
-    if (const char *shots = getenv("VRX20_SCREENSHOT_DIR")) {
+    if (const char* shots = getenv("VRX20_SCREENSHOT_DIR")) {
         QApplication::processEvents(); // lets the layout place the label shown by the scan
         form_->grab().save(QString::fromStdString(std::string(shots) + "/repair_window.png"));
     }
@@ -158,15 +158,15 @@ TEST_F(RepairWindowTest, IntervalIsKeptInsideTheFileAndBadEntriesStopTheWrite) {
     EXPECT_TRUE(form_->Edit1->isEnabled());
     EXPECT_TRUE(form_->ComboBox5->isEnabled());
     struct {
-        QLineEdit *edit;
-        const char *text;
+        QLineEdit* edit;
+        const char* text;
         int result;
     } cases[] = {{form_->Edit1, "9.99", -1},
                  {form_->Edit1, "volts", -1},
                  {form_->Edit1, "400000", 0},
                  {form_->Edit5, "0.09", -1},
                  {form_->Edit5, "10000", 0}};
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         const QString before = c.edit->text();
         c.edit->setText(c.text);
         EXPECT_EQ(form_->ValidateRepairInputs(), c.result) << c.text;
@@ -205,6 +205,31 @@ TEST_F(RepairWindowTest, UnreadableAndHeaderOnlySources) {
     EXPECT_EQ(ui.shown[1].captionId, 2471);
     EXPECT_EQ(ui.shown[1].icon, MsgIcon::Error);
     EXPECT_EQ(fs::file_size(header), DataFileHeaderSize);
+}
+
+// Values left as shown are written back exactly, not as their rounded text;
+// a probe code the list does not name stays.
+TEST_F(RepairWindowTest, UntouchedHeaderValuesKeepTheirBits) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, I0pru};
+    m.recordCount = 3;
+    m.voltageRange = 57.735f;
+    m.currentRanges = {1.2345f, 100, 100, 103.5389f};
+    m.probeCodes = {13, 20, 5, 5};
+    const std::string path = (dir_ / "precise.vrx").string();
+    ASSERT_TRUE(vrxsim::WriteDataFile(path, m));
+    Open(path);
+    EXPECT_EQ(form_->Edit1->text(), "57.74");
+    form_->SetServiceControlsEnabled(true);
+    form_->Edit3->setText("200"); // I2 changed by the user
+    target_ = (dir_ / "copy.vrx").string();
+    ui.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    form_->BitBtn1Click();
+    DataFileHeader h;
+    ASSERT_EQ(ReadDataFileHeader(target_, h), HeaderStatus::Ok);
+    EXPECT_EQ(h.voltageRange, 57.735f);
+    EXPECT_EQ((std::array<float, 4>{1.2345f, 200, 100, 103.5389f}), h.currentRanges);
+    EXPECT_EQ((std::array<uint8_t, 4>{13, 20, 5, 5}), h.probeCodes);
 }
 
 // The loader offers the window for a file whose times go backwards: it opens
