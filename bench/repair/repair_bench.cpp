@@ -12,9 +12,9 @@
 
 namespace {
 
-const std::vector<uint8_t> &LargestFile(bool allQuantities) {
+const std::vector<uint8_t>& LargestFile(bool allQuantities) {
     static std::vector<uint8_t> files[2];
-    std::vector<uint8_t> &f = files[allQuantities];
+    std::vector<uint8_t>& f = files[allQuantities];
     if (f.empty()) {
         vrxsim::Measurement m;
         m.quantities = allQuantities ? vrxsim::AllQuantities() : std::vector<int>{vrx::U1pru};
@@ -29,8 +29,8 @@ const std::vector<uint8_t> &LargestFile(bool allQuantities) {
     return f;
 }
 
-void Repair(benchmark::State &state, bool allQuantities, bool events) {
-    const std::vector<uint8_t> &source = LargestFile(allQuantities);
+void Repair(benchmark::State& state, bool allQuantities, bool events) {
+    const std::vector<uint8_t>& source = LargestFile(allQuantities);
     vrx::RepairScanResult scan;
     vrx::ScanRepairSource(source, scan);
     vrx::DataFileHeader header;
@@ -42,7 +42,7 @@ void Repair(benchmark::State &state, bool allQuantities, bool events) {
     if (events) {
         static int argc = 1;
         static char name[] = "bench";
-        static char *argv[] = {name, nullptr};
+        static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv);
         progress = [](int) { QCoreApplication::processEvents(); };
@@ -57,16 +57,16 @@ void Repair(benchmark::State &state, bool allQuantities, bool events) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
 }
 
-void BM_Repair262144Records(benchmark::State &state) {
+void BM_Repair262144Records(benchmark::State& state) {
     Repair(state, false, false);
 }
-void BM_Repair262144RecordsEvents(benchmark::State &state) {
+void BM_Repair262144RecordsEvents(benchmark::State& state) {
     Repair(state, false, true);
 }
-void BM_Repair31744RecordsOf30(benchmark::State &state) {
+void BM_Repair31744RecordsOf30(benchmark::State& state) {
     Repair(state, true, false);
 }
-void BM_Repair31744RecordsOf30Events(benchmark::State &state) {
+void BM_Repair31744RecordsOf30Events(benchmark::State& state) {
     Repair(state, true, true);
 }
 

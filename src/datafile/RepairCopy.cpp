@@ -20,7 +20,7 @@ constexpr int64_t kMinutesPerDay = 1440;
 // when the quantity is not recorded.
 struct ValueSlots {
     std::array<int, QuantityCount> slot{};
-    explicit ValueSlots(const RecordLayout &layout) {
+    explicit ValueSlots(const RecordLayout& layout) {
         slot.fill(-1);
         for (int k = 0; k < layout.count; ++k)
             slot[layout.quantities[static_cast<size_t>(k)]] = k;
@@ -34,7 +34,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 // The record's time in whole minutes since 1899-12-30, or false when its
 // date or time bytes are impossible (an erased or half-written slot).
-bool RecordMinute(const uint8_t *rec, int length, int64_t &minute) {
+bool RecordMinute(const uint8_t* rec, int length, int64_t& minute) {
     const RecordStamp s = ReadRecordStamp(rec, length);
     auto date = EncodeDate(2000 + s.year, s.month, s.day);
     if (!date || !EncodeTime(s.hour, s.minute, 0))
@@ -45,13 +45,13 @@ bool RecordMinute(const uint8_t *rec, int length, int64_t &minute) {
 
 // Writes the date and time bytes of a record from a minute count; false when
 // the year does not fit the signed year byte.
-bool StoreRecordMinute(uint8_t *rec, int length, int64_t minute) {
+bool StoreRecordMinute(uint8_t* rec, int length, int64_t minute) {
     int64_t days = FloorDiv(minute, kMinutesPerDay);
     int64_t rest = minute - days * kMinutesPerDay;
     DateTimeParts p;
     if (!DecodeDateTime(static_cast<double>(days), p) || p.year < 2000 - 128 || p.year > 2000 + 127)
         return false;
-    uint8_t *t = rec + length - 6;
+    uint8_t* t = rec + length - 6;
     t[0] = static_cast<uint8_t>(p.day);
     t[1] = static_cast<uint8_t>(p.month);
     t[2] = static_cast<uint8_t>(static_cast<int8_t>(p.year - 2000));
@@ -78,19 +78,19 @@ int64_t DateTimeToMinute(double value, bool roundUp) {
     return static_cast<int64_t>(roundUp ? std::ceil(minutes - slack) : std::floor(minutes + slack));
 }
 
-uint16_t ValueAt(const uint8_t *rec, int slot) {
+uint16_t ValueAt(const uint8_t* rec, int slot) {
     return RecordValue(rec, slot);
 }
-void StoreValue(uint8_t *rec, int slot, uint16_t v) {
+void StoreValue(uint8_t* rec, int slot, uint16_t v) {
     SplitWord(v, rec[2 * slot], rec[2 * slot + 1]);
 }
 
-void Report(const RepairProgress &progress, int percent) {
+void Report(const RepairProgress& progress, int percent) {
     if (progress)
         progress(std::clamp(percent, 0, 100));
 }
 
-const uint8_t *RecordAt(const std::vector<uint8_t> &source, int length, int64_t index) {
+const uint8_t* RecordAt(const std::vector<uint8_t>& source, int length, int64_t index) {
     return source.data() + DataFileHeaderSize + static_cast<size_t>(index) * static_cast<size_t>(length);
 }
 
@@ -99,16 +99,16 @@ const uint8_t *RecordAt(const std::vector<uint8_t> &source, int length, int64_t 
 // values, damaged slots and quantities that were not recorded are not
 // counted; the rows of currents that were not recorded keep the monitor's
 // own counts, since c does not touch them.
-void RecomputeHistograms(const std::vector<uint8_t> &source, const RecordLayout &layout,
-                         uint16_t periodSeconds, double factor, HistogramBlock &histograms,
-                         const RepairProgress &progress) {
+void RecomputeHistograms(const std::vector<uint8_t>& source, const RecordLayout& layout,
+                         uint16_t periodSeconds, double factor, HistogramBlock& histograms,
+                         const RepairProgress& progress) {
     static constexpr int kMeanOf[HistogramRowCount] = {U1pru, U2pru, U3pru, I0pru, I1pru, I2pru, I3pru};
     const ValueSlots slots(layout);
     const uint32_t period = periodSeconds / 60u;
     const int64_t records = RecordCountForSize(source.size(), layout.length);
     HistogramBlock counts;
     for (int64_t i = 0; i < records; ++i) {
-        const uint8_t *rec = RecordAt(source, layout.length, i);
+        const uint8_t* rec = RecordAt(source, layout.length, i);
         int64_t minute;
         if (!RecordMinute(rec, layout.length, minute))
             continue;
@@ -149,8 +149,8 @@ uint16_t ScaleVoltageValue(uint16_t value, double factor) {
     return product <= 0 ? 0 : static_cast<uint16_t>(product);
 }
 
-HeaderStatus ScanRepairSource(const std::vector<uint8_t> &source, RepairScanResult &result,
-                              const RepairProgress &progress) {
+HeaderStatus ScanRepairSource(const std::vector<uint8_t>& source, RepairScanResult& result,
+                              const RepairProgress& progress) {
     result = RepairScanResult{};
     result.fileSize = source.size();
     DataFileHeader header;
@@ -163,7 +163,7 @@ HeaderStatus ScanRepairSource(const std::vector<uint8_t> &source, RepairScanResu
     int64_t first = 0, last = 0, previous = 0;
     bool any = false;
     for (int64_t i = 0; i < result.wholeRecords; ++i) {
-        const uint8_t *rec = RecordAt(source, length, i);
+        const uint8_t* rec = RecordAt(source, length, i);
         const bool erased = RecordStatusByte(rec, length) == ErasedStatus;
         result.erasedRecords += erased;
         int64_t t;
@@ -189,7 +189,7 @@ HeaderStatus ScanRepairSource(const std::vector<uint8_t> &source, RepairScanResu
     return HeaderStatus::Ok;
 }
 
-RepairOptions DefaultRepairOptions(const DataFileHeader &h, const RepairScanResult &scan) {
+RepairOptions DefaultRepairOptions(const DataFileHeader& h, const RepairScanResult& scan) {
     RepairOptions o;
     o.from = scan.firstTime;
     o.to = scan.lastTime;
@@ -206,8 +206,8 @@ RepairOptions DefaultRepairOptions(const DataFileHeader &h, const RepairScanResu
     return o;
 }
 
-bool BuildRepairedCopy(const std::vector<uint8_t> &source, const RepairOptions &options,
-                       std::vector<uint8_t> &copy, RepairCounts *countsOut, const RepairProgress &progress) {
+bool BuildRepairedCopy(const std::vector<uint8_t>& source, const RepairOptions& options,
+                       std::vector<uint8_t>& copy, RepairCounts* countsOut, const RepairProgress& progress) {
     DataFileHeader header;
     if (DecodeHeader(source, header) != HeaderStatus::Ok)
         return false;
@@ -235,7 +235,7 @@ bool BuildRepairedCopy(const std::vector<uint8_t> &source, const RepairOptions &
     if (c != 1.0) {
         RecomputeHistograms(source, layout, header.averagingPeriod, c, header.histograms, progress);
         for (int k = ExtremeMaxU1; k <= ExtremeMinU3; ++k) {
-            float &v = header.extremes[static_cast<size_t>(k)].percent;
+            float& v = header.extremes[static_cast<size_t>(k)].percent;
             v = static_cast<float>(v * c);
         }
     }
@@ -247,7 +247,7 @@ bool BuildRepairedCopy(const std::vector<uint8_t> &source, const RepairOptions &
         int64_t minute;
         int64_t index;
     };
-    auto earlier = [](const Entry &a, const Entry &b) { return a.minute < b.minute; };
+    auto earlier = [](const Entry& a, const Entry& b) { return a.minute < b.minute; };
     std::vector<Entry> order;
     order.reserve(static_cast<size_t>(records));
     for (int64_t i = 0; i < records; ++i) {
@@ -317,9 +317,9 @@ bool BuildRepairedCopy(const std::vector<uint8_t> &source, const RepairOptions &
     return true;
 }
 
-std::optional<double> ParseRepairNumber(const std::string &text) {
+std::optional<double> ParseRepairNumber(const std::string& text) {
     // The regional separator becomes a full stop; blanks around are ignored.
-    const std::string &decimal = GetNumberLocale().decimal;
+    const std::string& decimal = GetNumberLocale().decimal;
     std::string s;
     for (size_t i = 0; i < text.size();) {
         if (!decimal.empty() && text.compare(i, decimal.size(), decimal) == 0) {
@@ -341,9 +341,9 @@ std::optional<double> ParseRepairNumber(const std::string &text) {
     return value;
 }
 
-RepairStatus WriteRepairedFile(const std::string &sourcePath, const std::string &targetPath,
-                               const RepairOptions &options, RepairCounts *counts,
-                               const RepairProgress &progress, std::string *error) {
+RepairStatus WriteRepairedFile(const std::string& sourcePath, const std::string& targetPath,
+                               const RepairOptions& options, RepairCounts* counts,
+                               const RepairProgress& progress, std::string* error) {
     std::vector<uint8_t> source, copy;
     if (!ReadWholeFile(sourcePath, source, error) ||
         !BuildRepairedCopy(source, options, copy, counts, progress))

@@ -70,29 +70,29 @@ struct RepairCounts {
 
 // Scans the records of a source held in memory. Anything but Ok when the
 // bytes are no data file (shorter than the header or without the "VRX" mark).
-HeaderStatus ScanRepairSource(const std::vector<uint8_t> &source, RepairScanResult &result,
-                              const RepairProgress &progress = {});
+HeaderStatus ScanRepairSource(const std::vector<uint8_t>& source, RepairScanResult& result,
+                              const RepairProgress& progress = {});
 
 // The options that reproduce the source's header: its nominal values (the
 // one range at 27 for all four currents when the per-input values are
 // missing), probe codes and texts, c = 1, no shift, no turn, the interval of
 // the scan.
-RepairOptions DefaultRepairOptions(const DataFileHeader &header, const RepairScanResult &scan);
+RepairOptions DefaultRepairOptions(const DataFileHeader& header, const RepairScanResult& scan);
 
 // Builds the corrected copy. The records are sorted by time (stable: equal
 // times keep their file order), shifted, filtered to the interval, scaled and
 // turned; records without a valid time are left out. False when the source is
 // no data file.
-bool BuildRepairedCopy(const std::vector<uint8_t> &source, const RepairOptions &options,
-                       std::vector<uint8_t> &copy, RepairCounts *counts = nullptr,
-                       const RepairProgress &progress = {});
+bool BuildRepairedCopy(const std::vector<uint8_t>& source, const RepairOptions& options,
+                       std::vector<uint8_t>& copy, RepairCounts* counts = nullptr,
+                       const RepairProgress& progress = {});
 
 // Reads the source file, builds the copy and writes it through a temporary
 // file that replaces the target only when it is complete; the target may be
 // the source itself. `error` receives the system's reason of a failure.
-RepairStatus WriteRepairedFile(const std::string &sourcePath, const std::string &targetPath,
-                               const RepairOptions &options, RepairCounts *counts = nullptr,
-                               const RepairProgress &progress = {}, std::string *error = nullptr);
+RepairStatus WriteRepairedFile(const std::string& sourcePath, const std::string& targetPath,
+                               const RepairOptions& options, RepairCounts* counts = nullptr,
+                               const RepairProgress& progress = {}, std::string* error = nullptr);
 
 // The phase angle turned by 180 degrees, in 0.01 degree; a missing angle
 // (above 36000) stays as it is.
@@ -105,6 +105,6 @@ uint16_t ScaleVoltageValue(uint16_t value, double factor);
 // A number as the user types it, with the decimal separator of the user's
 // regional settings (a full stop is accepted too); empty when the text is no
 // number.
-std::optional<double> ParseRepairNumber(const std::string &text);
+std::optional<double> ParseRepairNumber(const std::string& text);
 
 } // namespace vrx

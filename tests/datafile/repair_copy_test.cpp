@@ -51,14 +51,14 @@ public:
         for (size_t i = HeaderOffset::Histograms; i < HeaderOffset::Extremes; i += 4)
             WriteLe32(&header_[i], static_cast<uint32_t>(i));
         for (int k = 0; k < ExtremeCount; ++k) {
-            uint8_t *e = &header_[HeaderOffset::Extremes + k * ExtremeRecordSize];
+            uint8_t* e = &header_[HeaderOffset::Extremes + k * ExtremeRecordSize];
             WriteLeFloat(e, 100.0f + k);
             e[4] = 9, e[5] = 6, e[6] = 15, e[7] = 12, e[8] = 30, e[9] = 0;
         }
         header_[HeaderOffset::BlocksChosen] = 1;
     }
 
-    FileBuilder &Record(std::map<int, uint16_t> values, Stamp t, uint8_t status = 0) {
+    FileBuilder& Record(std::map<int, uint16_t> values, Stamp t, uint8_t status = 0) {
         for (int q : quantities_) {
             uint16_t v = values.count(q) ? values[q] : 1000;
             records_.push_back(static_cast<uint8_t>(v >> 8));
@@ -70,15 +70,15 @@ public:
         return *this;
     }
     // A slot whose bytes are all erased.
-    FileBuilder &Erased() {
+    FileBuilder& Erased() {
         records_.insert(records_.end(), 2 * quantities_.size() + 6, 0xFF);
         return *this;
     }
-    FileBuilder &Raw(std::vector<uint8_t> bytes) {
+    FileBuilder& Raw(std::vector<uint8_t> bytes) {
         records_.insert(records_.end(), bytes.begin(), bytes.end());
         return *this;
     }
-    uint8_t *Header() { return header_.data(); }
+    uint8_t* Header() { return header_.data(); }
 
     std::vector<uint8_t> Bytes() const {
         std::vector<uint8_t> b(header_.begin(), header_.end());
@@ -97,7 +97,7 @@ double At(Stamp t) {
     return *EncodeDate(t.year, t.month, t.day) + *EncodeTime(t.hour, t.minute, 0);
 }
 
-RepairOptions OptionsFor(const std::vector<uint8_t> &source) {
+RepairOptions OptionsFor(const std::vector<uint8_t>& source) {
     RepairScanResult scan;
     EXPECT_EQ(ScanRepairSource(source, scan), HeaderStatus::Ok);
     DataFileHeader h;
@@ -105,24 +105,24 @@ RepairOptions OptionsFor(const std::vector<uint8_t> &source) {
     return DefaultRepairOptions(h, scan);
 }
 
-std::vector<uint8_t> Copy(const std::vector<uint8_t> &source, const RepairOptions &o,
-                          RepairCounts *counts = nullptr) {
+std::vector<uint8_t> Copy(const std::vector<uint8_t>& source, const RepairOptions& o,
+                          RepairCounts* counts = nullptr) {
     std::vector<uint8_t> out;
     EXPECT_TRUE(BuildRepairedCopy(source, o, out, counts));
     return out;
 }
 
 // Value k of record i of a data file with records of `length` bytes.
-uint16_t ValueOf(const std::vector<uint8_t> &file, int length, int i, int k) {
+uint16_t ValueOf(const std::vector<uint8_t>& file, int length, int i, int k) {
     return RecordValue(file.data() + DataFileHeaderSize + i * length, k);
 }
-RecordStamp StampOf(const std::vector<uint8_t> &file, int length, int i) {
+RecordStamp StampOf(const std::vector<uint8_t>& file, int length, int i) {
     return ReadRecordStamp(file.data() + DataFileHeaderSize + i * length, length);
 }
-int RecordsIn(const std::vector<uint8_t> &file, int length) {
+int RecordsIn(const std::vector<uint8_t>& file, int length) {
     return static_cast<int>((file.size() - DataFileHeaderSize) / length);
 }
-uint32_t HistogramCount(const std::vector<uint8_t> &file, int row, int cls) {
+uint32_t HistogramCount(const std::vector<uint8_t>& file, int row, int cls) {
     return ReadLe32(&file[HeaderOffset::Histograms + row * 56 + cls * 4]);
 }
 
@@ -150,7 +150,7 @@ TEST(RepairValues, NumbersWithTheRegionalSeparator) {
     EXPECT_EQ(ParseRepairNumber("9,99"), 9.99);
     EXPECT_EQ(ParseRepairNumber(" 230 "), 230.0);
     EXPECT_EQ(ParseRepairNumber("0.5"), 0.5);
-    for (const char *bad : {"", " ", "abc", "12a", "1,2,3", "inf"})
+    for (const char* bad : {"", " ", "abc", "12a", "1,2,3", "inf"})
         EXPECT_FALSE(ParseRepairNumber(bad).has_value()) << bad;
     SetNumberLocale(saved);
 }
@@ -310,7 +310,7 @@ TEST(RepairCopy, PhaseTurnOnlyOnChosenPhases) {
 
 TEST(RepairCopy, ClockShiftAndInterval) {
     struct Case {
-        const char *what;
+        const char* what;
         int shift;
         bool shiftInterval;
         Stamp from, to;
@@ -335,7 +335,7 @@ TEST(RepairCopy, ClockShiftAndInterval) {
     FileBuilder f({U1pru});
     f.Record({}, {31, 12, 2009, 23, 45}).Record({}, {1, 1, 2010, 0, 0}).Record({}, {1, 1, 2010, 0, 30});
     auto src = f.Bytes();
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto o = OptionsFor(src);
         o.shiftMinutes = c.shift;
@@ -346,7 +346,7 @@ TEST(RepairCopy, ClockShiftAndInterval) {
         ASSERT_EQ(RecordsIn(out, f.Length()), static_cast<int>(c.expected.size()));
         for (size_t i = 0; i < c.expected.size(); ++i) {
             RecordStamp s = StampOf(out, f.Length(), static_cast<int>(i));
-            const Stamp &e = c.expected[i];
+            const Stamp& e = c.expected[i];
             EXPECT_EQ((std::array<int, 5>{s.day, s.month, 2000 + s.year, s.hour, s.minute}),
                       (std::array<int, 5>{e.day, e.month, e.year, e.hour, e.minute}))
                 << "record " << i;
@@ -360,7 +360,7 @@ TEST(RepairCopy, ClockShiftAndInterval) {
     o.shiftMinutes = -90;
     auto out = Copy(g.Bytes(), o);
     ASSERT_EQ(RecordsIn(out, g.Length()), 1);
-    const uint8_t *t = &out[DataFileHeaderSize + 2];
+    const uint8_t* t = &out[DataFileHeaderSize + 2];
     EXPECT_EQ((std::vector<uint8_t>(t, t + 6)), (std::vector<uint8_t>{31, 12, 0xFF, 23, 0, 0x04}));
 }
 
@@ -377,7 +377,7 @@ TEST(RepairCopy, SortIsStableAndDropsBadRecords) {
     auto src = f.Bytes();
     auto o = OptionsFor(src);
 
-    auto order = [&](const std::vector<uint8_t> &out) {
+    auto order = [&](const std::vector<uint8_t>& out) {
         std::vector<int> v;
         for (int i = 0; i < RecordsIn(out, f.Length()); ++i)
             v.push_back(ValueOf(out, f.Length(), i, 0));
@@ -466,12 +466,12 @@ protected:
         source_ = f.Bytes();
         sourcePath_ = (dir_ / "source.vrx").string();
         ASSERT_TRUE(
-            WriteFileAtomic(sourcePath_, {reinterpret_cast<const char *>(source_.data()), source_.size()}));
+            WriteFileAtomic(sourcePath_, {reinterpret_cast<const char*>(source_.data()), source_.size()}));
         options_ = OptionsFor(source_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    std::vector<uint8_t> Read(const std::string &path) {
+    std::vector<uint8_t> Read(const std::string& path) {
         std::vector<uint8_t> b;
         EXPECT_TRUE(ReadWholeFile(path, b));
         return b;
@@ -500,7 +500,7 @@ TEST_F(RepairFileTest, FailedWriteLeavesEverythingAsItWas) {
     const std::string missingFolder = (dir_ / "no such folder" / "copy.vrx").string();
     const std::string directory = (dir_ / "a folder").string();
     fs::create_directories(directory);
-    for (const std::string &target : {missingFolder, directory}) {
+    for (const std::string& target : {missingFolder, directory}) {
         SCOPED_TRACE(target);
         std::string error;
         EXPECT_EQ(WriteRepairedFile(sourcePath_, target, options_, nullptr, {}, &error),
