@@ -441,6 +441,7 @@ TEST(RepairCopy, DamagedFieldFileBecomesLoadable) {
 
     const DecodeOutcome loaded = DecodeDataFile(out, model);
     ASSERT_EQ(loaded.status, DecodeStatus::Ok);
+    EXPECT_FALSE(loaded.TimeGoesBackwards());
     ASSERT_EQ(model.RecordCount, 38);
     EXPECT_TRUE(std::is_sorted(model.RecordTimes.get(), model.RecordTimes.get() + 38));
     // c = 1 and no turn: every record is one of the source's, unchanged.
