@@ -1,7 +1,7 @@
 // The main window's download commands: the download dialog (from the menu
 // and from the device pictures' pop-up menu) and the memory map. Each first
-// identifies the monitor; the window opens whatever the result, and reports
-// its own failures.
+// refreshes the device status and identifies the monitor; the window opens
+// whatever the result, and reports its own failures.
 #include "datafile/Mapa.h"
 #include "datafile/Stahovani.h"
 #include "link/IdentityCommands.h"
@@ -30,6 +30,7 @@ void TForm1::ConnectDownloadCommands() {
 }
 
 void TForm1::Sthnoutdata1Click() {
+    RefreshDeviceStatus();
     Identify();
     Identify();
     if (Form_stahovani)
@@ -37,6 +38,7 @@ void TForm1::Sthnoutdata1Click() {
 }
 
 void TForm1::VyuitpamtiFLASH1Click() {
+    RefreshDeviceStatus();
     Identify();
     if (Form_mapa)
         Form_mapa->ShowModal();
