@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::string path = argc > 1 ? argv[1] : std::string(VRX20_SOURCE_DIR) + "/" + vrx::SplashPictureFile;
     std::string error;
     if (!vrx::WriteJpeg(vrx::DrawSplashBackground(), path, 90, &error)) {

@@ -9,29 +9,29 @@
 
 namespace vrx {
 
-void NotifyActivated(QWidget *window) {
-    if (auto *a = dynamic_cast<ActivatableForm *>(window))
+void NotifyActivated(QWidget* window) {
+    if (auto* a = dynamic_cast<ActivatableForm*>(window))
         a->FormActivate();
 }
 
-void CentreOnScreen(QWidget *window) {
-    QScreen *s = window->screen() ? window->screen() : QApplication::primaryScreen();
+void CentreOnScreen(QWidget* window) {
+    QScreen* s = window->screen() ? window->screen() : QApplication::primaryScreen();
     if (!s)
         return;
     QRect g = s->geometry();
     window->move(g.x() + (g.width() - window->width()) / 2, g.y() + (g.height() - window->height()) / 2);
 }
 
-QSize FormOuterSize(const QWidget *window) {
+QSize FormOuterSize(const QWidget* window) {
     constexpr int FrameSides = 2 * 4, TitleAndBottom = 23 + 4, MenuBar = 19;
-    if (auto *main = qobject_cast<const QMainWindow *>(window); main && main->centralWidget()) {
+    if (auto* main = qobject_cast<const QMainWindow*>(window); main && main->centralWidget()) {
         QSize client = main->centralWidget()->size();
         return {client.width() + FrameSides, client.height() + TitleAndBottom + MenuBar};
     }
     return {window->width() + FrameSides, window->height() + TitleAndBottom};
 }
 
-QString QtFileFilter(const std::string &filter) {
+QString QtFileFilter(const std::string& filter) {
     QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
@@ -42,10 +42,10 @@ QString QtFileFilter(const std::string &filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-TFormBase::TFormBase(QWidget *parent) : QDialog(parent) {}
+TFormBase::TFormBase(QWidget* parent) : QDialog(parent) {}
 
 int TFormBase::ShowModal() {
-    QWidget *opener = QApplication::activeModalWidget();
+    QWidget* opener = QApplication::activeModalWidget();
     if (!opener)
         opener = QApplication::activeWindow();
     if (!opener)
@@ -60,7 +60,7 @@ int TFormBase::ShowModal() {
 
 void TFormBase::Show() {
     if (!isVisible()) {
-        QWidget *opener = QApplication::activeWindow();
+        QWidget* opener = QApplication::activeWindow();
         modelessOpener_ = opener != this ? opener : nullptr;
     }
     show();
@@ -72,7 +72,7 @@ void TFormBase::CentreOnScreen() {
     vrx::CentreOnScreen(this);
 }
 
-void TFormBase::showEvent(QShowEvent *event) {
+void TFormBase::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A spontaneous show comes from the window system (restoring a minimised
     // window); that is not an activation.
@@ -80,14 +80,14 @@ void TFormBase::showEvent(QShowEvent *event) {
         FormActivate();
 }
 
-void TFormBase::hideEvent(QHideEvent *event) {
+void TFormBase::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     // Closing a window shown without modality brings its opener to the front
     // again, which is an activation of the opener. A spontaneous hide (the
     // window minimised) is not.
     if (event->spontaneous() || !modelessOpener_)
         return;
-    QWidget *opener = modelessOpener_;
+    QWidget* opener = modelessOpener_;
     modelessOpener_ = nullptr;
     if (opener->isVisible())
         NotifyActivated(opener);

@@ -22,27 +22,27 @@ public:
 };
 
 // Fires FormActivate of `window` when it is an activatable window.
-void NotifyActivated(QWidget *window);
+void NotifyActivated(QWidget* window);
 
 // Centres a window on its screen: left = (screen width - window width) / 2,
 // top = (screen height - window height) / 2, halves cut toward zero, counted
 // from the screen's own corner.
-void CentreOnScreen(QWidget *window);
+void CentreOnScreen(QWidget* window);
 
 // The window's outer size as the windows' layout rules count it: the client
 // area plus a frame of fixed size (4 pixels each side, a 23-pixel title bar,
 // and 19 pixels for the menu bar of a main window), whatever frame the window
 // system draws, so that every window is laid out alike everywhere.
-QSize FormOuterSize(const QWidget *window);
+QSize FormOuterSize(const QWidget* window);
 
 // A file-dialog filter written as "description|*.ext" (pairs may repeat:
 // "a|*.x|b|*.y") in Qt's form "description (*.ext);;b (*.y)".
-QString QtFileFilter(const std::string &filter);
+QString QtFileFilter(const std::string& filter);
 
 class TFormBase : public QDialog, public ActivatableForm {
     Q_OBJECT
 public:
-    explicit TFormBase(QWidget *parent = nullptr);
+    explicit TFormBase(QWidget* parent = nullptr);
 
     // Shows the window modally; returns the dialog result. When it closes,
     // the window that was in front before it (its opener) is activated again.
@@ -54,8 +54,8 @@ public:
     void CentreOnScreen();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QPointer<QWidget> modelessOpener_; // set while shown by Show()

@@ -15,7 +15,7 @@
 
 namespace vrx {
 
-TForm_jazyk *Form_jazyk = nullptr;
+TForm_jazyk* Form_jazyk = nullptr;
 
 // The loaded language table as the list shows it: one row per text, the id
 // as written in the file and the text.
@@ -23,14 +23,14 @@ class LanguageTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex &parent) const override {
+    int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(CurrentLanguage().texts.size());
     }
-    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 2; }
-    QVariant data(const QModelIndex &index, int role) const override {
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        const LanguageTable &table = CurrentLanguage();
+        const LanguageTable& table = CurrentLanguage();
         const auto row = static_cast<size_t>(index.row());
         if (index.column() == 0)
             return row < table.ids.size() ? QString::fromStdString(table.ids[row]) : QString();
@@ -47,7 +47,7 @@ public:
     }
 };
 
-TForm_jazyk::TForm_jazyk(QWidget *parent) : TFormBase(parent) {
+TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_jazyk");
     setWindowTitle(QStringLiteral("Jazyk"));
     resize(440, 420);
@@ -91,7 +91,7 @@ TForm_jazyk::TForm_jazyk(QWidget *parent) : TFormBase(parent) {
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setNameFilter(QtFileFilter("jazykové soubory VRX20|*.lng"));
-    RunOpenDialog = [this](std::string &path) {
+    RunOpenDialog = [this](std::string& path) {
         if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
             return false;
         path = OpenDialog1->selectedFiles().front().toStdString();
@@ -141,7 +141,7 @@ void TForm_jazyk::BitBtn1Click() {
     close();
 }
 
-void TForm_jazyk::resizeEvent(QResizeEvent *event) {
+void TForm_jazyk::resizeEvent(QResizeEvent* event) {
     TFormBase::resizeEvent(event);
     FormResize();
 }

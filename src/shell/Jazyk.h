@@ -19,7 +19,7 @@ class LanguageTableModel;
 class TForm_jazyk : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_jazyk(QWidget *parent = nullptr);
+    explicit TForm_jazyk(QWidget* parent = nullptr);
 
     void FormCreate();
     void FormActivate() override;
@@ -28,26 +28,26 @@ public:
     void SpeedButton1Click();
     void BitBtn1Click();
 
-    QLabel *Label1;
-    QTableView *Jazyk; // the loaded table: columns "Index" and "Text"
-    QToolButton *SpeedButton1;
-    QPushButton *BitBtn1;
-    QFileDialog *OpenDialog1;
+    QLabel* Label1;
+    QTableView* Jazyk; // the loaded table: columns "Index" and "Text"
+    QToolButton* SpeedButton1;
+    QPushButton* BitBtn1;
+    QFileDialog* OpenDialog1;
 
     // Runs the open dialog; true with the chosen path, false when cancelled.
     // Tests replace it.
-    std::function<bool(std::string &path)> RunOpenDialog;
+    std::function<bool(std::string& path)> RunOpenDialog;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Loads the chosen language again and shows the table and its name.
     void ReloadLanguage();
 
-    LanguageTableModel *model_;
+    LanguageTableModel* model_;
 };
 
-extern TForm_jazyk *Form_jazyk;
+extern TForm_jazyk* Form_jazyk;
 
 } // namespace vrx

@@ -25,7 +25,7 @@ struct ErrorManager {
 };
 
 void OnFatalError(j_common_ptr cinfo) {
-    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
@@ -33,25 +33,25 @@ void OnFatalError(j_common_ptr cinfo) {
 // Warnings (level -1) are kept quiet; the one that matters is the end of the
 // data before the picture is complete: libjpeg would fill the rest with grey.
 void OnMessage(j_common_ptr cinfo, int level) {
-    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
         err->dataEndedEarly = true;
 }
 
-void InstallErrorManager(ErrorManager &err) {
+void InstallErrorManager(ErrorManager& err) {
     jpeg_std_error(&err.pub);
     err.pub.error_exit = OnFatalError;
     err.pub.emit_message = OnMessage;
 }
 
-void SetError(std::string *error, const std::string &text) {
+void SetError(std::string* error, const std::string& text) {
     if (error)
         *error = text;
 }
 
 // The libjpeg part of decoding. Everything it changes lives behind pointers
 // owned by the caller, so nothing of value is lost when an error jumps back.
-bool DecodeInto(const unsigned char *data, size_t size, QImage *image, ErrorManager *err) {
+bool DecodeInto(const unsigned char* data, size_t size, QImage* image, ErrorManager* err) {
     jpeg_decompress_struct cinfo;
     cinfo.err = &err->pub;
     if (setjmp(err->jump)) {
@@ -92,11 +92,11 @@ bool DecodeInto(const unsigned char *data, size_t size, QImage *image, ErrorMana
 }
 
 struct EncodeBuffer {
-    unsigned char *data = nullptr;
+    unsigned char* data = nullptr;
     unsigned long size = 0;
 };
 
-bool EncodeInto(const QImage *image, int quality, EncodeBuffer *out, ErrorManager *err) {
+bool EncodeInto(const QImage* image, int quality, EncodeBuffer* out, ErrorManager* err) {
     jpeg_compress_struct cinfo;
     cinfo.err = &err->pub;
     if (setjmp(err->jump)) {
@@ -132,7 +132,7 @@ bool EncodeInto(const QImage *image, int quality, EncodeBuffer *out, ErrorManage
 
 } // namespace
 
-QImage DecodeJpeg(const std::string &bytes, std::string *error) {
+QImage DecodeJpeg(const std::string& bytes, std::string* error) {
     if (bytes.empty()) {
         SetError(error, "the file is empty");
         return QImage();
@@ -140,7 +140,7 @@ QImage DecodeJpeg(const std::string &bytes, std::string *error) {
     ErrorManager err;
     InstallErrorManager(err);
     QImage image;
-    if (!DecodeInto(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), &image, &err)) {
+    if (!DecodeInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &image, &err)) {
         SetError(error, err.message);
         return QImage();
     }
@@ -151,7 +151,7 @@ QImage DecodeJpeg(const std::string &bytes, std::string *error) {
     return image;
 }
 
-QImage ReadJpeg(const std::string &path, std::string *error) {
+QImage ReadJpeg(const std::string& path, std::string* error) {
     std::string bytes;
     std::string why;
     if (!ReadWholeFile(path, bytes, &why)) {
@@ -165,7 +165,7 @@ QImage ReadJpeg(const std::string &path, std::string *error) {
     return image;
 }
 
-bool EncodeJpeg(const QImage &image, int quality, std::string &out, std::string *error) {
+bool EncodeJpeg(const QImage& image, int quality, std::string& out, std::string* error) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         SetError(error, "no picture to write");
         return false;
@@ -177,14 +177,14 @@ bool EncodeJpeg(const QImage &image, int quality, std::string &out, std::string 
     EncodeBuffer buffer;
     bool ok = EncodeInto(&source, std::clamp(quality, 1, 100), &buffer, &err);
     if (ok)
-        out.assign(reinterpret_cast<const char *>(buffer.data), buffer.size);
+        out.assign(reinterpret_cast<const char*>(buffer.data), buffer.size);
     else
         SetError(error, err.message);
     std::free(buffer.data); // allocated by libjpeg's memory destination
     return ok;
 }
 
-bool WriteJpeg(const QImage &image, const std::string &path, int quality, std::string *error) {
+bool WriteJpeg(const QImage& image, const std::string& path, int quality, std::string* error) {
     std::string bytes;
     if (!EncodeJpeg(image, quality, bytes, error))
         return false;

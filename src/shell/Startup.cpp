@@ -17,14 +17,19 @@
 
 namespace vrx {
 
-void StartProgram(int argc, char **argv) {
+std::string CommandLineFileFromArguments(int argc, char** argv) {
+    return StripCommandLineQuotes(argc > 1 && argv[1] ? argv[1] : "");
+}
+
+void StartProgram(int argc, char** argv, bool installQtUiHooks) {
     QApplication::setApplicationName(QStringLiteral("VRX20"));
     // The whole first argument is the data file to open. The quotes that a
     // caller may have left around it go now, before the main window's first
     // activation opens it.
-    CommandLineFile = StripCommandLineQuotes(argc > 1 && argv[1] ? argv[1] : "");
+    CommandLineFile = CommandLineFileFromArguments(argc, argv);
     InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
-    InstallQtUiHooks();
+    if (installQtUiHooks)
+        InstallQtUiHooks();
     UseSystemNumberLocale();
 
     Form_splash = new TForm_splash();
@@ -49,14 +54,14 @@ void EndProgram() {
     DestroyForms();
 }
 
-int RunProgram(int argc, char **argv) {
+int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         StartProgram(argc, argv);
         int result = app.exec();
         EndProgram();
         return result;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         // A window that cannot be created ends the program with this report.
         std::fprintf(stderr, "VRX20: %s\n", e.what());
         ShowPlainMessage(std::string("VRX20: ") + e.what());

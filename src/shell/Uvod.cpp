@@ -11,14 +11,14 @@
 
 namespace vrx {
 
-TForm_splash *Form_splash = nullptr;
+TForm_splash* Form_splash = nullptr;
 
 namespace {
 
 // The maker's line along the bottom edge.
-const char *const SplashFooter = "Monitor kvality elektrické sítě";
+const char* const SplashFooter = "Monitor kvality elektrické sítě";
 
-void DrawSineWave(QPainter &p, const QRectF &area, double phaseDegrees, const QColor &colour, double width) {
+void DrawSineWave(QPainter& p, const QRectF& area, double phaseDegrees, const QColor& colour, double width) {
     QPainterPath path;
     constexpr int Steps = 120;
     for (int i = 0; i <= Steps; ++i) {
@@ -150,7 +150,7 @@ QImage DrawNoDevicePicture(QSize size) {
     return image;
 }
 
-TForm_splash::TForm_splash(QWidget *parent) : TFormBase(parent) {
+TForm_splash::TForm_splash(QWidget* parent) : TFormBase(parent) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("VRX20"));
     setFixedSize(SplashWidth, SplashHeight);
@@ -168,7 +168,7 @@ void TForm_splash::FormCreate() {
     CentreOnScreen();
 }
 
-void TForm_splash::paintEvent(QPaintEvent *) {
+void TForm_splash::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -10,28 +10,28 @@ namespace vrx {
 class TForm_splash : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_splash(QWidget *parent = nullptr);
+    explicit TForm_splash(QWidget* parent = nullptr);
     void FormCreate();
 
     // The background picture as read from its JPEG file (a drawn one when the
     // file is missing or damaged).
-    const QImage &Background() const { return background_; }
+    const QImage& Background() const { return background_; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage background_;
     QImage device_;
 };
 
-extern TForm_splash *Form_splash;
+extern TForm_splash* Form_splash;
 
 // Client size of the splash window.
 constexpr int SplashWidth = 304;
 constexpr int SplashHeight = 237;
 // The splash picture shipped with the program, relative to its data folder.
-inline constexpr const char *SplashPictureFile = "share/pictures/splash.jpg";
+inline constexpr const char* SplashPictureFile = "share/pictures/splash.jpg";
 
 // The splash window's background: a light field with a measuring grid and the
 // three phase voltages as sine waves. Needs no fonts, so it is drawn without a

@@ -13,6 +13,7 @@
 #include "shell/UiHooks.h"
 #include "shell/Uvod.h"
 #include "shell/Vrx_20_hlavni_panel.h"
+#include "support/RecordingUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,9 +53,9 @@ const std::vector<std::string> WindowOrder = {
     "Form_souhrn",    "Form_ucinik"};
 
 // Every item of a menu and its submenus, with the menus' own items.
-void CollectItems(QMenu *menu, std::vector<QAction *> &out) {
+void CollectItems(QMenu* menu, std::vector<QAction*>& out) {
     out.push_back(menu->menuAction());
-    for (QAction *a : menu->actions()) {
+    for (QAction* a : menu->actions()) {
         if (a->isSeparator())
             continue;
         if (a->menu())
@@ -64,17 +65,17 @@ void CollectItems(QMenu *menu, std::vector<QAction *> &out) {
     }
 }
 
-std::vector<QAction *> AllMainWindowItems() {
-    std::vector<QAction *> items;
-    for (QAction *top : Form1->menuBar()->actions())
+std::vector<QAction*> AllMainWindowItems() {
+    std::vector<QAction*> items;
+    for (QAction* top : Form1->menuBar()->actions())
         if (top->menu())
             CollectItems(top->menu(), items);
-    for (QMenu *popup : {Form1->PopupMenu1, Form1->PopupMenu2})
-        for (QAction *a : popup->actions())
+    for (QMenu* popup : {Form1->PopupMenu1, Form1->PopupMenu2})
+        for (QAction* a : popup->actions())
             items.push_back(a);
     // The recent-files items show paths, not texts.
     auto files = Form1->FileItems();
-    std::erase_if(items, [&](QAction *a) { return std::find(files.begin(), files.end(), a) != files.end(); });
+    std::erase_if(items, [&](QAction* a) { return std::find(files.begin(), files.end(), a) != files.end(); });
     return items;
 }
 
@@ -85,7 +86,7 @@ protected:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "vrx20-test";
-        static char *argv[] = {name, nullptr};
+        static char* argv[] = {name, nullptr};
         if (!qApp)
             new QApplication(argc, argv);
     }
@@ -96,6 +97,11 @@ protected:
         fs::remove_all(home_);
         fs::create_directories(home_);
         setenv("VRX20_HOME", home_.c_str(), 1);
+        // No port of the machine is tried: the stored port (10 bytes of name,
+        // the baud rate little-endian) names none, in an empty port folder.
+        setenv("VRX20_PORT_DIR", home_.c_str(), 1);
+        ASSERT_TRUE(WriteFileAtomic((home_ / "config.r20").string(),
+                                    std::string("nosuchtty\0", 10) + std::string("\x00\xC2\x01\x00", 4)));
         ClearLanguage();
         SetClock(&clock_);
     }
@@ -104,28 +110,29 @@ protected:
         EndProgram();
         ClearLanguage();
         SetClock(nullptr);
-        SetUiHooks(nullptr);
         CommandLineFile.clear();
         unsetenv("VRX20_HOME");
+        unsetenv("VRX20_PORT_DIR");
         fs::remove_all(home_);
     }
 
-    void ChooseLanguage(const std::string &path) {
+    void ChooseLanguage(const std::string& path) {
         ASSERT_TRUE(WriteFileAtomic((home_ / "jazyk.r20").string(), path));
     }
 
     void Start(std::vector<std::string> args = {"vrx20"}) {
-        std::vector<char *> argv;
-        for (auto &a : args)
+        std::vector<char*> argv;
+        for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        StartProgram(static_cast<int>(args.size()), argv.data());
+        StartProgram(static_cast<int>(args.size()), argv.data(), false);
         ASSERT_NE(Form1, nullptr);
         ASSERT_NE(Form_jazyk, nullptr);
     }
 
     fs::path home_;
     FakeClock clock_;
+    test::RecordingUi ui_; // message boxes are recorded, never shown
 };
 
 TEST_F(StartupTest, CreatesTheWindowsInTheirOrderBehindTheSplash) {
@@ -133,12 +140,12 @@ TEST_F(StartupTest, CreatesTheWindowsInTheirOrderBehindTheSplash) {
     Start({"vrx20", "\"/data/měření 1.vrx\""});
 
     // The created windows keep the order of the full list, the main window first.
-    const auto &created = FormCreationOrder();
+    const auto& created = FormCreationOrder();
     ASSERT_GE(created.size(), 2u);
     EXPECT_EQ(created.front(), "Form1");
     EXPECT_NE(std::find(created.begin(), created.end(), "Form_jazyk"), created.end());
     auto at = WindowOrder.begin();
-    for (const auto &name : created) {
+    for (const auto& name : created) {
         auto found = std::find(at, WindowOrder.end(), name);
         ASSERT_NE(found, WindowOrder.end()) << name << " is out of order or unknown";
         at = found + 1;
@@ -146,10 +153,28 @@ TEST_F(StartupTest, CreatesTheWindowsInTheirOrderBehindTheSplash) {
 
     EXPECT_EQ(Form_splash, nullptr);
     EXPECT_GE(clock_.TotalSleptMs(), 200);
-    EXPECT_EQ(CommandLineFile, "/data/měření 1.vrx");
     EXPECT_EQ(ProgramDir(), home_.string() + "/");
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(QApplication::applicationName(), "VRX20");
+}
+
+TEST(CommandLine, TheFirstArgumentWithoutItsQuotesNamesTheDataFile) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* file;
+    };
+    for (auto& [args, file] : std::vector<Case>{
+             {{"vrx20"}, ""},
+             {{"vrx20", "/data/a.vrx"}, "/data/a.vrx"},
+             {{"vrx20", "\"/data/měření 1.vrx\""}, "/data/měření 1.vrx"},
+             {{"vrx20", "/data/b c.vrx", "ignored"}, "/data/b c.vrx"},
+         }) {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(CommandLineFileFromArguments(static_cast<int>(args.size()), argv.data()), file);
+    }
 }
 
 TEST_F(StartupTest, MainWindowTakesItsCaptionsFromTheLanguageFile) {
@@ -159,8 +184,8 @@ TEST_F(StartupTest, MainWindowTakesItsCaptionsFromTheLanguageFile) {
     EXPECT_EQ(Form1->windowTitle(), "T50");
     EXPECT_EQ(Form1->Men1->title(), QString::fromUtf8("Měření"));
     struct Case {
-        QAction *item;
-        const char *caption;
+        QAction* item;
+        const char* caption;
     };
     for (auto [item, caption] : std::initializer_list<Case>{
              {Form1->Naprogramovat1, "T2..."},
@@ -179,13 +204,13 @@ TEST_F(StartupTest, MainWindowTakesItsCaptionsFromTheLanguageFile) {
 
     // Every other item also shows a text of the table, with or without "...".
     const std::regex fromTable(R"(T\d+(\.\.\.)?(\tCtrl\+Shift\+F1)?)");
-    for (QAction *item : AllMainWindowItems()) {
+    for (QAction* item : AllMainWindowItems()) {
         if (item == Form1->Men1->menuAction())
             continue;
         EXPECT_TRUE(std::regex_match(item->text().toStdString(), fromTable))
             << item->objectName().toStdString() << ": " << item->text().toStdString();
     }
-    QTreeWidgetItem *header = Form1->ListView1->headerItem();
+    QTreeWidgetItem* header = Form1->ListView1->headerItem();
     EXPECT_EQ(header->text(0), "T72");
     EXPECT_EQ(header->text(3), "T75");
     EXPECT_EQ(Form1->Label1->text(), "T59");
@@ -207,9 +232,9 @@ TEST_F(StartupTest, WithoutALanguageEveryCaptionSaysSo) {
     EXPECT_EQ(FormCreationOrder().front(), "Form1");
     const QString notLoaded = "Language not loaded";
     EXPECT_EQ(Form1->windowTitle(), notLoaded);
-    std::vector<QAction *> items = AllMainWindowItems();
+    std::vector<QAction*> items = AllMainWindowItems();
     EXPECT_GT(items.size(), 50u);
-    for (QAction *item : items)
+    for (QAction* item : items)
         EXPECT_TRUE(item->text().startsWith(notLoaded)) << item->objectName().toStdString();
     EXPECT_EQ(Form1->Naprogramovat1->text(), notLoaded + "...");
     EXPECT_EQ(Form1->ListView1->headerItem()->text(2), notLoaded);
@@ -226,7 +251,7 @@ TEST_F(StartupTest, ChosenLanguageReachesTheMainWindowWhenTheLanguageWindowClose
     EXPECT_FALSE(Form_jazyk->isModal());
 
     std::string chosen = DataDir + "mini.lng";
-    Form_jazyk->RunOpenDialog = [&](std::string &path) {
+    Form_jazyk->RunOpenDialog = [&](std::string& path) {
         path = chosen;
         return true;
     };
@@ -244,7 +269,7 @@ TEST_F(StartupTest, ChosenLanguageReachesTheMainWindowWhenTheLanguageWindowClose
 
     // Cancelling the dialog reloads the current choice.
     ChooseLanguage(DataDir + "captions.lng");
-    Form_jazyk->RunOpenDialog = [](std::string &) { return false; };
+    Form_jazyk->RunOpenDialog = [](std::string&) { return false; };
     Form_jazyk->SpeedButton1Click();
     EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 2840);
 }
@@ -252,14 +277,14 @@ TEST_F(StartupTest, ChosenLanguageReachesTheMainWindowWhenTheLanguageWindowClose
 TEST_F(StartupTest, MainWindowLayoutAndStatusBar) {
     ChooseLanguage(DataDir + "captions.lng");
     Start();
-    StatusPanelBar *bar = Form1->StatusBar1;
+    StatusPanelBar* bar = Form1->StatusBar1;
     ASSERT_EQ(bar->PanelCount(), 5);
     Form1->resize(700, 520);
     QApplication::processEvents();
 
     QSize outer = FormOuterSize(Form1);
     const int W = outer.width(), H = outer.height();
-    QWidget *client = Form1->centralWidget();
+    QWidget* client = Form1->centralWidget();
     EXPECT_EQ(W, client->width() + 8);
     EXPECT_EQ(Form1->ListView1->width(), W - 12);
     EXPECT_EQ(Form1->Image2->geometry().topLeft(),
@@ -297,27 +322,27 @@ TEST_F(StartupTest, ServiceShortcutShowsAndHidesTheServiceItems) {
     Start();
     QApplication::setActiveWindow(Form1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    std::vector<QAction *> service = {Form1->Pepnutkanlu1,
-                                      Form1->Korekce1,
-                                      Form1->Vrobnslo1,
-                                      Form1->FunkcepodporovanHW1,
-                                      Form1->KonstantahladinUI1,
-                                      Form1->TestkomunikaceRCLoop1,
-                                      Form1->Vyslatpaketproresetnouze1};
-    for (QAction *a : service)
+    std::vector<QAction*> service = {Form1->Pepnutkanlu1,
+                                     Form1->Korekce1,
+                                     Form1->Vrobnslo1,
+                                     Form1->FunkcepodporovanHW1,
+                                     Form1->KonstantahladinUI1,
+                                     Form1->TestkomunikaceRCLoop1,
+                                     Form1->Vyslatpaketproresetnouze1};
+    for (QAction* a : service)
         EXPECT_FALSE(a->isVisible());
     EXPECT_FALSE(Form1->Servisnifce->isVisible());
     QColor normal = Form1->centralWidget()->palette().color(QPalette::Window);
 
     QTest::keyClick(Form1, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
-    for (QAction *a : service)
+    for (QAction* a : service)
         EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
     EXPECT_TRUE(Form1->Servisnifce->isVisible());
     EXPECT_TRUE(Form1->Servisnifce->isChecked());
     EXPECT_NE(Form1->centralWidget()->palette().color(QPalette::Window), normal);
 
     QTest::keyClick(Form1, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
-    for (QAction *a : service)
+    for (QAction* a : service)
         EXPECT_FALSE(a->isVisible());
     EXPECT_FALSE(Form1->Servisnifce->isVisible());
     EXPECT_EQ(Form1->centralWidget()->palette().color(QPalette::Window), normal);
@@ -327,21 +352,21 @@ TEST_F(StartupTest, CommandsWithoutTheirWindowsAreDisabled) {
     ChooseLanguage(DataDir + "captions.lng");
     Start();
     // Data-file items wait for a loaded file.
-    for (QAction *a :
+    for (QAction* a :
          {Form1->Energie1, Form1->Informaceomen1, Form1->Zobrazitstatistiku1, Form1->Zobrazitintervaly1,
           Form1->Souhrn1, Form1->Oprava, Form1->Casovyprubeh, Form1->Kvalita, Form1->Exportprodatabzi1})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(Form1->Jazyk->isEnabled());
     EXPECT_TRUE(Form1->Konec1->isEnabled());
-    for (QAction *a : Form1->FileItems())
+    for (QAction* a : Form1->FileItems())
         EXPECT_FALSE(a->isVisible());
     EXPECT_FALSE(Form1->Image1->isVisible());
 }
 
 TEST(FileFilter, DescriptionAndPatternPairsBecomeQtFilters) {
     struct Case {
-        const char *filter;
-        const char *qt;
+        const char* filter;
+        const char* qt;
     };
     for (auto [filter, qt] : std::initializer_list<Case>{
              {"jazykové soubory VRX20|*.lng", "jazykové soubory VRX20 (*.lng)"},

@@ -24,12 +24,12 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const char *name) const { return (dir_ / name).string(); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
     fs::path dir_;
 };
 
 // Mean absolute difference per channel, 0..255.
-double MeanDifference(const QImage &a, const QImage &b) {
+double MeanDifference(const QImage& a, const QImage& b) {
     QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
     double sum = 0;
     for (int row = 0; row < x.height(); ++row)
@@ -84,10 +84,10 @@ TEST_F(JpegTest, DamagedFilesGiveAReasonInsteadOfAPicture) {
     std::string good;
     ASSERT_TRUE(EncodeJpeg(TestPicture(), 90, good));
     struct Case {
-        const char *name;
+        const char* name;
         std::string bytes;
     };
-    for (const Case &c :
+    for (const Case& c :
          {Case{"empty", ""}, Case{"not a picture", std::string(200, 'x')},
           Case{"header only", good.substr(0, 20)}, Case{"cut in half", good.substr(0, good.size() / 2)}}) {
         std::string error;
@@ -111,7 +111,7 @@ TEST_F(JpegTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(WriteJpeg(TestPicture(), Path("no/such/folder/x.jpg"), 90, &error));
     EXPECT_FALSE(fs::exists(Path("no")));
     // Nothing half-written is left beside the target.
-    for (auto &entry : fs::directory_iterator(dir_))
+    for (auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename(), "old.jpg");
 }
 
