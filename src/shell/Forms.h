@@ -15,6 +15,6 @@ void CreateForms();
 // null.
 void DestroyForms();
 // The form variables' names in the order the windows were created.
-const std::vector<std::string> &FormCreationOrder();
+const std::vector<std::string>& FormCreationOrder();
 
 } // namespace vrx
