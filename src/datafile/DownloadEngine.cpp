@@ -52,7 +52,7 @@ constexpr int RetryWaits[4][4] = {
 };
 
 // "7.3.2009 14:05:00" of a record's time bytes.
-std::string RecordStampText(const RecordStamp &s) {
+std::string RecordStampText(const RecordStamp& s) {
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d:%02d", static_cast<uint8_t>(s.hour),
                   static_cast<uint8_t>(s.minute), 0);
@@ -65,17 +65,17 @@ bool CancelAsked() {
 
 class DownloadRun {
 public:
-    explicit DownloadRun(DownloadView &view) : view_(view) {}
+    explicit DownloadRun(DownloadView& view) : view_(view) {}
     DownloadOutcome Run();
 
 private:
-    void Log(const std::string &line) { view_.AddLogLine(line); }
-    void LogTimed(const std::string &text) { view_.AddLogLine(LogTimeText() + "   " + text); }
+    void Log(const std::string& line) { view_.AddLogLine(line); }
+    void LogTimed(const std::string& text) { view_.AddLogLine(LogTimeText() + "   " + text); }
     void LogDots() { LogTimed("..."); }
 
-    int ReadWithRetries(ReadKind kind, const std::function<CommandResult()> &read);
+    int ReadWithRetries(ReadKind kind, const std::function<CommandResult()>& read);
     bool WriteHeader();
-    int ScanFirstRecords(std::array<FirstRecord, MemoryBlockCount> &first, int &counted);
+    int ScanFirstRecords(std::array<FirstRecord, MemoryBlockCount>& first, int& counted);
     int CopyBlock(int block, int chunk);
 
     DownloadOutcome HeaderFailure();
@@ -88,7 +88,7 @@ private:
     DownloadOutcome KeepIncomplete(DownloadOutcome outcome);
     void Ended() { view_.SetButtonText(GetText(Close)); }
 
-    DownloadView &view_;
+    DownloadView& view_;
     AtomicFileWriter file_;
     DataFileHeader header_;
     MeasurementSetup setup_;
@@ -101,8 +101,8 @@ private:
 // Tries a read up to five times. After a failed try a line is logged,
 // pending events run and the wait before the next try passes on the clock
 // (a cancel ends it). 0, StopFailed or StopCancelled.
-int DownloadRun::ReadWithRetries(ReadKind kind, const std::function<CommandResult()> &read) {
-    const int *waits = RetryWaits[static_cast<int>(kind)];
+int DownloadRun::ReadWithRetries(ReadKind kind, const std::function<CommandResult()>& read) {
+    const int* waits = RetryWaits[static_cast<int>(kind)];
     for (int attempt = 1;; ++attempt) {
         if (read() >= 0) {
             if (attempt > 1 && kind == ReadKind::Chunk)
@@ -247,7 +247,7 @@ bool DownloadRun::WriteHeader() {
 
     if (QueryMeasurementSetup(setup_) < 0)
         return false;
-    const auto &t = setup_.startTime; // year - 2000, month, day, hour, minute, second
+    const auto& t = setup_.startTime; // year - 2000, month, day, hour, minute, second
     header_.start = {t[2], t[1], t[0], t[3], t[4], t[5]};
     header_.phaseFlag = setup_.phaseFlag;
     header_.startMode = setup_.startMode;
@@ -275,8 +275,8 @@ bool DownloadRun::WriteHeader() {
     if (QueryExtremes(extremes) < 0)
         return false;
     for (size_t k = 0; k < extremes.size(); ++k) {
-        const ExtremeReading &in = extremes[k];
-        ExtremeRecord &out = header_.extremes[k];
+        const ExtremeReading& in = extremes[k];
+        ExtremeRecord& out = header_.extremes[k];
         out.percent = in.value;
         out.year = in.time[0];
         out.month = in.time[1];
@@ -301,7 +301,7 @@ bool DownloadRun::WriteHeader() {
 
 // Reads the first slot of every block (with retries): clears the entries of
 // erased blocks, logs the chosen written ones and counts them. 0 or a stop.
-int DownloadRun::ScanFirstRecords(std::array<FirstRecord, MemoryBlockCount> &first, int &counted) {
+int DownloadRun::ScanFirstRecords(std::array<FirstRecord, MemoryBlockCount>& first, int& counted) {
     std::vector<uint8_t> slot(static_cast<size_t>(R_));
     for (int b = 0; b < MemoryBlockCount; ++b) {
         const uint32_t address = static_cast<uint32_t>(b) * FlashBlockSize;
@@ -314,7 +314,7 @@ int DownloadRun::ScanFirstRecords(std::array<FirstRecord, MemoryBlockCount> &fir
             DownloadSelection[static_cast<size_t>(b)] = 0;
             continue;
         }
-        FirstRecord &f = first[static_cast<size_t>(b)];
+        FirstRecord& f = first[static_cast<size_t>(b)];
         f.written = true;
         f.stamp = ReadRecordStamp(slot.data(), R_);
         f.time = RecordTime(f.stamp);
@@ -362,7 +362,7 @@ int DownloadRun::CopyBlock(int block, int chunk) {
         LogTimed(GetText(CopyingBlock) + " " + IntToAnsiString(block) + "...");
         view_.SetTotalProgress(static_cast<int>(written_ * 100 / total_));
         int64_t readInBlock = 0;
-        for (const ChunkStep &step : PlanBlockTransfer(last, R_, chunk)) {
+        for (const ChunkStep& step : PlanBlockTransfer(last, R_, chunk)) {
             int r = ReadWithRetries(ReadKind::Chunk, [&] {
                 return ReadFlashChunk(base + step.offset, step.readLength, buffer_);
             });
@@ -446,9 +446,14 @@ DownloadOutcome DownloadRun::WriteFailure() {
 
 } // namespace
 
-DownloadOutcome DownloadToDataFile(DownloadView &view) {
+DownloadOutcome DownloadToDataFile(DownloadView& view) {
+    if (DownloadRunning)
+        return DownloadOutcome::CannotCreate; // a second download from inside the first
+    DownloadRunning = 1;
     DownloadRun run(view);
-    return run.Run();
+    DownloadOutcome outcome = run.Run();
+    DownloadRunning = 0;
+    return outcome;
 }
 
 } // namespace vrx

@@ -50,15 +50,15 @@ class DownloadView {
 public:
     virtual ~DownloadView() = default;
     virtual void ClearLog() = 0;
-    virtual void AddLogLine(const std::string &line) = 0;
+    virtual void AddLogLine(const std::string& line) = 0;
     // Appends to the log's last line (the progress dots of the search).
-    virtual void AppendToLastLogLine(const std::string &text) = 0;
+    virtual void AppendToLastLogLine(const std::string& text) = 0;
     // Shows or hides both progress bars and their labels.
     virtual void SetProgressShown(bool shown) = 0;
     virtual void SetBlockProgress(int percent) = 0; // within the current block, 0 .. 100
     virtual void SetTotalProgress(int percent) = 0; // of the whole download, 0 .. 100
     // The button: "cancel" while the engine runs, "close" when it has ended.
-    virtual void SetButtonText(const std::string &text) = 0;
+    virtual void SetButtonText(const std::string& text) = 0;
 };
 
 enum class DownloadOutcome {
@@ -73,7 +73,7 @@ enum class DownloadOutcome {
 };
 
 // Runs one download (the download window's activation).
-DownloadOutcome DownloadToDataFile(DownloadView &view);
+DownloadOutcome DownloadToDataFile(DownloadView& view);
 
 // The computer's time of day for log lines ("14:05:09").
 std::string LogTimeText();

@@ -24,6 +24,9 @@ extern uint8_t DownloadDone;
 extern uint8_t DownloadIncomplete;
 // 2 while the user asks to cancel the running download; 0 otherwise.
 extern uint8_t DownloadCancel;
+// 1 while a download runs (timers skip their tick, also in its waits
+// between two exchanges).
+extern uint8_t DownloadRunning;
 // The longest memory read of the download in bytes (4000 at start-up; the
 // link window sets it, a modem link down to 20).
 extern int32_t PacketLength;
@@ -34,10 +37,10 @@ inline constexpr int32_t MaxPacketLength = 4000;
 inline constexpr uint8_t CancelRequested = 2;
 
 // True when the entry of `block` asks for the block (above 0 as a signed byte).
-inline bool BlockChosen(const std::array<uint8_t, MemoryBlockCount> &selection, int block) {
+inline bool BlockChosen(const std::array<uint8_t, MemoryBlockCount>& selection, int block) {
     return static_cast<int8_t>(selection[static_cast<size_t>(block)]) > 0;
 }
 // True when any block is chosen.
-bool AnyBlockChosen(const std::array<uint8_t, MemoryBlockCount> &selection);
+bool AnyBlockChosen(const std::array<uint8_t, MemoryBlockCount>& selection);
 
 } // namespace vrx
