@@ -448,7 +448,7 @@ DownloadOutcome DownloadRun::WriteFailure() {
 
 DownloadOutcome DownloadToDataFile(DownloadView& view) {
     if (DownloadRunning)
-        return DownloadOutcome::CannotCreate; // a second download from inside the first
+        return DownloadOutcome::Refused; // a second download from inside the first
     DownloadRunning = 1;
     DownloadRun run(view);
     DownloadOutcome outcome = run.Run();

@@ -70,6 +70,7 @@ enum class DownloadOutcome {
     Complete,     // complete: header and records
     Stopped,      // stopped after the header (read failure, record length); file kept, incomplete
     Cancelled,    // cancelled after the header; file kept, incomplete
+    Refused,      // asked for while a download runs; nothing done
 };
 
 // Runs one download (the download window's activation).
