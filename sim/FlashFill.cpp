@@ -4,17 +4,17 @@
 
 namespace vrxsim {
 
-FlashImage FillFlash(MonitorState &state, const Measurement &m, int startBlock) {
+FlashImage FillFlash(MonitorState& state, const Measurement& m, int startBlock) {
     FlashImage image = BuildFlash(m, startBlock);
     LoadFlashImage(state, image.bytes);
-    MemoryState &mem = state.commands.memory;
+    MemoryState& mem = state.commands.memory;
     mem.recordLength = static_cast<uint8_t>(image.recordLength);
     mem.startAddress = image.startAddress;
     mem.writeAddress = image.writeAddress;
     mem.ringFlag = m.memoryMode;
     mem.fullFlag = image.full ? 1 : 0;
     mem.interval = static_cast<uint16_t>(m.intervalSeconds);
-    SettingsState &k = state.commands.settings;
+    SettingsState& k = state.commands.settings;
     k.quantityFlags.fill(0);
     for (int q : m.quantities)
         k.quantityFlags[static_cast<size_t>(q)] = 1;
@@ -23,32 +23,32 @@ FlashImage FillFlash(MonitorState &state, const Measurement &m, int startBlock) 
     return image;
 }
 
-void EraseFlashBlock(MonitorState &state, int block) {
-    auto &flash = state.commands.memory.flash;
+void EraseFlashBlock(MonitorState& state, int block) {
+    auto& flash = state.commands.memory.flash;
     auto at = flash.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(block) * FlashBlockSize);
     std::fill(at, at + static_cast<std::ptrdiff_t>(FlashBlockSize), 0xFF);
 }
 
-void CutBlock(MonitorState &state, int block, int firstErased, int recordLength) {
-    auto &flash = state.commands.memory.flash;
+void CutBlock(MonitorState& state, int block, int firstErased, int recordLength) {
+    auto& flash = state.commands.memory.flash;
     const size_t base = static_cast<size_t>(block) * FlashBlockSize;
     const size_t from = base + static_cast<size_t>(firstErased) * static_cast<size_t>(recordLength);
     std::fill(flash.begin() + static_cast<std::ptrdiff_t>(std::min(from, base + FlashBlockSize)),
               flash.begin() + static_cast<std::ptrdiff_t>(base + FlashBlockSize), 0xFF);
 }
 
-RequestHooks::RequestHooks(Monitor &monitor, const std::vector<std::string> &letters)
+RequestHooks::RequestHooks(Monitor& monitor, const std::vector<std::string>& letters)
     : list_(std::make_shared<List>()) {
     HandlerTable registered;
     AddRegisteredHandlers(registered);
-    for (const std::string &l : letters) {
-        const Handler *found = registered.Find(l);
+    for (const std::string& l : letters) {
+        const Handler* found = registered.Find(l);
         Handler original = found ? *found : Handler{};
         monitor.SetHandler(
-            l, [list = list_, original](MonitorState &state, const Request &request, Reply &reply) {
+            l, [list = list_, original](MonitorState& state, const Request& request, Reply& reply) {
                 {
                     std::lock_guard lock(list->mutex);
-                    for (auto &hook : list->hooks)
+                    for (auto& hook : list->hooks)
                         hook(state, request);
                 }
                 if (original)
@@ -62,7 +62,7 @@ void RequestHooks::Add(Hook hook) {
     list_->hooks.push_back(std::move(hook));
 }
 
-RequestHooks::Hook ContinueRecording(const Measurement &m, const FlashImage &image, int everyRequests,
+RequestHooks::Hook ContinueRecording(const Measurement& m, const FlashImage& image, int everyRequests,
                                      int startBlock) {
     struct Recording {
         Measurement m;
@@ -79,7 +79,7 @@ RequestHooks::Hook ContinueRecording(const Measurement &m, const FlashImage &ima
     r->start = startBlock;
     r->R = image.recordLength;
     r->S = image.slotsPerBlock;
-    return [r](MonitorState &state, const Request &) {
+    return [r](MonitorState& state, const Request&) {
         if (++r->requests % r->every != 0)
             return;
         const int64_t fill = r->next / r->S;
@@ -100,9 +100,9 @@ RequestHooks::Hook ContinueRecording(const Measurement &m, const FlashImage &ima
     };
 }
 
-RequestHooks::Hook OnNthRequest(int nth, std::function<void(MonitorState &state)> action) {
+RequestHooks::Hook OnNthRequest(int nth, std::function<void(MonitorState& state)> action) {
     auto seen = std::make_shared<int>(0);
-    return [seen, nth, action = std::move(action)](MonitorState &state, const Request &) {
+    return [seen, nth, action = std::move(action)](MonitorState& state, const Request&) {
         if (++*seen == nth)
             action(state);
     };

@@ -16,19 +16,19 @@ namespace vrxsim {
 // The memory, the pointers of "*p" and the set-up of "k?" (quantity flags,
 // interval, memory mode) as the monitor has them after recording `m` from
 // block `startBlock` on. Returns the image written.
-FlashImage FillFlash(MonitorState &state, const Measurement &m, int startBlock = 0);
+FlashImage FillFlash(MonitorState& state, const Measurement& m, int startBlock = 0);
 // Erases a block: all its bytes read 0xFF.
-void EraseFlashBlock(MonitorState &state, int block);
+void EraseFlashBlock(MonitorState& state, int block);
 // Erases the slots of a block from slot `firstErased` on (record length R).
-void CutBlock(MonitorState &state, int block, int firstErased, int recordLength);
+void CutBlock(MonitorState& state, int block, int firstErased, int recordLength);
 
 // Hooks that run before the monitor answers a request of the given letters
 // (their handlers are wrapped once, when this object is made; the wrap stays
 // with the monitor). A hook sees the state under the monitor's lock.
 class RequestHooks {
 public:
-    using Hook = std::function<void(MonitorState &state, const Request &request)>;
-    RequestHooks(Monitor &monitor, const std::vector<std::string> &letters);
+    using Hook = std::function<void(MonitorState& state, const Request& request)>;
+    RequestHooks(Monitor& monitor, const std::vector<std::string>& letters);
     void Add(Hook hook);
 
 private:
@@ -44,9 +44,9 @@ private:
 // slot, or in the next block (erased first) when a block is full; in
 // circular mode block 0 follows block 31, in stop mode the recording ends
 // with the memory. The write pointer of "*p" follows.
-RequestHooks::Hook ContinueRecording(const Measurement &m, const FlashImage &image, int everyRequests,
+RequestHooks::Hook ContinueRecording(const Measurement& m, const FlashImage& image, int everyRequests,
                                      int startBlock = 0);
 // Runs `action` once, before the `nth` request (1 = the first) seen.
-RequestHooks::Hook OnNthRequest(int nth, std::function<void(MonitorState &state)> action);
+RequestHooks::Hook OnNthRequest(int nth, std::function<void(MonitorState& state)> action);
 
 } // namespace vrxsim

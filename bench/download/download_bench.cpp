@@ -29,12 +29,12 @@ namespace {
 class NullView : public vrx::DownloadView {
 public:
     void ClearLog() override {}
-    void AddLogLine(const std::string &) override {}
-    void AppendToLastLogLine(const std::string &) override {}
+    void AddLogLine(const std::string&) override {}
+    void AppendToLastLogLine(const std::string&) override {}
     void SetProgressShown(bool) override {}
     void SetBlockProgress(int) override {}
     void SetTotalProgress(int) override {}
-    void SetButtonText(const std::string &) override {}
+    void SetButtonText(const std::string&) override {}
 };
 
 double CpuSeconds() {
@@ -43,7 +43,7 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void FullDownload(benchmark::State &state) {
+void FullDownload(benchmark::State& state) {
     const uint32_t baud = static_cast<uint32_t>(state.range(0));
     const std::string dir = (std::filesystem::temp_directory_path() / "vrx20-download-bench").string();
     std::filesystem::create_directories(dir);
@@ -57,7 +57,7 @@ void FullDownload(benchmark::State &state) {
     vrxsim::Measurement m;
     m.quantities = vrxsim::AllQuantities();
     m.recordCount = 32 * (65536 / 66);
-    monitor.Edit([&](vrxsim::MonitorState &s) { return vrxsim::FillFlash(s, m); });
+    monitor.Edit([&](vrxsim::MonitorState& s) { return vrxsim::FillFlash(s, m); });
     vrxsim::PtyServer server(monitor);
     std::string error;
     if (!server.Start(&error)) {

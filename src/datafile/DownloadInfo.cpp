@@ -14,7 +14,7 @@ namespace vrx {
 
 namespace {
 
-std::string Cell(const std::string &text) {
+std::string Cell(const std::string& text) {
     return " " + text;
 }
 
@@ -35,9 +35,9 @@ std::string GroupName(int group, uint8_t probeI0) {
 
 } // namespace
 
-void FillSetupInfo(const MeasurementSetup &s, uint8_t probeI0, MeasurementInfo &info) {
+void FillSetupInfo(const MeasurementSetup& s, uint8_t probeI0, MeasurementInfo& info) {
     info.state = GetText(s.status == 0 || s.status == 2 ? 530 : 531);
-    const auto &t = s.startTime; // year - 2000, month, day, hour, minute, second
+    const auto& t = s.startTime; // year - 2000, month, day, hour, minute, second
     info.cells[0] =
         Cell(GetText(554) + " " +
              FormatDate(static_cast<int8_t>(t[2]), static_cast<int8_t>(t[1]), static_cast<int8_t>(t[0])) +
@@ -60,7 +60,7 @@ void FillSetupInfo(const MeasurementSetup &s, uint8_t probeI0, MeasurementInfo &
     }
 }
 
-void FillMemoryInfo(const MemoryPointers &p, uint8_t status, MeasurementInfo &info) {
+void FillMemoryInfo(const MemoryPointers& p, uint8_t status, MeasurementInfo& info) {
     const int R = static_cast<int8_t>(p.recordLength);
     info.cells[14] = Cell(IntToAnsiString(R) + " B");
     auto address = [](uint32_t a) {
@@ -111,7 +111,7 @@ void FillMemoryInfo(const MemoryPointers &p, uint8_t status, MeasurementInfo &in
     }
 }
 
-int ReadMeasurementInfo(MeasurementInfo &info) {
+int ReadMeasurementInfo(MeasurementInfo& info) {
     MeasurementSetup setup;
     if (QueryMeasurementSetup(setup) < 0)
         return -1;

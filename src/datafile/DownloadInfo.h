@@ -38,14 +38,14 @@ struct MeasurementInfo {
 
 // Rows 0 .. 9 and the state line from the set-up and the probe code of the
 // fourth input.
-void FillSetupInfo(const MeasurementSetup &setup, uint8_t probeI0, MeasurementInfo &info);
+void FillSetupInfo(const MeasurementSetup& setup, uint8_t probeI0, MeasurementInfo& info);
 // Rows 10 .. 15, the gauge and the time left from the memory pointers and the
 // recording status.
-void FillMemoryInfo(const MemoryPointers &pointers, uint8_t recordingStatus, MeasurementInfo &info);
+void FillMemoryInfo(const MemoryPointers& pointers, uint8_t recordingStatus, MeasurementInfo& info);
 
 // Reads "k?" (with its message), "c?" (silent), "*p" (with its message) and
 // "??" (with its messages) and fills `info` as far as the reads went. 0 when
 // all four succeeded, -1 otherwise.
-int ReadMeasurementInfo(MeasurementInfo &info);
+int ReadMeasurementInfo(MeasurementInfo& info);
 
 } // namespace vrx

@@ -10,7 +10,7 @@ RecordLengthCheck CheckRecordLength(int length) {
     return RecordLengthCheck::Ok;
 }
 
-RecordLengthCheck CheckRecordLength(int length, const std::array<uint8_t, QuantityCount> &flags) {
+RecordLengthCheck CheckRecordLength(int length, const std::array<uint8_t, QuantityCount>& flags) {
     RecordLengthCheck check = CheckRecordLength(length);
     if (check != RecordLengthCheck::Ok)
         return check;
@@ -18,7 +18,7 @@ RecordLengthCheck CheckRecordLength(int length, const std::array<uint8_t, Quanti
                                                     : RecordLengthCheck::SetupMismatch;
 }
 
-int NextSelectedBlock(int from, int stop, const std::array<uint8_t, MemoryBlockCount> &selection) {
+int NextSelectedBlock(int from, int stop, const std::array<uint8_t, MemoryBlockCount>& selection) {
     for (int step = 1; step <= MemoryBlockCount; ++step) {
         int block = (from + step) % MemoryBlockCount;
         if (BlockChosen(selection, block))
@@ -31,12 +31,12 @@ int8_t NextSelectedBlock(int8_t from, int8_t stop) {
     return static_cast<int8_t>(NextSelectedBlock(int{from}, int{stop}, DownloadSelection));
 }
 
-int OldestChosenBlock(const std::array<FirstRecord, MemoryBlockCount> &first,
-                      const std::array<uint8_t, MemoryBlockCount> &selection) {
+int OldestChosenBlock(const std::array<FirstRecord, MemoryBlockCount>& first,
+                      const std::array<uint8_t, MemoryBlockCount>& selection) {
     int oldest = -1;
     int firstWritten = -1;
     for (int b = 0; b < MemoryBlockCount; ++b) {
-        const FirstRecord &r = first[static_cast<size_t>(b)];
+        const FirstRecord& r = first[static_cast<size_t>(b)];
         if (!r.written || !BlockChosen(selection, b))
             continue;
         if (firstWritten < 0)
@@ -51,7 +51,7 @@ int OldestChosenBlock(const std::array<FirstRecord, MemoryBlockCount> &first,
     return oldest >= 0 ? oldest : firstWritten;
 }
 
-std::vector<int> RingOrder(int oldest, const std::array<uint8_t, MemoryBlockCount> &selection) {
+std::vector<int> RingOrder(int oldest, const std::array<uint8_t, MemoryBlockCount>& selection) {
     std::vector<int> order;
     if (oldest < 0 || oldest >= MemoryBlockCount || !BlockChosen(selection, oldest))
         return order;
@@ -95,7 +95,7 @@ std::vector<ChunkStep> PlanBlockTransfer(int lastSlot, int recordLength, int chu
     return steps;
 }
 
-int FindLastWrittenSlot(int slots, const SlotProbe &probe, int &lastSlot) {
+int FindLastWrittenSlot(int slots, const SlotProbe& probe, int& lastSlot) {
     lastSlot = -1;
     if (slots <= 0)
         return 0;

@@ -26,12 +26,12 @@ enum class RecordLengthCheck {
 RecordLengthCheck CheckRecordLength(int length);
 // The same, and the length that the set-up's quantity flags give (a flag of
 // exactly 1 counts, as every reader of data files counts it).
-RecordLengthCheck CheckRecordLength(int length, const std::array<uint8_t, QuantityCount> &flags);
+RecordLengthCheck CheckRecordLength(int length, const std::array<uint8_t, QuantityCount>& flags);
 
 // The next chosen block after `from` in ring order (31 is followed by 0),
 // `from` itself last; -1 when none is chosen or when the block found is
 // `stop`.
-int NextSelectedBlock(int from, int stop, const std::array<uint8_t, MemoryBlockCount> &selection);
+int NextSelectedBlock(int from, int stop, const std::array<uint8_t, MemoryBlockCount>& selection);
 // The same on DownloadSelection.
 int8_t NextSelectedBlock(int8_t from, int8_t stop);
 
@@ -47,12 +47,12 @@ struct FirstRecord {
 // impossible date cannot be the oldest, unless no chosen block has a valid
 // one (then the lowest chosen written block is). -1 when no chosen block is
 // written.
-int OldestChosenBlock(const std::array<FirstRecord, MemoryBlockCount> &first,
-                      const std::array<uint8_t, MemoryBlockCount> &selection);
+int OldestChosenBlock(const std::array<FirstRecord, MemoryBlockCount>& first,
+                      const std::array<uint8_t, MemoryBlockCount>& selection);
 
 // The chosen blocks in the order they are copied: `oldest` first, then the
 // following chosen blocks in ascending number, block 0 after block 31.
-std::vector<int> RingOrder(int oldest, const std::array<uint8_t, MemoryBlockCount> &selection);
+std::vector<int> RingOrder(int oldest, const std::array<uint8_t, MemoryBlockCount>& selection);
 
 // Bytes of one memory read: whole records of at most `packetLength` bytes,
 // but at least one record (a modem link allows packets shorter than a
@@ -84,7 +84,7 @@ using SlotProbe = std::function<int(int slot, bool coarse)>;
 // from the last slot by 150 slots, then one slot at a time. `lastSlot` is -1
 // when even slot 0 is empty (the monitor erased the block meanwhile); the
 // search never leaves the block. 0, or the probe's negative value.
-int FindLastWrittenSlot(int slots, const SlotProbe &probe, int &lastSlot);
+int FindLastWrittenSlot(int slots, const SlotProbe& probe, int& lastSlot);
 
 // Share of the block's 65536 bytes up to the end of slot `lastSlot`, in percent.
 double BlockFillPercent(int lastSlot, int recordLength);

@@ -17,7 +17,7 @@ namespace vrx {
 class TForm_expres : public TFormBase, public DownloadView {
     Q_OBJECT
 public:
-    explicit TForm_expres(QWidget *parent = nullptr);
+    explicit TForm_expres(QWidget* parent = nullptr);
 
     void FormCreate();
     // Starts the download once the window is on the screen.
@@ -32,29 +32,29 @@ public:
     bool Ended() const { return ended_; }
     DownloadOutcome LastOutcome() const { return outcome_; }
 
-    QLabel *Label1;
-    QPlainTextEdit *Memo1;
-    QLabel *Label4;
-    QProgressBar *ProgressBar2;
-    QLabel *Label3;
-    QProgressBar *ProgressBar1;
-    QPushButton *BitBtn1;
+    QLabel* Label1;
+    QPlainTextEdit* Memo1;
+    QLabel* Label4;
+    QProgressBar* ProgressBar2;
+    QLabel* Label3;
+    QProgressBar* ProgressBar1;
+    QPushButton* BitBtn1;
 
     // DownloadView.
     void ClearLog() override;
-    void AddLogLine(const std::string &line) override;
-    void AppendToLastLogLine(const std::string &text) override;
+    void AddLogLine(const std::string& line) override;
+    void AppendToLastLogLine(const std::string& text) override;
     void SetProgressShown(bool shown) override;
     void SetBlockProgress(int percent) override;
     void SetTotalProgress(int percent) override;
-    void SetButtonText(const std::string &text) override;
+    void SetButtonText(const std::string& text) override;
 
 public slots:
     // Escape or the window's close box: a cancel while the download runs.
     void reject() override;
 
 protected:
-    void hideEvent(QHideEvent *event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool running_ = false;
@@ -63,6 +63,6 @@ private:
     DownloadOutcome outcome_ = DownloadOutcome::CannotCreate;
 };
 
-extern TForm_expres *Form_expres;
+extern TForm_expres* Form_expres;
 
 } // namespace vrx

@@ -13,7 +13,7 @@
 
 namespace vrx {
 
-int FindLastRecordSlot(int slots, const MapProbe &probe, int &lastSlot) {
+int FindLastRecordSlot(int slots, const MapProbe& probe, int& lastSlot) {
     lastSlot = -1;
     if (slots <= 0)
         return 0;
@@ -58,7 +58,7 @@ std::string MapRowCaption(int block) {
 
 namespace {
 
-std::string StampText(const std::array<uint8_t, 5> &t) {
+std::string StampText(const std::array<uint8_t, 5>& t) {
     return FormatDeviceDateTime(t[0], t[1], t[2], t[3], t[4], 0);
 }
 
@@ -68,7 +68,7 @@ std::string PercentText(double percent) {
 
 } // namespace
 
-std::array<std::string, MapColumnCount> MapRowTexts(int block, const MapBlock &e) {
+std::array<std::string, MapColumnCount> MapRowTexts(int block, const MapBlock& e) {
     std::array<std::string, MapColumnCount> t;
     t[0] = MapRowCaption(block);
     if (!e.written) {
@@ -88,15 +88,15 @@ std::array<std::string, MapColumnCount> MapRowTexts(int block, const MapBlock &e
 
 namespace {
 
-std::array<uint8_t, 5> TimeBytes(const std::vector<uint8_t> &slot) {
-    const uint8_t *t = slot.data() + slot.size() - 6;
+std::array<uint8_t, 5> TimeBytes(const std::vector<uint8_t>& slot) {
+    const uint8_t* t = slot.data() + slot.size() - 6;
     return {t[0], t[1], t[2], t[3], t[4]};
 }
 
 } // namespace
 
-int ReadFlashMap(std::array<MapBlock, MemoryBlockCount> &blocks,
-                 const std::function<void(int block)> &blockDone) {
+int ReadFlashMap(std::array<MapBlock, MemoryBlockCount>& blocks,
+                 const std::function<void(int block)>& blockDone) {
     blocks = {};
     MemoryPointers pointers;
     if (QueryMemoryPointers(pointers) < 0)
@@ -113,7 +113,7 @@ int ReadFlashMap(std::array<MapBlock, MemoryBlockCount> &blocks,
     std::vector<uint8_t> slot(static_cast<size_t>(R));
 
     for (int b = 0; b < MemoryBlockCount; ++b) {
-        MapBlock &e = blocks[static_cast<size_t>(b)];
+        MapBlock& e = blocks[static_cast<size_t>(b)];
         e.base = static_cast<uint32_t>(b) * FlashBlockSize;
         auto read = [&](int k) -> int {
             if (ReadFlashSlot(e.base + static_cast<uint32_t>(k * R), R, slot) < 0)

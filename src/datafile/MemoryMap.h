@@ -47,10 +47,10 @@ using MapProbe = std::function<int(int slot)>;
 // bound (at most the last slot) to the first written slot. The walk never
 // leaves the block: `lastSlot` is -1 when even slot 0 is erased by then.
 // 0, or the probe's negative value.
-int FindLastRecordSlot(int slots, const MapProbe &probe, int &lastSlot);
+int FindLastRecordSlot(int slots, const MapProbe& probe, int& lastSlot);
 
 // Column texts 1 .. 6 of a row (column 0 is the block's caption).
-std::array<std::string, MapColumnCount> MapRowTexts(int block, const MapBlock &entry);
+std::array<std::string, MapColumnCount> MapRowTexts(int block, const MapBlock& entry);
 // Caption of row `block`: text 452, a blank and the number.
 std::string MapRowCaption(int block);
 
@@ -59,7 +59,7 @@ std::string MapRowCaption(int block);
 // (the window fills the row and lets pending events run). 0, or -1 when a
 // read failed or the record length cannot be read; the blocks after a
 // failed one stay unread.
-int ReadFlashMap(std::array<MapBlock, MemoryBlockCount> &blocks,
-                 const std::function<void(int block)> &blockDone);
+int ReadFlashMap(std::array<MapBlock, MemoryBlockCount>& blocks,
+                 const std::function<void(int block)>& blockDone);
 
 } // namespace vrx

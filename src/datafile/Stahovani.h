@@ -21,7 +21,7 @@ namespace vrx {
 class TForm_stahovani : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_stahovani(QWidget *parent = nullptr);
+    explicit TForm_stahovani(QWidget* parent = nullptr);
 
     void FormCreate();
     // Reads the monitor again at every activation.
@@ -33,15 +33,15 @@ public:
     void BitBtn6Click(); // the memory map
     int ReadMeasurementInfo();
 
-    QLabel *Label1;
-    QTableWidget *Tabulka_flash;
-    QGroupBox *GroupBox1;
+    QLabel* Label1;
+    QTableWidget* Tabulka_flash;
+    QGroupBox* GroupBox1;
     QLabel *Label5, *Label6, *Label7, *Label8;
-    QGroupBox *GroupBox3;
-    QProgressBar *CGauge1;
+    QGroupBox* GroupBox3;
+    QProgressBar* CGauge1;
     QLabel *Label2, *Label3;
     QPushButton *BitBtn5, *BitBtn3, *BitBtn6, *BitBtn4, *BitBtn2, *BitBtn1;
-    QFileDialog *SaveDialog1;
+    QFileDialog* SaveDialog1;
 
     // Runs the save dialog and gives the chosen file, or an empty text when
     // the user cancelled (tests replace it).
@@ -49,14 +49,14 @@ public:
 
 private:
     void Download(bool allBlocks);
-    void ShowInfo(const MeasurementInfo &info);
+    void ShowInfo(const MeasurementInfo& info);
 };
 
-extern TForm_stahovani *Form_stahovani;
+extern TForm_stahovani* Form_stahovani;
 
 // The save dialog of the download dialog and of the memory map: data files,
 // the overwrite question, an empty name to begin with.
-std::string RunDataFileSaveDialog(QFileDialog *dialog);
-void SetUpDataFileSaveDialog(QFileDialog *dialog);
+std::string RunDataFileSaveDialog(QFileDialog* dialog);
+void SetUpDataFileSaveDialog(QFileDialog* dialog);
 
 } // namespace vrx

@@ -17,7 +17,7 @@ using vrxsim::MonitorState;
 constexpr int S66 = 65536 / 66;
 
 struct RingCase {
-    const char *name;
+    const char* name;
     int startBlock; // where the monitor began to write
     int records;    // records written (circular memory)
     std::vector<int> chosen;
@@ -30,7 +30,7 @@ class RingOrderTest : public DownloadTest, public ::testing::WithParamInterface<
 // from the oldest, for a ring that wraps past block 31 with a partly filled
 // last block.
 TEST_P(RingOrderTest, FileEqualsOracle) {
-    const RingCase &c = GetParam();
+    const RingCase& c = GetParam();
     vrxsim::FlashImage image = Fill(MakeMeasurement(30, c.records, 1), c.startBlock);
     Choose({});
     for (int b : c.chosen)
@@ -50,7 +50,7 @@ TEST_P(RingOrderTest, FileEqualsOracle) {
 
     // The blocks were searched in the expected order.
     std::vector<int> searched;
-    for (const std::string &line : view.log) {
+    for (const std::string& line : view.log) {
         auto at = line.find(T(2237) + " ");
         if (at != std::string::npos)
             searched.push_back(std::stoi(line.substr(at + T(2237).size() + 1)));
@@ -70,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                                {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
                                {0, 1, 2}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Two chosen blocks whose first records carry the same time: the lower
 // block number is the oldest, whatever their places in the ring.
 TEST_F(DownloadTest, EqualFirstTimesMakeTheLowerBlockTheOldest) {
     Fill(MakeMeasurement(30, 3 * S66));
-    monitor.Edit([](MonitorState &s) {
-        auto &f = s.commands.memory.flash;
+    monitor.Edit([](MonitorState& s) {
+        auto& f = s.commands.memory.flash;
         // Block 2's first record gets block 1's time bytes.
         std::copy_n(f.begin() + 65536 + 60, 5, f.begin() + 2 * 65536 + 60);
     });
@@ -118,7 +118,7 @@ TEST_F(DownloadTest, HeaderOnlyFiles) {
 // The header carries the monitor's identity, set-up, ranges and statistics.
 TEST_F(DownloadTest, HeaderFromTheMonitor) {
     Fill(MakeMeasurement(6, 10));
-    monitor.Edit([](MonitorState &s) {
+    monitor.Edit([](MonitorState& s) {
         s.commands.settings.spareHundredths = 3;
         s.commands.ranges.recProbes = {2, 3, 4, 13}; // I1, I2, I3, I0
         s.commands.live.histograms[6][13] = 0x123456;
@@ -153,7 +153,7 @@ TEST_F(DownloadTest, ChunkLengths) {
         int records;
         std::vector<int> lengths;
     };
-    for (const Case &c : {Case{4000, 135, {3960, 3960, 990}}, Case{4000, 10, {3960}},
+    for (const Case& c : {Case{4000, 135, {3960, 3960, 990}}, Case{4000, 10, {3960}},
                           Case{20, 4, {66, 66, 66, 66}}, Case{200, 7, {198, 198, 66}}}) {
         SCOPED_TRACE(c.packet);
         vrxsim::FlashImage image = Fill(MakeMeasurement(30, c.records));
@@ -199,7 +199,7 @@ TEST_F(DownloadTest, ChunkReadFailingFiveTimesKeepsTheIncompleteFile) {
     // The first chunk arrives, every later read is refused.
     vrxsim::Handler original = RegisteredHandler("FE");
     int calls = 0;
-    monitor.SetHandler("FE", [&](MonitorState &s, const vrxsim::Request &q, vrxsim::Reply &r) {
+    monitor.SetHandler("FE", [&](MonitorState& s, const vrxsim::Request& q, vrxsim::Reply& r) {
         if (++calls == 1)
             return original(s, q, r);
         r.letters = "ER";
@@ -222,7 +222,7 @@ TEST_F(DownloadTest, ChunkReadFailingFiveTimesKeepsTheIncompleteFile) {
 TEST_F(DownloadTest, FailureBeforeTheHeaderKeepsTheOldFile) {
     Fill(MakeMeasurement(30, 10));
     Choose({0});
-    for (const char *letters : {"??", "HU", "EX"}) {
+    for (const char* letters : {"??", "HU", "EX"}) {
         SCOPED_TRACE(letters);
         ASSERT_TRUE(vrxsim::WriteBytes(Out(), Bytes{'O', 'L', 'D'}));
         monitor.ClearFaults();
@@ -253,7 +253,7 @@ TEST_F(DownloadTest, WrongRecordLengthStops) {
     Fill(MakeMeasurement(30, 10));
     for (int R : {0, 7, 70, 64}) {
         SCOPED_TRACE(R);
-        monitor.Edit([R](MonitorState &s) { s.commands.memory.recordLength = static_cast<uint8_t>(R); });
+        monitor.Edit([R](MonitorState& s) { s.commands.memory.recordLength = static_cast<uint8_t>(R); });
         ui.shown.clear();
         Choose({0});
         EXPECT_EQ(Download(), DownloadOutcome::Stopped);
@@ -277,7 +277,7 @@ TEST_F(DownloadTest, FirstRecordReadRetriedAndStopped) {
     // data, whose missing bytes would read as 0, a written status byte.
     vrxsim::Handler original = RegisteredHandler("F?");
     int emptyReplies = 0;
-    monitor.SetHandler("F?", [&](MonitorState &s, const vrxsim::Request &q, vrxsim::Reply &r) {
+    monitor.SetHandler("F?", [&](MonitorState& s, const vrxsim::Request& q, vrxsim::Reply& r) {
         if (q.Byte(0) == 1 && q.Byte(1) == 0 && q.Byte(2) == 0 && emptyReplies < 2) {
             ++emptyReplies;
             return;
@@ -338,7 +338,7 @@ TEST_F(DownloadTest, BlockErasedDuringTheDownload) {
     Choose({0, 1, 2});
     vrxsim::RequestHooks hooks(monitor, {"F?"});
     // Request 33 of "F?" is the first probe of the search after the scan.
-    hooks.Add(vrxsim::OnNthRequest(33, [](MonitorState &s) { vrxsim::EraseFlashBlock(s, 0); }));
+    hooks.Add(vrxsim::OnNthRequest(33, [](MonitorState& s) { vrxsim::EraseFlashBlock(s, 0); }));
     auto flashBefore = Flash();
     EXPECT_EQ(Download(), DownloadOutcome::Complete);
     EXPECT_TRUE(view.Contains(T(2227) + " 0 " + T(2242)));
@@ -346,7 +346,7 @@ TEST_F(DownloadTest, BlockErasedDuringTheDownload) {
     std::array<uint8_t, 32> rest{};
     rest[1] = rest[2] = 1;
     EXPECT_EQ(Bytes(file.begin() + DataFileHeaderSize, file.end()), OracleRecords(flashBefore, 66, rest));
-    for (const auto &e : monitor.RequestLog())
+    for (const auto& e : monitor.RequestLog())
         if (e.request.letters == "F?") {
             const uint32_t address = e.request.Byte(0) << 16 | e.request.Byte(1) << 8 | e.request.Byte(2);
             EXPECT_TRUE(address % 65536 == 0 || address < 3u * 65536) << address;

@@ -25,8 +25,8 @@ using Bytes = std::vector<uint8_t>;
 class RecordingDownloadView : public DownloadView {
 public:
     void ClearLog() override { log.clear(); }
-    void AddLogLine(const std::string &line) override { log.push_back(line); }
-    void AppendToLastLogLine(const std::string &text) override {
+    void AddLogLine(const std::string& line) override { log.push_back(line); }
+    void AppendToLastLogLine(const std::string& text) override {
         if (log.empty())
             log.emplace_back();
         log.back() += text;
@@ -34,17 +34,17 @@ public:
     void SetProgressShown(bool shown) override { progressShown = shown; }
     void SetBlockProgress(int percent) override { blockProgress.push_back(percent); }
     void SetTotalProgress(int percent) override { totalProgress.push_back(percent); }
-    void SetButtonText(const std::string &text) override { button = text; }
+    void SetButtonText(const std::string& text) override { button = text; }
 
     // Log lines that end with `text` (timed lines carry the time in front).
-    int CountEndingWith(const std::string &text) const {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string &l) {
+    int CountEndingWith(const std::string& text) const {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
             return l.size() >= text.size() && l.compare(l.size() - text.size(), text.size(), text) == 0;
         }));
     }
-    bool Contains(const std::string &text) const {
+    bool Contains(const std::string& text) const {
         return std::any_of(log.begin(), log.end(),
-                           [&](const std::string &l) { return l.find(text) != std::string::npos; });
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
     std::vector<std::string> log;
@@ -53,15 +53,15 @@ public:
     std::string button;
 };
 
-inline Bytes ReadAll(const std::string &path) {
+inline Bytes ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Names of the files in a folder.
-inline std::vector<std::string> FolderEntries(const std::string &dir) {
+inline std::vector<std::string> FolderEntries(const std::string& dir) {
     std::vector<std::string> names;
-    for (auto &e : std::filesystem::directory_iterator(dir))
+    for (auto& e : std::filesystem::directory_iterator(dir))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -71,14 +71,14 @@ inline std::vector<std::string> FolderEntries(const std::string &dir) {
 // way: a block holds records when its slot 0 does; its records are the slots
 // up to the last written one; the oldest chosen block has the earliest first
 // record (the lower number on a tie); blocks follow in ring order.
-inline Bytes OracleRecords(const Bytes &flash, int R, const std::array<uint8_t, 32> &chosen) {
+inline Bytes OracleRecords(const Bytes& flash, int R, const std::array<uint8_t, 32>& chosen) {
     const int S = 65536 / R;
     auto slot = [&](int b, int k) {
         return flash.data() + static_cast<size_t>(b) * 65536 + static_cast<size_t>(k) * R;
     };
     auto written = [&](int b, int k) { return slot(b, k)[R - 1] != 0xFF; };
     auto key = [&](int b) {
-        const uint8_t *t = slot(b, 0) + R - 6; // day, month, year, hour, minute
+        const uint8_t* t = slot(b, 0) + R - 6; // day, month, year, hour, minute
         return ((t[2] * 16 + t[1]) * 32 + t[0]) * 1440 + t[3] * 60 + t[4];
     };
     int oldest = -1;
@@ -112,7 +112,7 @@ inline vrxsim::Measurement MakeMeasurement(int quantities, int records, int memo
 }
 
 // The emulated monitor's own handler of a command.
-inline vrxsim::Handler RegisteredHandler(const std::string &letters) {
+inline vrxsim::Handler RegisteredHandler(const std::string& letters) {
     vrxsim::HandlerTable table;
     vrxsim::AddRegisteredHandlers(table);
     return *table.Find(letters);
@@ -147,8 +147,8 @@ protected:
 
     std::string Out() const { return files.Path() + "/out.vrx"; }
 
-    vrxsim::FlashImage Fill(const vrxsim::Measurement &m, int startBlock = 0) {
-        return monitor.Edit([&](vrxsim::MonitorState &s) { return vrxsim::FillFlash(s, m, startBlock); });
+    vrxsim::FlashImage Fill(const vrxsim::Measurement& m, int startBlock = 0) {
+        return monitor.Edit([&](vrxsim::MonitorState& s) { return vrxsim::FillFlash(s, m, startBlock); });
     }
     Bytes Flash() { return monitor.Snapshot().commands.memory.flash; }
     int RecordLength() { return monitor.Snapshot().commands.memory.recordLength; }
@@ -165,7 +165,7 @@ protected:
     // "FE" lengths asked for, in order.
     std::vector<int> ChunkLengths() {
         std::vector<int> lengths;
-        for (const auto &e : monitor.RequestLog())
+        for (const auto& e : monitor.RequestLog())
             if (e.request.letters == "FE")
                 lengths.push_back(e.request.Byte(3) << 8 | e.request.Byte(4));
         return lengths;

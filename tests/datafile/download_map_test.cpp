@@ -23,7 +23,7 @@ protected:
 TEST_F(MemoryMapTest, FirstAndLastRecordsAndFillLevels) {
     constexpr int R = 26, S = 65536 / R; // 10 quantities
     Fill(MakeMeasurement(10, 4 * S));
-    monitor.Edit([](MonitorState &s) {
+    monitor.Edit([](MonitorState& s) {
         vrxsim::CutBlock(s, 0, 1, R);
         vrxsim::CutBlock(s, 1, 1000, R);
         vrxsim::CutBlock(s, 2, S - 1, R); // last written slot S - 2
@@ -37,12 +37,12 @@ TEST_F(MemoryMapTest, FirstAndLastRecordsAndFillLevels) {
 
     struct Expect {
         int block, lastSlot;
-        const char *percent;
+        const char* percent;
     };
-    for (const Expect &e : {Expect{0, 0, "0.04 %"}, Expect{1, 999, "39.67 %"}, Expect{2, S - 2, "99.94 %"},
+    for (const Expect& e : {Expect{0, 0, "0.04 %"}, Expect{1, 999, "39.67 %"}, Expect{2, S - 2, "99.94 %"},
                             Expect{3, S - 1, "99.98 %"}}) {
         SCOPED_TRACE(e.block);
-        const MapBlock &b = blocks[static_cast<size_t>(e.block)];
+        const MapBlock& b = blocks[static_cast<size_t>(e.block)];
         ASSERT_TRUE(b.written);
         EXPECT_EQ(b.lastSlot, e.lastSlot);
         EXPECT_EQ(b.base, static_cast<uint32_t>(e.block) * 65536);
@@ -68,7 +68,7 @@ TEST_F(MemoryMapTest, FirstAndLastRecordsAndFillLevels) {
 
     // One read for an empty block, two for a full one.
     int reads = 0;
-    for (const auto &e : monitor.RequestLog())
+    for (const auto& e : monitor.RequestLog())
         reads += e.request.letters == "F?";
     EXPECT_LE(reads, 28 + 2 + 3 * 18);
 }
@@ -77,13 +77,13 @@ TEST_F(MemoryMapTest, FailuresLeaveTheMapIncomplete) {
     Fill(MakeMeasurement(10, 100));
     std::array<MapBlock, MemoryBlockCount> blocks;
 
-    monitor.Edit([](MonitorState &s) { s.commands.memory.recordLength = 70; });
+    monitor.Edit([](MonitorState& s) { s.commands.memory.recordLength = 70; });
     EXPECT_EQ(ReadFlashMap(blocks, {}), -1);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, "T454 (70 B)");
-    EXPECT_TRUE(std::none_of(blocks.begin(), blocks.end(), [](const MapBlock &b) { return b.read; }));
+    EXPECT_TRUE(std::none_of(blocks.begin(), blocks.end(), [](const MapBlock& b) { return b.read; }));
 
-    monitor.Edit([](MonitorState &s) { s.commands.memory.recordLength = 26; });
+    monitor.Edit([](MonitorState& s) { s.commands.memory.recordLength = 26; });
     monitor.AddFault(vrxsim::Fault::Error(2).For("F?"));
     EXPECT_EQ(ReadFlashMap(blocks, {}), -1);
     EXPECT_FALSE(blocks[0].read);

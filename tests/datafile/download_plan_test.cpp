@@ -31,11 +31,11 @@ TEST(DownloadPlan, ChunkPlans) {
         {2, 66, 66, {{66, 66}, {66, 66}, {66, 66}}}, // packet below one record
         {-1, 66, 3960, {}},                          // a block erased meanwhile
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.lastSlot);
         std::vector<std::pair<int, int>> got;
         uint32_t expectedOffset = 0;
-        for (const ChunkStep &s : PlanBlockTransfer(c.lastSlot, c.R, c.chunk)) {
+        for (const ChunkStep& s : PlanBlockTransfer(c.lastSlot, c.R, c.chunk)) {
             got.emplace_back(s.readLength, s.writeLength);
             EXPECT_EQ(s.offset, expectedOffset);
             expectedOffset += static_cast<uint32_t>(s.readLength);
@@ -63,7 +63,7 @@ TEST(DownloadPlan, EndOfDataSearchProbes) {
         {1, {991, 841, 691, 541, 391, 241, 150, 0}, {149}, 0},
         {0, {991, 841, 691, 541, 391, 241, 150, 0}, {}, -1}, // erased meanwhile: never below slot 0
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         std::vector<int> coarse, fine;
         auto probe = [&](int slot, bool isCoarse) {
