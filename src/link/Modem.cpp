@@ -23,11 +23,12 @@ namespace vrx {
 
 uint8_t ModemConnected = 0;
 uint8_t DialAbort = 0;
+uint8_t DialUpBusy = 0;
 
 namespace {
 
 // Identifies the monitor over the call, silently.
-int IdentifyOverCall(std::string &text, uint16_t &serial) {
+int IdentifyOverCall(std::string& text, uint16_t& serial) {
     uint8_t state = 0, further = 0;
     return IdentifyDevice(serial, state, further, text, 0);
 }
@@ -38,7 +39,7 @@ constexpr size_t ReplyBufferBytes = 256;
 struct ModemReply {
     uint8_t bytes[ReplyBufferBytes + 1] = {};
     size_t count = 0;
-    std::string Text() const { return std::string(reinterpret_cast<const char *>(bytes), count); }
+    std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes), count); }
 };
 
 void Write(std::string_view command) {
@@ -65,7 +66,7 @@ std::string Text(int id) {
     return GetText(id);
 }
 
-bool ParseInteger(const std::string &text, int &value) {
+bool ParseInteger(const std::string& text, int& value) {
     size_t b = text.find_first_not_of(' ');
     size_t e = text.find_last_not_of(' ');
     if (b == std::string::npos)
@@ -82,11 +83,11 @@ bool ParseInteger(const std::string &text, int &value) {
 }
 
 // The result words of a dial command, in the order they are looked for.
-constexpr const char *FailureWords[] = {"NO DIALTONE", "BUSY", "NO CARRIER", "ERROR"};
+constexpr const char* FailureWords[] = {"NO DIALTONE", "BUSY", "NO CARRIER", "ERROR"};
 
 // Log text of a reply from "CONNECT" on, on one line.
 std::string OneLine(std::string s) {
-    for (char &c : s)
+    for (char& c : s)
         if (c == '\r' || c == '\n')
             c = ' ';
     while (!s.empty() && s.back() == ' ')
@@ -96,13 +97,13 @@ std::string OneLine(std::string s) {
 
 class DialUp {
 public:
-    DialUp(const ModemView &v) : view(v) {}
+    DialUp(const ModemView& v) : view(v) {}
 
-    int Run(const std::string &port, const std::string &number, const std::string &packetText);
+    int Run(const std::string& port, const std::string& number, const std::string& packetText);
 
 private:
-    void Log(const std::string &text) { view.addLogLine(TimedLogLine(text)); }
-    void LogPlain(const std::string &text) { view.addLogLine(text); }
+    void Log(const std::string& text) { view.addLogLine(TimedLogLine(text)); }
+    void LogPlain(const std::string& text) { view.addLogLine(text); }
     int AbortExit();
     int HangUpExit();
     // Sends one initialisation command; false ends the dial-up.
@@ -110,7 +111,7 @@ private:
     Step Command(std::string_view command, bool dtr, bool purge, size_t readUpTo, bool needOk,
                  bool checkAbort);
 
-    const ModemView &view;
+    const ModemView& view;
     std::string keptPort;
 };
 
@@ -167,7 +168,7 @@ DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, siz
     return Step::Next;
 }
 
-int DialUp::Run(const std::string &port, const std::string &number, const std::string &packetText) {
+int DialUp::Run(const std::string& port, const std::string& number, const std::string& packetText) {
     keptPort = CurrentPortName;
 
     view.setPacketLength(ModemPacketLengthMax);
@@ -214,7 +215,7 @@ int DialUp::Run(const std::string &port, const std::string &number, const std::s
     Log(Text(1447) + ": " + std::to_string(ModemBaudRate));
 
     struct Init {
-        const char *command;
+        const char* command;
         bool dtr, purge;
         size_t readUpTo;
         bool needOk, checkAbort;
@@ -224,7 +225,7 @@ int DialUp::Run(const std::string &port, const std::string &number, const std::s
         {"ATV1", false, true, 11, true, true},     {"AT&D2", true, true, 11, true, true},
         {"ATS12=2", true, true, 15, false, false}, {"ATX1", true, true, 15, true, true},
     };
-    for (const Init &i : init) {
+    for (const Init& i : init) {
         Step s = Command(i.command, i.dtr, i.purge, i.readUpTo, i.needOk, i.checkAbort);
         if (s == Step::Stop)
             return -1;
@@ -240,7 +241,7 @@ int DialUp::Run(const std::string &port, const std::string &number, const std::s
     const SerialTimeouts kept = GetSerialTimeouts();
     SetSerialTimeouts({std::min(kept.readIntervalMs, 100), std::min(kept.readTotalMs, 500),
                        std::min(kept.writeTotalMs, 500)});
-    auto info = [&](const std::string &command, size_t upTo, int blanks) {
+    auto info = [&](const std::string& command, size_t upTo, int blanks) {
         RaiseDtr();
         PurgeReceive();
         Write(command + "\r");
@@ -305,7 +306,7 @@ int DialUp::Run(const std::string &port, const std::string &number, const std::s
     for (int read = 0; read < 6 && !connected && !failed; ++read) {
         ModemReply r = Read(50);
         std::string reply = r.Text();
-        for (const char *word : FailureWords) {
+        for (const char* word : FailureWords) {
             if (reply.find(word) != std::string::npos) {
                 Log(word);
                 failed = true;
@@ -382,7 +383,7 @@ void ShowDialStringRefused() {
 
 std::vector<std::string> ParsePhoneBook(std::string_view bytes) {
     std::vector<std::string> numbers;
-    for (const std::string &line : SplitLines(bytes))
+    for (const std::string& line : SplitLines(bytes))
         if (!line.empty())
             numbers.push_back(Cp1250ToUtf8(line));
     return numbers;
@@ -395,7 +396,7 @@ std::vector<std::string> LoadPhoneBook() {
     return ParsePhoneBook(bytes);
 }
 
-bool AddToPhoneBook(const std::string &number) {
+bool AddToPhoneBook(const std::string& number) {
     if (number.empty()) {
         Beep();
         return false;
@@ -430,8 +431,8 @@ bool ReplyHasOk(std::string_view reply) {
     return reply.find("OK") != std::string_view::npos || reply.find("ok") != std::string_view::npos;
 }
 
-std::string ModemReplyText(const uint8_t *reply, size_t count) {
-    std::string text(reinterpret_cast<const char *>(reply), count);
+std::string ModemReplyText(const uint8_t* reply, size_t count) {
+    std::string text(reinterpret_cast<const char*>(reply), count);
     text.resize(std::strlen(text.c_str())); // a C text ends at its first NUL
     size_t lastCr = text.rfind('\r');
     if (lastCr != std::string::npos)
@@ -442,7 +443,7 @@ std::string ModemReplyText(const uint8_t *reply, size_t count) {
     return text;
 }
 
-std::string TimedLogLine(const std::string &text) {
+std::string TimedLogLine(const std::string& text) {
     DateTimeParts p;
     char time[16] = "";
     if (DecodeDateTime(GetClock().Now(), p))
@@ -450,13 +451,16 @@ std::string TimedLogLine(const std::string &text) {
     return std::string(time) + "    " + text;
 }
 
-int DialModem(const std::string &port, const std::string &number, const std::string &packetLengthText,
-              const ModemView &view) {
+int DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
+              const ModemView& view) {
+    DialUpBusy = 1;
     DialUp d(view);
-    return d.Run(port, number, packetLengthText);
+    int result = d.Run(port, number, packetLengthText);
+    DialUpBusy = 0;
+    return result;
 }
 
-void HangUpModem(const ModemView &view) {
+void HangUpModem(const ModemView& view) {
     DialAbort = 1;
     if (!ModemConnected)
         return;
@@ -475,7 +479,7 @@ void HangUpModem(const ModemView &view) {
     ModemConnected = 0;
 }
 
-bool HangUpForClosing(const std::function<void(int)> &progress) {
+bool HangUpForClosing(const std::function<void(int)>& progress) {
     if (!ModemConnected)
         return false;
     const int64_t start = LocalSeconds();

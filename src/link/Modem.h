@@ -18,8 +18,10 @@ namespace vrx {
 extern uint8_t ModemConnected;
 // Set by the hang-up button; a running dial-up polls it and hangs up.
 extern uint8_t DialAbort;
+// 1 while a dial-up runs (timers skip their tick meanwhile).
+extern uint8_t DialUpBusy;
 
-constexpr const char *PhoneBookFileName = "phones.r20";
+constexpr const char* PhoneBookFileName = "phones.r20";
 // A number to dial holds at most this many characters.
 constexpr size_t MaxDialStringLength = 17;
 constexpr uint32_t ModemBaudRate = 115200;
@@ -44,7 +46,7 @@ std::vector<std::string> LoadPhoneBook();
 // Appends a number (CR LF before it when the book is not empty). An empty
 // number or a file error beeps; a number that is no dial string is refused
 // with its message. True when the number was stored.
-bool AddToPhoneBook(const std::string &number);
+bool AddToPhoneBook(const std::string& number);
 // Deletes phones.r20 (the whole book); beeps when there is none.
 void DeletePhoneBook();
 
@@ -55,38 +57,38 @@ bool ReplyHasOk(std::string_view reply);
 // line of a verbose reply) and never reaches past the bytes received; CR and
 // LF among its first 64 characters become blanks. Without a CR the text is
 // all that was received.
-std::string ModemReplyText(const uint8_t *reply, size_t count);
+std::string ModemReplyText(const uint8_t* reply, size_t count);
 
 // What the dial-up shows: the link window's modem page implements it.
 struct ModemView {
     std::function<void()> clearLog;
-    std::function<void(const std::string &)> addLogLine;
+    std::function<void(const std::string&)> addLogLine;
     std::function<void(bool)> enableDial;
-    std::function<void(const std::string &)> setPacketLengthText;
+    std::function<void(const std::string&)> setPacketLengthText;
     // The packet length of the download chosen for the call.
     std::function<void(int)> setPacketLength;
     std::function<void()> focusPacketLength;
     std::function<void()> bringMainWindowToFront;
     // The call is up: the monitor's identity and serial number.
-    std::function<void(const std::string &, uint16_t)> showLink;
+    std::function<void(const std::string&, uint16_t)> showLink;
 };
 
 // A log line: the time of day ("9:05:03") and four blanks before the text.
-std::string TimedLogLine(const std::string &text);
+std::string TimedLogLine(const std::string& text);
 
 // The dial-up: opens `port` at 115200 Bd, initialises the modem, asks its
 // information, operator and signal, dials `number`, waits for the result,
 // identifies the monitor over the call. `packetLengthText` is the modem
 // page's packet length, handed on limited to 20 .. 4000. Returns 0 when the call is up
 // (ModemConnected 1, the link open on the modem's port), else -1.
-int DialModem(const std::string &port, const std::string &number, const std::string &packetLengthText,
-              const ModemView &view);
+int DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
+              const ModemView& view);
 // The hang-up button: asks a running dial-up to stop; with a call up, "+++",
 // "ATH0" and CR, then the link is closed.
-void HangUpModem(const ModemView &view);
+void HangUpModem(const ModemView& view);
 // The closing sequence with a call up: "+++" after up to a second of quiet,
 // about 3 s later "ATH" and CR, then the link is closed. `progress` gets 10,
 // 20, 35, 50, 80 and 100. False (and nothing sent) when no call is up.
-bool HangUpForClosing(const std::function<void(int)> &progress);
+bool HangUpForClosing(const std::function<void(int)>& progress);
 
 } // namespace vrx

@@ -6,6 +6,7 @@
 #include "datafile/Mapa.h"
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
+#include "link/PortWindow.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -23,7 +24,7 @@ std::vector<std::string> creationOrder;
 // How to destroy each created window, in creation order.
 std::vector<std::function<void()>> destroyers;
 
-template <class Form> void Create(Form*& variable, const char* name) {
+template <class Form> void Create(Form *&variable, const char *name) {
     variable = new Form();
     creationOrder.emplace_back(name);
     destroyers.emplace_back([&variable] {
@@ -45,7 +46,7 @@ void CreateForms() {
     // Form_displej
     // Form_mereni
     // Form_programovani
-    // Form_port
+    Create(Form_port, "Form_port");
     // Form_rele
     Create(Form_stahovani, "Form_stahovani");
     Create(Form_hlavicka, "Form_hlavicka");
@@ -94,7 +95,7 @@ void DestroyForms() {
     }
 }
 
-const std::vector<std::string>& FormCreationOrder() {
+const std::vector<std::string> &FormCreationOrder() {
     return creationOrder;
 }
 

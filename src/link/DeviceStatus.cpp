@@ -1,0 +1,116 @@
+#include "link/DeviceStatus.h"
+
+#include "link/Exchange.h"
+#include "link/IdentityCommands.h"
+#include "link/Modem.h"
+#include "link/Port.h"
+#include "link/RangeCommands.h"
+#include "link/UsbSearch.h"
+#include "shell/Globals.h"
+#include "shell/Language.h"
+
+namespace vrx {
+
+std::array<uint8_t, MainHardwareOptionCount> HardwareOptions = {0, 0, 0, 0, DeviceVersionUnknown};
+uint8_t HardwareOptionFlag = 0;
+uint8_t TryConfiguredPort = 1;
+
+namespace {
+
+bool refreshRunning = false;
+
+struct Identity {
+    std::string text;
+    uint16_t serial = 0;
+};
+
+bool IdentifyQuietly(Identity& who) {
+    uint8_t state = 0, further = 0;
+    return IdentifyDeviceQuiet(who.serial, state, further, who.text, 0) == 0;
+}
+
+// A search of the USB bridges closes the link; under a modem call it would
+// end the call, so none is made then.
+bool SearchUsb() {
+    return !ModemConnected && FindUsbDevice() == 0;
+}
+
+} // namespace
+
+std::string PortNameAsShown() {
+    return IsUsbPortName(CurrentPortName) ? "USB(" + CurrentPortName + ")" : CurrentPortName;
+}
+
+void StartDeviceLink() {
+    HardwareOptions = {0, 0, 0, 0, DeviceVersionUnknown};
+    LoadConfig();
+    LinkIsUsb = DeriveLinkIsUsb();
+    ExchangeBusy = 0;
+    CommIndicator = 0;
+    TryConfiguredPort = 1;
+    Identity who;
+    if (!IdentifyQuietly(who)) {
+        if (SearchUsb())
+            IdentifyQuietly(who);
+        if (!IsUsbPortName(CurrentPortName))
+            TryConfiguredPort = 0;
+    }
+}
+
+bool LinkActivityRunning() {
+    return ExchangeBusy || PortSearchBusy || DialUpBusy || refreshRunning;
+}
+
+DeviceStatusResult RefreshDeviceStatusLink() {
+    DeviceStatusResult r;
+    if (LinkActivityRunning()) {
+        r.skipped = true;
+        return r;
+    }
+    refreshRunning = true;
+    struct Done {
+        ~Done() { refreshRunning = false; }
+    } done;
+
+    if (OpenPort() != 0 && !SearchUsb())
+        return r;
+    Identity who;
+    bool ok = false;
+    if (ModemConnected) {
+        ok = IdentifyQuietly(who);
+    } else if (TryConfiguredPort) {
+        ok = IdentifyQuietly(who);
+        if (!ok) {
+            ok = SearchUsb() && IdentifyQuietly(who);
+            if (!IsUsbPortName(CurrentPortName))
+                TryConfiguredPort = 0;
+        }
+    } else {
+        ok = SearchUsb() && IdentifyQuietly(who);
+        TryConfiguredPort = 0;
+    }
+    if (!ok)
+        return r;
+
+    r.identified = true;
+    r.portText = PortNameAsShown();
+    r.identity = who.text;
+    r.serialText = GetText(75) + ": " + std::to_string(who.serial);
+
+    // Only option bytes that arrived count: a failed read leaves the menu
+    // states and the copy of the options as they were.
+    HardwareOptionBytes options{};
+    if (QueryHardwareOptions(options, 0) != 0)
+        return r;
+    r.optionsRead = true;
+    r.options = options;
+    for (size_t i = 0; i < MainHardwareOptionCount; ++i)
+        HardwareOptions[i] = options[i];
+    HardwareOptionFlag = options[1] == 1 ? 1 : 0;
+    CommIndicator = 0;
+    r.found = true;
+    r.picture = options[4] <= 2 ? options[4] : -1;
+    return r;
+}
+
+} // namespace vrx

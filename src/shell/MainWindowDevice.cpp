@@ -1,0 +1,225 @@
+// The main window's device status and its device, link, help and closing
+// commands.
+#include "shell/Vrx_20_hlavni_panel.h"
+
+#include "datafile/DownloadGlobals.h"
+#include "datafile/LoadedDataFile.h"
+#include "link/DeviceStatus.h"
+#include "link/Exchange.h"
+#include "link/IdentityCommands.h"
+#include "link/Modem.h"
+#include "link/Port.h"
+#include "link/PortWindow.h"
+#include "shell/FileAssociation.h"
+#include "shell/Konec.h"
+#include "shell/Language.h"
+#include "shell/Oprogramu.h"
+#include "shell/ProgramDir.h"
+#include "shell/UiHooks.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace vrx {
+
+namespace {
+
+constexpr int ReconnectIntervalMs = 5000;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Identification with messages, the prologue of most device commands; the
+// command goes on whatever it gives.
+void Identify() {
+    uint16_t serial = 0;
+    uint8_t state = 0, further = 0;
+    std::string text;
+    IdentifyDevice(serial, state, further, text, 1);
+}
+
+// The question of the stop and emergency-reset commands: Yes, No, Cancel,
+// the second button as default; only Yes goes on.
+bool AskYes(int captionId, int textId) {
+    return ShowMessage(captionId, textId, MsgIcon::Information, BtnYes | BtnNo | BtnCancel, 1) ==
+           MsgAnswer::Yes;
+}
+
+// Double clicks on the client area reach the link check.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(TForm1* form) : QObject(form), form_(form) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            form_->FormDblClick();
+        return false;
+    }
+
+private:
+    TForm1* form_;
+};
+
+} // namespace
+
+void TForm1::ConnectDeviceCommands() {
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(ReconnectIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    // The exchange repaints the communication indicator at its start and end.
+    SetCommIndicatorHook([this] { SetCommIndicator(CommIndicator != 0); });
+
+    Connect(Zastavit1, &TForm1::Zastavit1Click);
+    Connect(Synchronizaceasu1, &TForm1::Synchronizaceasu1Click);
+    Connect(Komunikace1, &TForm1::Komunikace1Click);
+    Connect(Asociovatsoubory1, &TForm1::Asociovatsoubory1Click);
+    Connect(Vyslatpaketproresetnouze1, &TForm1::Vyslatpaketproresetnouze1Click);
+    Connect(Npovda2, &TForm1::Npovda2Click);
+    Connect(Oprogramu1, &TForm1::Oprogramu1Click);
+    connect(StatusBar1, &StatusPanelBar::doubleClicked, this, &TForm1::FormDblClick);
+    centralWidget()->installEventFilter(new DoubleClickFilter(this));
+
+    // The link at creation.
+    PacketLength = DefaultPacketLength;
+    StartDeviceLink();
+    StatusBar1->SetPanelText(0, Q(PortNameAsShown()));
+}
+
+void TForm1::RefreshDeviceStatus() {
+    DeviceStatusResult r = RefreshDeviceStatusLink();
+    if (r.skipped)
+        return;
+    if (r.identified) {
+        StatusBar1->SetPanelText(0, Q(r.portText));
+        StatusBar1->SetPanelText(2, Q(r.identity));
+        StatusBar1->SetPanelText(3, Q(r.serialText));
+    }
+    if (r.optionsRead) {
+        // Items of options the monitor lacks are disabled; an item whose
+        // command is not in the program stays disabled anyway.
+        auto byOption = [](QAction* item, uint8_t option) {
+            item->setEnabled(option != 0 && item->property("vrxCommand").toBool());
+        };
+        byOption(Nastavenobrazovek1, r.options[0]);
+        byOption(Definicesepnutrel1, r.options[5]);
+        byOption(FunkceGSMGPRS1, r.options[8]);
+        byOption(Definicenapovhhladin1, r.options[3]);
+        SetCommIndicator(false);
+    }
+    if (r.found) {
+        Image4->hide();
+        Label1->hide();
+        Timer1->stop();
+        QLabel* pictures[3] = {Image1, Image2, Image3};
+        for (int i = 0; i < 3; ++i)
+            pictures[i]->setVisible(i == r.picture);
+        return;
+    }
+    // No monitor: the no-device picture leads to the link window, and the
+    // timer tries again. The panels keep their texts.
+    Image1->hide();
+    Image2->hide();
+    Image3->hide();
+    Timer1->start();
+    Image4->show();
+    Label1->show();
+}
+
+void TForm1::Timer1Timer() {
+    // A tick that comes while the link, a download or a load is busy is skipped.
+    if (LinkActivityRunning() || DataFileLoading() || DownloadRunning)
+        return;
+    if (!Image4->isHidden())
+        RefreshDeviceStatus();
+    if (Image4->isHidden())
+        Timer1->stop();
+}
+
+void TForm1::FormDblClick() {
+    if (LinkActivityRunning())
+        return;
+    if (PortOpen)
+        ClosePort();
+    uint16_t serial = 0;
+    uint8_t state = 0, further = 0;
+    std::string text;
+    if (IdentifyDevice(serial, state, further, text, 0) < 0) {
+        ShowMessage(40, 41, MsgIcon::Error);
+        if (Form_port)
+            Form_port->ShowModal();
+    }
+    RefreshDeviceStatus();
+}
+
+void TForm1::Komunikace1Click() {
+    if (Form_port)
+        Form_port->Show();
+}
+
+void TForm1::Zastavit1Click() {
+    RefreshDeviceStatus();
+    Identify();
+    if (AskYes(38, 39))
+        SetDeviceMode(0, 1);
+}
+
+void TForm1::Synchronizaceasu1Click() {
+    RefreshDeviceStatus();
+    Identify();
+    SyncDeviceClock(1);
+}
+
+void TForm1::Vyslatpaketproresetnouze1Click() {
+    if (AskYes(47, 48))
+        ResetDevice();
+}
+
+void TForm1::Asociovatsoubory1Click() {
+    AssociateDataFiles(QCoreApplication::applicationFilePath().toStdString());
+}
+
+void TForm1::Npovda2Click() {
+    // The help page ships beside the program; a missing one shows nothing.
+    std::string help = FindDataFile("share/help/help.html");
+    if (help.empty())
+        help = FindDataFile("help/help.html");
+    if (!help.empty())
+        OpenShellTarget(help);
+}
+
+void TForm1::Oprogramu1Click() {
+    if (Form_oprogramu)
+        Form_oprogramu->ShowModal();
+}
+
+void TForm1::FormCloseQuery() {
+    if (!ModemConnected || !Form_konec)
+        return;
+    Form_konec->show();
+    QPalette tip = Form_konec->palette();
+    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
+    Form_konec->setPalette(tip);
+    Form_konec->Label1->setText(Q(GetText(57)));
+    Form_konec->ProgressBar1->setValue(0);
+    ProcessPendingEvents();
+    HangUpForClosing([](int percent) {
+        Form_konec->ProgressBar1->setValue(percent);
+        Form_konec->ProgressBar1->repaint();
+    });
+}
+
+void TForm1::FormClose() {
+    Timer1->stop();
+    ClosePort();
+    ReleaseLoadedDataFile();
+}
+
+} // namespace vrx

@@ -1,0 +1,218 @@
+// The main window's device status against the emulated monitor, offscreen:
+// start on the stored port, on a USB bridge found by the search, with no
+// monitor at all (the reconnect timer finds it later), a failed options read,
+// the device commands, and the closing sequence during a modem call.
+#include "link/DeviceStatus.h"
+#include "link/Modem.h"
+#include "link/Port.h"
+#include "link/SerialPort.h"
+#include "shell/Clock.h"
+#include "shell/Forms.h"
+#include "shell/Globals.h"
+#include "shell/Konec.h"
+#include "shell/Language.h"
+#include "shell/Oprogramu.h"
+#include "shell/SafeFile.h"
+#include "shell/Startup.h"
+#include "shell/Vrx_20_hlavni_panel.h"
+#include "sim/EmulatedBridge.h"
+#include "sim/Monitor.h"
+#include "sim/PtyServer.h"
+#include "sim/modem/HayesModem.h"
+#include "support/RecordingUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace vrx;
+
+namespace {
+
+class MainWindowDevice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "hub_mainwindow_test";
+        static char* argv[] = {name, nullptr};
+        if (!qApp)
+            new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("hub_main_" + std::to_string(getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home);
+        setenv("VRX20_HOME", home.c_str(), 1);
+        SetClock(&clock);
+        keptTimeouts = GetSerialTimeouts();
+        SetSerialTimeouts({100, 300, 300});
+        SetFtBackend(&bridge);
+        ASSERT_TRUE(pty.Start());
+        ASSERT_TRUE(silentPty.Start());
+        silent.AddFault(vrxsim::Fault::Silence(-1));
+        monitor.State().identity = "VRX20 portable ";
+        monitor.State().serialNumber = 40000;
+        monitor.State().commands.ranges.hardware[4] = 1;
+        ModemConnected = 0;
+    }
+    void TearDown() override {
+        EndProgram();
+        ClosePort();
+        ModemConnected = 0;
+        SetUiHooks(nullptr);
+        SetFtBackend(nullptr);
+        SetSerialTimeouts(keptTimeouts);
+        SetClock(nullptr);
+        pty.Stop();
+        silentPty.Stop();
+        unsetenv("VRX20_HOME");
+        fs::remove_all(home);
+    }
+    void StoreConfig(const std::string& port) {
+        ASSERT_TRUE(WriteFileAtomic((home / "config.r20").string(), EncodePortConfig(port, 250000)));
+    }
+    void Start() {
+        char name[] = "vrx20";
+        char* argv[] = {name, nullptr};
+        StartProgram(1, argv);
+        ASSERT_NE(Form1, nullptr);
+        ui = std::make_unique<test::RecordingUi>();
+    }
+    std::string Panel(int i) { return Form1->StatusBar1->PanelText(i).toStdString(); }
+    std::vector<bool> Pictures() {
+        return {!Form1->Image1->isHidden(), !Form1->Image2->isHidden(), !Form1->Image3->isHidden(),
+                !Form1->Image4->isHidden()};
+    }
+
+    fs::path home;
+    FakeClock clock;
+    SerialTimeouts keptTimeouts;
+    std::unique_ptr<test::RecordingUi> ui;
+    vrxsim::Monitor monitor, silent, usbMonitor;
+    vrxsim::PtyServer pty{monitor}, silentPty{silent};
+    vrxsim::EmulatedBridge bridge;
+};
+
+} // namespace
+
+TEST_F(MainWindowDevice, StartsOnTheStoredPortWithIdentityAndPicture) {
+    StoreConfig(pty.PortName());
+    Start();
+    EXPECT_EQ(Panel(0), pty.PortName());
+    EXPECT_EQ(Panel(2), "VRX20 portable ");
+    EXPECT_EQ(Panel(3), GetText(75) + ": 40000");
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_EQ(HardwareOptions[4], 1);
+    EXPECT_EQ(TryConfiguredPort, 1);
+    Form1->grab().save(VRX20_SOURCE_DIR "/build-hub/shots/mainwindow.png");
+
+    // Help opens the page shipped with the program.
+    std::vector<std::string> opened;
+    SetShellOpener([&](const std::string& t) { opened.push_back(t); });
+    Form1->Npovda2->trigger();
+    SetShellOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].ends_with("share/help/help.html")) << opened[0];
+    EXPECT_TRUE(fs::exists(opened[0]));
+
+    // Stop question: No sends nothing, Yes sends "S0"; the emergency reset "rs".
+    monitor.ClearLog();
+    ui->answers = {MsgAnswer::No};
+    Form1->Zastavit1->trigger();
+    const auto letters = monitor.RequestLetters();
+    EXPECT_EQ(std::count(letters.begin(), letters.end(), "S0"), 0);
+    EXPECT_EQ(ui->shown.back().textId, 39);
+    EXPECT_EQ(ui->shown.back().defaultButton, 1);
+    ui->answers = {MsgAnswer::Yes};
+    Form1->Zastavit1->trigger();
+    EXPECT_EQ(monitor.RequestLetters().back(), "S0");
+    ui->answers = {MsgAnswer::Yes};
+    Form1->Vyslatpaketproresetnouze1->trigger();
+    EXPECT_EQ(monitor.RequestLetters().back(), "rs");
+}
+
+TEST_F(MainWindowDevice, SilentStoredPortFallsBackToTheUsbBridgeAndStoresIt) {
+    usbMonitor.State().identity = "VRX20 din rail ";
+    usbMonitor.State().commands.ranges.hardware[4] = 0;
+    bridge.Attach(4113, &usbMonitor);
+    StoreConfig(silentPty.PortName());
+    Start();
+    EXPECT_EQ(CurrentPortName, "4113");
+    EXPECT_EQ(Panel(0), "USB(4113)");
+    EXPECT_EQ(Panel(2), "VRX20 din rail ");
+    EXPECT_EQ(Pictures(), (std::vector<bool>{true, false, false, false}));
+    std::string config;
+    ASSERT_TRUE(ReadWholeFile((home / "config.r20").string(), config));
+    EXPECT_EQ(config, EncodePortConfig("4113", LinkBaudRate));
+}
+
+TEST_F(MainWindowDevice, NoMonitorShowsThePictureAndTheTimerFindsOneLater) {
+    StoreConfig(silentPty.PortName());
+    Start();
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_FALSE(Form1->Label1->isHidden());
+    EXPECT_TRUE(Form1->Timer1->isActive());
+    EXPECT_EQ(Form1->Timer1->interval(), 5000);
+    // The stored serial port has not answered: later refreshes look for USB.
+    EXPECT_EQ(TryConfiguredPort, 0);
+    EXPECT_TRUE(ui->shown.empty());
+
+    Form1->Timer1Timer(); // still nothing
+    EXPECT_TRUE(Form1->Timer1->isActive());
+
+    usbMonitor.State().commands.ranges.hardware[4] = 2;
+    bridge.Attach(4242, &usbMonitor);
+    Form1->Timer1Timer();
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_EQ(Panel(0), "USB(4242)");
+}
+
+TEST_F(MainWindowDevice, FailedOptionsReadKeepsTheOldOptionsAndTheTimer) {
+    monitor.AddFault(vrxsim::Fault::Silence(-1).For("hw"));
+    HardwareOptionFlag = 7; // not touched by a read that brought nothing
+    StoreConfig(pty.PortName());
+    Start();
+    EXPECT_EQ(Panel(2), "VRX20 portable ");
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(Form1->Timer1->isActive());
+    EXPECT_EQ(HardwareOptions[4], DeviceVersionUnknown);
+    EXPECT_EQ(HardwareOptionFlag, 7);
+    // The refresh asked silently.
+    EXPECT_TRUE(ui->shown.empty());
+}
+
+TEST_F(MainWindowDevice, ExitDuringAModemCallHangsUpThroughTheClosingWindow) {
+    vrxsim::Monitor far;
+    vrxsim::HayesModem modem{far};
+    ASSERT_TRUE(modem.Start());
+    StoreConfig(silentPty.PortName());
+    Start();
+    ModemView view;
+    view.clearLog = [] {};
+    view.addLogLine = [](const std::string&) {};
+    view.enableDial = [](bool) {};
+    view.setPacketLengthText = [](const std::string&) {};
+    view.setPacketLength = [](int) {};
+    view.focusPacketLength = [] {};
+    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), 0);
+    const size_t before = modem.Received().size();
+
+    Form1->Konec1->trigger(); // the menu's exit takes the same road as the close box
+    EXPECT_TRUE(Form_konec->isVisible());
+    EXPECT_EQ(Form_konec->Label1->text().toStdString(), GetText(57));
+    EXPECT_EQ(Form_konec->ProgressBar1->value(), 100);
+    EXPECT_EQ(modem.Received().substr(before), "+++ATH\r");
+    EXPECT_FALSE(PortOpen);
+    modem.Stop();
+}
