@@ -1,5 +1,6 @@
 #include "link/PortSearch.h"
 
+#include "link/DeviceStatus.h"
 #include "link/FtApi.h"
 #include "link/IdentityCommands.h"
 #include "link/Modem.h"
@@ -39,7 +40,7 @@ std::string DeviceStateText(uint8_t state) {
     return "(" + std::to_string(state) + ")";
 }
 
-void SearchUsbPorts(const PortSearchView &view, std::vector<FoundPort> &rows) {
+void SearchUsbPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
     const std::string kept = CurrentPortName;
     ClosePort();
     uint32_t attached = 0;
@@ -79,11 +80,11 @@ void SearchUsbPorts(const PortSearchView &view, std::vector<FoundPort> &rows) {
     LinkIsUsb = DeriveLinkIsUsb();
 }
 
-void SearchComPorts(const PortSearchView &view, std::vector<FoundPort> &rows) {
+void SearchComPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
     ClosePort();
     const std::string kept = CurrentPortName;
     const uint32_t keptBaud = LinkBaudRate;
-    for (const std::string &name : ListSerialPorts()) {
+    for (const std::string& name : ListSerialPorts()) {
         LinkIsUsb = 0;
         ProcessPendingEvents();
         if (PortSearchCancel)
@@ -119,7 +120,7 @@ void SearchComPorts(const PortSearchView &view, std::vector<FoundPort> &rows) {
     LinkIsUsb = DeriveLinkIsUsb();
 }
 
-int SearchPorts(bool usb, bool serial, const PortSearchView &view, std::vector<FoundPort> &rows) {
+int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows) {
     // A search closes the link to try other ports: during a modem call it
     // would hang up the line behind the program's back.
     if (ModemConnected)
@@ -138,7 +139,7 @@ int SearchPorts(bool usb, bool serial, const PortSearchView &view, std::vector<F
     return 0;
 }
 
-void TakeFoundPort(const FoundPort &row) {
+void TakeFoundPort(const FoundPort& row) {
     CurrentPortName = row.port.substr(0, PortNameFieldSize);
     LinkIsUsb = DeriveLinkIsUsb();
     if (!LinkIsUsb)
@@ -150,16 +151,12 @@ void TakeFoundPort(const FoundPort &row) {
         OpenSerialPort(CurrentPortName, 0, LinkBaudRate);
 }
 
-std::string PortAsShown() {
-    return DeriveLinkIsUsb() ? "USB(" + CurrentPortName + ")" : CurrentPortName;
-}
-
 LinkStatusTexts IdentifyForStatusBar() {
     LinkStatusTexts t{CurrentPortName, GetText(1415), GetText(1416), false};
     Identified who = Identify();
     if (!who.ok)
         return t;
-    t.port = PortAsShown();
+    t.port = PortNameAsShown();
     t.identity = who.text;
     t.serial = GetText(1417) + " " + std::to_string(who.serial);
     t.identified = true;

@@ -25,8 +25,8 @@ extern uint8_t PortSearchCancel;
 
 // What a search shows while it runs.
 struct PortSearchView {
-    std::function<void(const std::string &)> showPort; // the port being tried
-    std::function<void(const FoundPort &)> addRow;
+    std::function<void(const std::string&)> showPort; // the port being tried
+    std::function<void(const FoundPort&)> addRow;
 };
 
 // Baud rates tried on each serial port, in order.
@@ -35,9 +35,9 @@ inline constexpr uint32_t SearchBaudRates[] = {250000, 115200};
 // Searches as ticked and returns the rows found. The link is closed before
 // and after. Refused (-1, nothing closed, nothing searched) while a modem call
 // is up, which closing the modem's port would end; else 0.
-int SearchPorts(bool usb, bool serial, const PortSearchView &view, std::vector<FoundPort> &rows);
-void SearchUsbPorts(const PortSearchView &view, std::vector<FoundPort> &rows);
-void SearchComPorts(const PortSearchView &view, std::vector<FoundPort> &rows);
+int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows);
+void SearchUsbPorts(const PortSearchView& view, std::vector<FoundPort>& rows);
+void SearchComPorts(const PortSearchView& view, std::vector<FoundPort>& rows);
 
 // The "Stav" column: texts 1418 .. 1421 for states 0 .. 3, the number in
 // parentheses for any other state.
@@ -46,7 +46,7 @@ std::string DeviceStateText(uint8_t state);
 // Makes a row the link: the port name (at most 10 characters, the stored
 // field), its baud rate for a serial port, config.r20 written, the link
 // opened (a link that does not open is opened again by the next exchange).
-void TakeFoundPort(const FoundPort &row);
+void TakeFoundPort(const FoundPort& row);
 
 // The main window's status panels 0, 2 and 3 for the link: after a
 // successful identification the port ("USB(4113)" for a bridge), the
@@ -57,7 +57,5 @@ struct LinkStatusTexts {
     bool identified = false;
 };
 LinkStatusTexts IdentifyForStatusBar();
-// The port as status panel 0 shows it.
-std::string PortAsShown();
 
 } // namespace vrx

@@ -34,11 +34,11 @@ using namespace vrx;
 
 namespace {
 
-QApplication &App() {
+QApplication& App() {
     static int argc = 1;
     static char name[] = "hub_port_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
 
@@ -93,7 +93,7 @@ protected:
         silentPty.Stop();
         fs::remove_all(dir);
     }
-    std::vector<std::string> Column(const TForm_port &w, int column) {
+    std::vector<std::string> Column(const TForm_port& w, int column) {
         std::vector<std::string> values;
         for (int i = 0; i < w.Seznam->topLevelItemCount(); ++i)
             values.push_back(w.Seznam->topLevelItem(i)->text(column).toStdString());
@@ -138,6 +138,12 @@ TEST_F(PortSearchFixture, ActivationSearchesUsbOnlyAndOkTakesTheBridge) {
     std::string config;
     ASSERT_TRUE(ReadWholeFile(SettingsPath("config.r20"), config));
     EXPECT_EQ(config.substr(0, 5), std::string("4113\0", 5));
+    // What the main window's status bar shows for the new link.
+    LinkStatusTexts shown = IdentifyForStatusBar();
+    EXPECT_TRUE(shown.identified);
+    EXPECT_EQ(shown.port, "USB(4113)");
+    EXPECT_EQ(shown.identity, "VRX20 usb      ");
+    EXPECT_EQ(shown.serial, "T1417 7");
 }
 
 TEST_F(PortSearchFixture, SerialSearchListsBothTerminalsAndStoresTheChosenOne) {
@@ -190,7 +196,7 @@ TEST_F(PortSearchFixture, NoSearchWhileAModemCallIsUp) {
     CurrentPortName = "ttyUSB0";
     ModemConnected = 1;
     std::vector<FoundPort> rows;
-    PortSearchView view{[](const std::string &) {}, [](const FoundPort &) {}};
+    PortSearchView view{[](const std::string&) {}, [](const FoundPort&) {}};
     EXPECT_EQ(SearchPorts(true, true, view, rows), -1);
     EXPECT_TRUE(PortOpen);
 
