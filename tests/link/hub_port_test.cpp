@@ -15,12 +15,16 @@
 #include "sim/EmulatedBridge.h"
 #include "sim/Monitor.h"
 #include "sim/PtyServer.h"
+#include "sim/modem/HayesModem.h"
 #include "support/RecordingUi.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -206,4 +210,36 @@ TEST_F(PortSearchFixture, NoSearchWhileAModemCallIsUp) {
     EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
     EXPECT_EQ(w.Seznam->topLevelItemCount(), 0);
     EXPECT_TRUE(usbMonitor.RequestLetters().empty());
+}
+
+TEST_F(PortSearchFixture, ModemPageDialsKeepsTheCallAndHangsUp) {
+    vrxsim::Monitor far;
+    far.State().identity = "VRX20 far away ";
+    vrxsim::HayesModem modem{far};
+    ASSERT_TRUE(modem.Start());
+    TForm_port w;
+    w.show();
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    w.ComboBox1->setEditText(QString::fromStdString(modem.PortName()));
+    w.ComboBox2->setEditText("5551234");
+    w.ComboBox3->setEditText("500");
+    w.BitBtn2Click();
+    EXPECT_EQ(ModemConnected, 1);
+    EXPECT_EQ(PacketLength, 500);
+    EXPECT_FALSE(w.BitBtn2->isEnabled());
+    EXPECT_TRUE(w.Memo1->toPlainText().contains("CONNECT 9600"));
+    EXPECT_TRUE(w.Memo1->toPlainText().contains("VRX20 far away"));
+    w.grab().save(VRX20_SOURCE_DIR "/build-hub/shots/link-modem.png");
+
+    // Storing the number keeps the call; the book then offers it.
+    w.SpeedButton1Click();
+    EXPECT_TRUE(PortOpen);
+    EXPECT_EQ(w.ComboBox2->count(), 1);
+    EXPECT_EQ(w.ComboBox2->currentText(), "5551234");
+
+    w.BitBtn3Click();
+    EXPECT_EQ(ModemConnected, 0);
+    EXPECT_TRUE(w.BitBtn2->isEnabled());
+    EXPECT_EQ(modem.HangUps(), 1);
+    modem.Stop();
 }
