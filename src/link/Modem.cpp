@@ -369,17 +369,7 @@ bool IsValidDialString(std::string_view number) {
     });
 }
 
-void ShowDialStringRefused() {
-    MessageRequest m;
-    m.captionId = 1435;
-    m.caption = GetText(1435);
-    m.textId = DialStringTextId;
-    m.text = GetText(DialStringTextId);
-    if (m.text.empty()) // a language file without this text
-        m.text = "The number may hold only digits, blanks and * # , + T P W, at most 17 characters.";
-    m.icon = MsgIcon::Error;
-    Ui().Message(m);
-}
+void ShowDialStringRefused() { ShowMessage(1435, DialStringTextId, MsgIcon::Error); }
 
 std::vector<std::string> ParsePhoneBook(std::string_view bytes) {
     std::vector<std::string> numbers;

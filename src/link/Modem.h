@@ -29,7 +29,7 @@ constexpr uint32_t ModemBaudRate = 115200;
 constexpr int ModemPacketLengthMin = 20;
 constexpr int ModemPacketLengthMax = 4000;
 // Text shown when a number holds characters that are not dial characters.
-constexpr int DialStringTextId = 2852;
+constexpr int DialStringTextId = 1456;
 
 // True for a number that the modem can dial and nothing else: 1 to 17
 // characters, each a digit, '*', '#', ',', '+', a blank, 'T', 'P' or 'W'. Any
