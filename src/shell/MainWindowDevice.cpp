@@ -75,7 +75,11 @@ void TForm1::ConnectDeviceCommands() {
     Timer1->start();
 
     // The exchange repaints the communication indicator at its start and end.
-    SetCommIndicatorHook([this] { SetCommIndicator(CommIndicator != 0); });
+    // Through the form variable: it is null once the windows are destroyed.
+    SetCommIndicatorHook([] {
+        if (Form1)
+            Form1->SetCommIndicator(CommIndicator != 0);
+    });
 
     Connect(Zastavit1, &TForm1::Zastavit1Click);
     Connect(Synchronizaceasu1, &TForm1::Synchronizaceasu1Click);
