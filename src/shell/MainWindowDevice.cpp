@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QProgressBar>
 #include <QTimer>
@@ -51,12 +52,17 @@ bool AskYes(int captionId, int textId) {
            MsgAnswer::Yes;
 }
 
-// Double clicks on the client area reach the link check.
+// Double clicks on the client area itself reach the link check; those on
+// its pictures, label and list are theirs.
 class DoubleClickFilter : public QObject {
 public:
     DoubleClickFilter(TForm1* form) : QObject(form), form_(form) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick)
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto* area = static_cast<QWidget*>(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!area->childAt(mouse->position().toPoint()))
             form_->FormDblClick();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "link/DeviceStatus.h"
 #include "link/Modem.h"
 #include "link/Port.h"
+#include "link/PortWindow.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
 #include "shell/Forms.h"
@@ -215,4 +216,27 @@ TEST_F(MainWindowDevice, ExitDuringAModemCallHangsUpThroughTheClosingWindow) {
     EXPECT_EQ(modem.Received().substr(before), "+++ATH\r");
     EXPECT_FALSE(PortOpen);
     modem.Stop();
+    // The close asked the (not running) event loop to end; a short run of it
+    // clears that request for the tests that follow in this process.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+TEST_F(MainWindowDevice, LinkCheckWithTheMonitorOffShowsTheFailureThenTheLinkWindow) {
+    StoreConfig(pty.PortName());
+    Start();
+    ASSERT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
+    monitor.AddFault(vrxsim::Fault::Silence(-1));
+    bool linkWindowShown = false;
+    QTimer::singleShot(0, [&] {
+        linkWindowShown = Form_port && Form_port->isVisible();
+        if (Form_port)
+            Form_port->reject();
+    });
+    emit Form1->StatusBar1->doubleClicked();
+    EXPECT_EQ(ui->TextIds(), (std::vector<int>{41}));
+    EXPECT_EQ(ui->shown[0].captionId, 40);
+    EXPECT_TRUE(linkWindowShown);
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(Form1->Timer1->isActive());
 }
