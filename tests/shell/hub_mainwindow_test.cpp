@@ -140,6 +140,12 @@ TEST_F(MainWindowDevice, StartsOnTheStoredPortWithIdentityAndPicture) {
     ui->answers = {MsgAnswer::Yes};
     Form1->Vyslatpaketproresetnouze1->trigger();
     EXPECT_EQ(monitor.RequestLetters().back(), "rs");
+
+    // A version without a picture: none shows, nor the no-device picture.
+    monitor.Edit([](vrxsim::MonitorState& m) { m.commands.ranges.hardware[4] = 3; });
+    Form1->RefreshDeviceStatus();
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_FALSE(Form1->Timer1->isActive());
 }
 
 TEST_F(MainWindowDevice, SilentStoredPortFallsBackToTheUsbBridgeAndStoresIt) {
