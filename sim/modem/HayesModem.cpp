@@ -26,7 +26,7 @@ int64_t NowMs() {
 }
 
 std::string Upper(std::string s) {
-    for (char &c : s)
+    for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
@@ -36,7 +36,7 @@ constexpr int CodeOk = 0, CodeConnect = 1, CodeNoCarrier = 3, CodeError = 4, Cod
 
 } // namespace
 
-HayesModem::HayesModem(Monitor &remote) : remote_(remote) {}
+HayesModem::HayesModem(Monitor& remote) : remote_(remote) {}
 
 HayesModem::~HayesModem() {
     Stop();
@@ -49,8 +49,8 @@ HayesModem::~HayesModem() {
             close(fd);
 }
 
-bool HayesModem::Start(std::string *error) {
-    auto fail = [&](const char *what) {
+bool HayesModem::Start(std::string* error) {
+    auto fail = [&](const char* what) {
         if (error)
             *error = std::string(what) + ": " + std::strerror(errno);
         return false;
@@ -104,7 +104,7 @@ std::string HayesModem::PortName() const {
     return slavePath_.rfind(prefix, 0) == 0 ? slavePath_.substr(prefix.size()) : slavePath_;
 }
 
-void HayesModem::Configure(const ModemConfig &config) {
+void HayesModem::Configure(const ModemConfig& config) {
     std::lock_guard lock(mutex_);
     config_ = config;
 }
@@ -144,12 +144,12 @@ bool HayesModem::Pause(int ms) {
     return !stop_;
 }
 
-void HayesModem::Send(const std::string &text) {
+void HayesModem::Send(const std::string& text) {
     if (!text.empty())
         out_.push_back({0, text});
 }
 
-void HayesModem::Result(int code, const std::string &word) {
+void HayesModem::Result(int code, const std::string& word) {
     Send(verbose_ ? "\r\n" + word + "\r\n" : std::to_string(code) + "\r");
 }
 
@@ -183,7 +183,7 @@ void HayesModem::CommandByte(char c) {
         RunCommandLine(command);
 }
 
-void HayesModem::RunCommandLine(const std::string &line) {
+void HayesModem::RunCommandLine(const std::string& line) {
     commands_.push_back(line);
     const std::string body = Upper(line.substr(2));
     std::string info;
@@ -265,7 +265,7 @@ void HayesModem::RunCommandLine(const std::string &line) {
             Send(info);
             using D = ModemConfig::DialOutcome;
             const int delay = config_.dialDelayMs;
-            auto later = [&](int code, const std::string &word) {
+            auto later = [&](int code, const std::string& word) {
                 std::string text = verbose_ ? "\r\n" + word + "\r\n" : std::to_string(code) + "\r";
                 out_.push_back({delay, text});
             };
@@ -300,13 +300,13 @@ void HayesModem::RunCommandLine(const std::string &line) {
     Result(CodeOk, "OK");
 }
 
-void HayesModem::ToMonitor(const uint8_t *data, size_t size) {
-    for (const Response &r : remote_.Feed(data, size))
+void HayesModem::ToMonitor(const uint8_t* data, size_t size) {
+    for (const Response& r : remote_.Feed(data, size))
         if (!r.bytes.empty() || r.delayMs > 0)
             out_.push_back({r.delayMs, std::string(r.bytes.begin(), r.bytes.end())});
 }
 
-void HayesModem::DataBytes(const uint8_t *data, size_t size) {
+void HayesModem::DataBytes(const uint8_t* data, size_t size) {
     const uint8_t plus = '+';
     size_t start = 0;
     for (size_t k = 0; k < size; ++k) {
@@ -385,7 +385,7 @@ void HayesModem::Loop() {
                 continue;
             }
             std::lock_guard lock(mutex_);
-            received_.append(reinterpret_cast<const char *>(buffer), static_cast<size_t>(n));
+            received_.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
             if (config_.silent) {
                 // A modem without power hears nothing.
             } else if (dataMode_) {
@@ -399,7 +399,7 @@ void HayesModem::Loop() {
             std::lock_guard lock(mutex_);
             out.swap(out_);
         }
-        for (const PendingOutput &o : out) {
+        for (const PendingOutput& o : out) {
             if (o.delayMs > 0 && !Pause(o.delayMs))
                 break;
             size_t done = 0;

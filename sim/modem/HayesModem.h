@@ -36,17 +36,17 @@ struct PendingOutput {
 
 class HayesModem {
 public:
-    explicit HayesModem(Monitor &remote);
+    explicit HayesModem(Monitor& remote);
     ~HayesModem();
-    HayesModem(const HayesModem &) = delete;
-    HayesModem &operator=(const HayesModem &) = delete;
+    HayesModem(const HayesModem&) = delete;
+    HayesModem& operator=(const HayesModem&) = delete;
 
-    bool Start(std::string *error = nullptr);
+    bool Start(std::string* error = nullptr);
     void Stop();
 
-    void Configure(const ModemConfig &config);
+    void Configure(const ModemConfig& config);
     // "/dev/pts/N" and the port name the program uses ("pts/N").
-    const std::string &SlavePath() const { return slavePath_; }
+    const std::string& SlavePath() const { return slavePath_; }
     std::string PortName() const;
 
     // Command lines received in command mode (without "AT" case changes, without CR).
@@ -61,16 +61,16 @@ public:
 
 private:
     void Loop();
-    void Send(const std::string &text);
-    void Result(int code, const std::string &word);
+    void Send(const std::string& text);
+    void Result(int code, const std::string& word);
     void CommandByte(char c);
-    void RunCommandLine(const std::string &line);
-    void DataBytes(const uint8_t *data, size_t size);
-    void ToMonitor(const uint8_t *data, size_t size);
+    void RunCommandLine(const std::string& line);
+    void DataBytes(const uint8_t* data, size_t size);
+    void ToMonitor(const uint8_t* data, size_t size);
     void FactoryDefaults();
     bool Pause(int ms);
 
-    Monitor &remote_;
+    Monitor& remote_;
     int master_ = -1, slave_ = -1;
     int wake_[2] = {-1, -1};
     std::string slavePath_;

@@ -369,7 +369,9 @@ bool IsValidDialString(std::string_view number) {
     });
 }
 
-void ShowDialStringRefused() { ShowMessage(1435, DialStringTextId, MsgIcon::Error); }
+void ShowDialStringRefused() {
+    ShowMessage(1435, DialStringTextId, MsgIcon::Error);
+}
 
 std::vector<std::string> ParsePhoneBook(std::string_view bytes) {
     std::vector<std::string> numbers;

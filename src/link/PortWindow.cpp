@@ -21,18 +21,18 @@
 
 namespace vrx {
 
-TForm_port *Form_port = nullptr;
+TForm_port* Form_port = nullptr;
 
 namespace {
 
-QString Q(const std::string &s) {
+QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 QString T(int id) {
     return Q(GetText(id));
 }
 
-void SetStatusPanels(const std::string &port, const std::string &identity, const std::string &serial) {
+void SetStatusPanels(const std::string& port, const std::string& identity, const std::string& serial) {
     if (!Form1)
         return;
     Form1->StatusBar1->SetPanelText(0, Q(port));
@@ -42,7 +42,7 @@ void SetStatusPanels(const std::string &port, const std::string &identity, const
 
 } // namespace
 
-TForm_port::TForm_port(QWidget *parent) : TFormBase(parent) {
+TForm_port::TForm_port(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_port");
     setWindowTitle(QString::fromUtf8("Komunikace s VRX20"));
     setFixedSize(637, 374);
@@ -135,7 +135,7 @@ TForm_port::TForm_port(QWidget *parent) : TFormBase(parent) {
     // bridge it tries here too.
     CentreOnScreen();
     FillModemPage();
-    SetSearchLabelHook([this](const std::string &port) { Label2->setText(Q(port)); });
+    SetSearchLabelHook([this](const std::string& port) { Label2->setText(Q(port)); });
 }
 
 TForm_port::~TForm_port() {
@@ -145,7 +145,7 @@ TForm_port::~TForm_port() {
 void TForm_port::FillModemPage() {
     Memo1->clear();
     ComboBox1->clear();
-    for (const std::string &name : ListSerialPorts())
+    for (const std::string& name : ListSerialPorts())
         ComboBox1->addItem(Q(name));
     ComboBox1->setEditText(ComboBox1->count() ? ComboBox1->itemText(0) : QString(DefaultPortName));
     ComboBox2->clear();
@@ -159,7 +159,7 @@ void TForm_port::FillModemPage() {
 void TForm_port::LoadPhoneBookItems() {
     const QString text = ComboBox2->currentText();
     ComboBox2->clear();
-    for (const std::string &number : LoadPhoneBook())
+    for (const std::string& number : LoadPhoneBook())
         ComboBox2->addItem(Q(number));
     ComboBox2->setEditText(text);
 }
@@ -228,9 +228,9 @@ void TForm_port::SearchPorts() {
     Seznam->clear();
 
     PortSearchView view;
-    view.showPort = [this](const std::string &port) { Label2->setText(Q(port)); };
-    view.addRow = [this](const FoundPort &row) {
-        auto *item = new QTreeWidgetItem(Seznam);
+    view.showPort = [this](const std::string& port) { Label2->setText(Q(port)); };
+    view.addRow = [this](const FoundPort& row) {
+        auto* item = new QTreeWidgetItem(Seznam);
         item->setText(0, Q(row.port));
         item->setText(1, Q(row.description));
         item->setText(2, Q(row.identity));
@@ -263,7 +263,7 @@ void TForm_port::Button1Click() {
         accept();
         return;
     }
-    QTreeWidgetItem *item = Seznam->currentItem();
+    QTreeWidgetItem* item = Seznam->currentItem();
     if (!item || !item->isSelected()) {
         ShowMessage(1426, 1425, MsgIcon::Error);
         return;
@@ -291,9 +291,9 @@ void TForm_port::ShowLinkInStatusBar() {
 ModemView TForm_port::MakeModemView() {
     ModemView v;
     v.clearLog = [this] { Memo1->clear(); };
-    v.addLogLine = [this](const std::string &line) { Memo1->appendPlainText(Q(line)); };
+    v.addLogLine = [this](const std::string& line) { Memo1->appendPlainText(Q(line)); };
     v.enableDial = [this](bool on) { BitBtn2->setEnabled(on); };
-    v.setPacketLengthText = [this](const std::string &t) { ComboBox3->setEditText(Q(t)); };
+    v.setPacketLengthText = [this](const std::string& t) { ComboBox3->setEditText(Q(t)); };
     v.setPacketLength = [](int length) { PacketLength = length; };
     v.focusPacketLength = [this] { ComboBox3->setFocus(); };
     v.bringMainWindowToFront = [] {
@@ -302,7 +302,7 @@ ModemView TForm_port::MakeModemView() {
             Form1->activateWindow();
         }
     };
-    v.showLink = [](const std::string &identity, uint16_t serial) {
+    v.showLink = [](const std::string& identity, uint16_t serial) {
         SetStatusPanels(CurrentPortName, identity, GetText(1417) + " " + std::to_string(serial));
     };
     return v;

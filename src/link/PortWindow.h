@@ -26,7 +26,7 @@ struct ModemView;
 class TForm_port : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_port(QWidget *parent = nullptr);
+    explicit TForm_port(QWidget* parent = nullptr);
     ~TForm_port() override;
 
     void FormActivate() override;
@@ -42,33 +42,33 @@ public:
     // Panels 0, 2 and 3 of the main window's status bar for the link.
     void ShowLinkInStatusBar();
 
-    const std::vector<FoundPort> &Rows() const { return rows_; }
+    const std::vector<FoundPort>& Rows() const { return rows_; }
 
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1;
-    QWidget *TabSheet2;
-    QTreeWidget *Seznam;
-    QGroupBox *GroupBox2;
-    QCheckBox *CheckBox1; // search USB bridges
-    QCheckBox *CheckBox2; // search serial ports
-    QLabel *Label1;
-    QLabel *Label2; // the port being searched
-    QPushButton *Button2;
-    QPushButton *BitBtn1;
-    QPushButton *Button1;
-    QPushButton *Button4;
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QTreeWidget* Seznam;
+    QGroupBox* GroupBox2;
+    QCheckBox* CheckBox1; // search USB bridges
+    QCheckBox* CheckBox2; // search serial ports
+    QLabel* Label1;
+    QLabel* Label2; // the port being searched
+    QPushButton* Button2;
+    QPushButton* BitBtn1;
+    QPushButton* Button1;
+    QPushButton* Button4;
     // Modem page.
-    QLabel *Label3;
-    QLabel *Label4;
-    QLabel *Label5;
-    QComboBox *ComboBox1; // port of the modem
-    QComboBox *ComboBox2; // number, with the phone book
-    QComboBox *ComboBox3; // packet length
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn3;
-    QToolButton *SpeedButton1;
-    QToolButton *SpeedButton2;
-    QPlainTextEdit *Memo1;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QComboBox* ComboBox1; // port of the modem
+    QComboBox* ComboBox2; // number, with the phone book
+    QComboBox* ComboBox3; // packet length
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QPlainTextEdit* Memo1;
 
 private:
     void FillModemPage();
@@ -77,6 +77,6 @@ private:
     std::vector<FoundPort> rows_;
 };
 
-extern TForm_port *Form_port;
+extern TForm_port* Form_port;
 
 } // namespace vrx

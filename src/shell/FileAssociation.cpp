@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <system_error>
 
-extern char **environ;
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -21,12 +21,12 @@ namespace vrx {
 namespace {
 
 std::string HomeFolder() {
-    const char *h = std::getenv("HOME");
+    const char* h = std::getenv("HOME");
     return h && *h ? std::string(h) : std::string("/tmp");
 }
 
-std::string EnvOr(const char *name, const std::string &fallback) {
-    const char *v = std::getenv(name);
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
     // The base-directory rules ignore a relative path.
     if (v && *v == '/') {
         std::string s = v;
@@ -37,7 +37,7 @@ std::string EnvOr(const char *name, const std::string &fallback) {
     return fallback;
 }
 
-std::string ReplaceAll(std::string text, const std::string &what, const std::string &with) {
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
     return text;
@@ -45,14 +45,14 @@ std::string ReplaceAll(std::string text, const std::string &what, const std::str
 
 // Sets `key` in the group [Default Applications] of a mimeapps.list text,
 // keeping every other line as it was.
-std::string WithDefaultApplication(const std::string &text, const std::string &key,
-                                   const std::string &value) {
+std::string WithDefaultApplication(const std::string& text, const std::string& key,
+                                   const std::string& value) {
     const std::string group = "[Default Applications]";
     std::vector<std::string> lines = SplitLines(text);
     std::string out;
     bool inGroup = false, groupSeen = false, done = false;
-    auto emit = [&](const std::string &l) { out += l + "\n"; };
-    for (const std::string &l : lines) {
+    auto emit = [&](const std::string& l) { out += l + "\n"; };
+    for (const std::string& l : lines) {
         if (!l.empty() && l.front() == '[') {
             if (inGroup && !done) {
                 emit(key + "=" + value);
@@ -82,8 +82,8 @@ std::string WithDefaultApplication(const std::string &text, const std::string &k
     return out;
 }
 
-bool WriteInto(const std::string &folder, const std::string &name, const std::string &text,
-               AssociationResult &result) {
+bool WriteInto(const std::string& folder, const std::string& name, const std::string& text,
+               AssociationResult& result) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -108,7 +108,7 @@ std::string XdgConfigHome() {
     return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config");
 }
 
-std::string QuoteDesktopExecArgument(const std::string &argument) {
+std::string QuoteDesktopExecArgument(const std::string& argument) {
     std::string quoted = "\"";
     for (char c : argument) {
         const auto u = static_cast<unsigned char>(c);
@@ -137,7 +137,7 @@ std::string QuoteDesktopExecArgument(const std::string &argument) {
     return ReplaceAll(quoted, "\\", "\\\\");
 }
 
-std::string DesktopEntryText(const std::string &executablePath) {
+std::string DesktopEntryText(const std::string& executablePath) {
     std::string exec = QuoteDesktopExecArgument(executablePath);
     if (exec.empty() || executablePath.empty())
         return {};
@@ -148,12 +148,12 @@ std::string MimePackageText() {
     return MimePackageTemplate;
 }
 
-int RunTool(const std::vector<std::string> &argv) {
+int RunTool(const std::vector<std::string>& argv) {
     if (argv.empty())
         return 127;
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -172,7 +172,7 @@ int RunTool(const std::vector<std::string> &argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 126;
 }
 
-AssociationResult WriteFileAssociation(const std::string &executablePath, const ToolRunner &run) {
+AssociationResult WriteFileAssociation(const std::string& executablePath, const ToolRunner& run) {
     AssociationResult result;
     const std::string entry = DesktopEntryText(executablePath);
     if (entry.empty()) {
@@ -186,7 +186,7 @@ AssociationResult WriteFileAssociation(const std::string &executablePath, const 
         !WriteInto(applications, DesktopEntryName, entry, result))
         return result;
 
-    auto tool = [&](const std::vector<std::string> &argv) {
+    auto tool = [&](const std::vector<std::string>& argv) {
         int rc = run(argv);
         if (rc == 127)
             result.missingTools.push_back(argv.front());
@@ -208,7 +208,7 @@ AssociationResult WriteFileAssociation(const std::string &executablePath, const 
     return result;
 }
 
-void AssociateDataFiles(const std::string &executablePath, const ToolRunner &run) {
+void AssociateDataFiles(const std::string& executablePath, const ToolRunner& run) {
     AssociationResult r = WriteFileAssociation(executablePath, run);
     MessageRequest m;
     if (r.ok) {

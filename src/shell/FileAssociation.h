@@ -9,8 +9,8 @@
 
 namespace vrx {
 
-inline constexpr const char *DataFileMimeType = "application/x-vrx20";
-inline constexpr const char *DesktopEntryName = "vrx20.desktop";
+inline constexpr const char* DataFileMimeType = "application/x-vrx20";
+inline constexpr const char* DesktopEntryName = "vrx20.desktop";
 
 // $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config),
 // without a trailing slash.
@@ -22,16 +22,16 @@ std::string XdgConfigHome();
 // '%' doubled, and the result escaped again as a string value (so a literal
 // backslash is written as four). Empty when the text holds a control
 // character that no desktop entry can carry.
-std::string QuoteDesktopExecArgument(const std::string &argument);
+std::string QuoteDesktopExecArgument(const std::string& argument);
 // The desktop entry naming `executablePath` as the program that opens the
 // data files; empty when the path cannot be written into an Exec line.
-std::string DesktopEntryText(const std::string &executablePath);
+std::string DesktopEntryText(const std::string& executablePath);
 std::string MimePackageText();
 
 // Runs a tool with its arguments (no shell) and returns its exit status, or
 // 127 when the tool is not installed.
-using ToolRunner = std::function<int(const std::vector<std::string> &argv)>;
-int RunTool(const std::vector<std::string> &argv);
+using ToolRunner = std::function<int(const std::vector<std::string>& argv)>;
+int RunTool(const std::vector<std::string>& argv);
 
 struct AssociationResult {
     bool ok = false;
@@ -43,11 +43,11 @@ struct AssociationResult {
 // Writes the MIME package, the desktop entry and the default-application
 // entry, and refreshes the caches. Works without the tools (the files are
 // written all the same; missingTools names what was not there).
-AssociationResult WriteFileAssociation(const std::string &executablePath, const ToolRunner &run = RunTool);
+AssociationResult WriteFileAssociation(const std::string& executablePath, const ToolRunner& run = RunTool);
 
 // The menu command: the association, then a message: text 2831 (caption
 // text 50, the main window's caption) on success, with a line naming the
 // tools that were missing; text 2832 (caption text 90) on failure.
-void AssociateDataFiles(const std::string &executablePath, const ToolRunner &run = RunTool);
+void AssociateDataFiles(const std::string& executablePath, const ToolRunner& run = RunTool);
 
 } // namespace vrx

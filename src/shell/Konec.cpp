@@ -5,9 +5,9 @@
 
 namespace vrx {
 
-TForm_konec *Form_konec = nullptr;
+TForm_konec* Form_konec = nullptr;
 
-TForm_konec::TForm_konec(QWidget *parent) : TFormBase(parent) {
+TForm_konec::TForm_konec(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_konec");
     setWindowTitle("Closing ...");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -12,12 +12,12 @@ namespace vrx {
 class TForm_konec : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_konec(QWidget *parent = nullptr);
+    explicit TForm_konec(QWidget* parent = nullptr);
 
-    QLabel *Label1;
-    QProgressBar *ProgressBar1; // 0 .. 100
+    QLabel* Label1;
+    QProgressBar* ProgressBar1; // 0 .. 100
 };
 
-extern TForm_konec *Form_konec;
+extern TForm_konec* Form_konec;
 
 } // namespace vrx

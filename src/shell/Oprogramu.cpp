@@ -17,11 +17,11 @@
 
 namespace vrx {
 
-TForm_oprogramu *Form_oprogramu = nullptr;
+TForm_oprogramu* Form_oprogramu = nullptr;
 
 namespace {
 
-std::function<void(const std::string &)> shellOpener;
+std::function<void(const std::string&)> shellOpener;
 
 const QColor LinkBlue(0, 0, 255);
 // The highlight of a link under the mouse (window colour value 0x4248B3).
@@ -87,8 +87,8 @@ QPixmap AboutPicture(int w, int h) {
     return pm;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int x, int y) {
-    auto *l = new QLabel(text, parent);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->move(x, y);
     l->adjustSize();
@@ -97,11 +97,11 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int x,
 
 } // namespace
 
-void SetShellOpener(std::function<void(const std::string &)> opener) {
+void SetShellOpener(std::function<void(const std::string&)> opener) {
     shellOpener = std::move(opener);
 }
 
-void OpenShellTarget(const std::string &target) {
+void OpenShellTarget(const std::string& target) {
     if (shellOpener) {
         shellOpener(target);
         return;
@@ -111,7 +111,7 @@ void OpenShellTarget(const std::string &target) {
     QDesktopServices::openUrl(url);
 }
 
-TForm_oprogramu::TForm_oprogramu(QWidget *parent) : TFormBase(parent) {
+TForm_oprogramu::TForm_oprogramu(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_oprogramu");
     setWindowTitle("O programu");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -157,7 +157,7 @@ TForm_oprogramu::TForm_oprogramu(QWidget *parent) : TFormBase(parent) {
     Label13 = MakeLabel(this, "Label13", "Aktuální verze softwaru a firmwaru", 32, 246);
     Label13->setToolTip(MakerInfo::SupportPage);
 
-    for (QLabel *link : {Label2, Label3, Label12, Label13}) {
+    for (QLabel* link : {Label2, Label3, Label12, Label13}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
         link->installEventFilter(this);
@@ -185,7 +185,7 @@ void TForm_oprogramu::FormActivate() {
     Label15->setText(QString::fromStdString(GetText(1942)));
     Label16->setText(QString::fromStdString(GetText(1943)) + ProgramVersion);
     Label13->setText(QString::fromStdString(GetText(1944)));
-    for (QLabel *l : {Label1, Label3, Label15, Label16, Label13})
+    for (QLabel* l : {Label1, Label3, Label15, Label16, Label13})
         l->adjustSize();
     Label16->move(Label15->x() + Label15->width() + 6, Label16->y());
     Timer1->start();
@@ -215,7 +215,7 @@ void TForm_oprogramu::Label13Click() {
     OpenShellTarget(MakerInfo::SupportPage);
 }
 
-void TForm_oprogramu::SetLinkLook(QLabel *link, bool highlighted) {
+void TForm_oprogramu::SetLinkLook(QLabel* link, bool highlighted) {
     QFont f = link->font();
     f.setBold(highlighted);
     link->setFont(f);
@@ -225,20 +225,20 @@ void TForm_oprogramu::SetLinkLook(QLabel *link, bool highlighted) {
     link->adjustSize();
 }
 
-void TForm_oprogramu::LinkMouseMove(QLabel *link) {
+void TForm_oprogramu::LinkMouseMove(QLabel* link) {
     SetLinkLook(link, true);
 }
 
 void TForm_oprogramu::Image1MouseMove() {
-    for (QLabel *link : {Label2, Label3, Label12, Label13})
+    for (QLabel* link : {Label2, Label3, Label12, Label13})
         SetLinkLook(link, false);
 }
 
-bool TForm_oprogramu::eventFilter(QObject *watched, QEvent *event) {
+bool TForm_oprogramu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         if (watched == Image1)
             Image1MouseMove();
-        else if (auto *l = qobject_cast<QLabel *>(watched))
+        else if (auto* l = qobject_cast<QLabel*>(watched))
             LinkMouseMove(l);
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == Label2)
@@ -253,7 +253,7 @@ bool TForm_oprogramu::eventFilter(QObject *watched, QEvent *event) {
     return TFormBase::eventFilter(watched, event);
 }
 
-void TForm_oprogramu::hideEvent(QHideEvent *event) {
+void TForm_oprogramu::hideEvent(QHideEvent* event) {
     FormClose();
     TFormBase::hideEvent(event);
 }

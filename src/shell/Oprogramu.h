@@ -14,27 +14,27 @@ namespace vrx {
 
 // The maker's details shown by the about window (our own neutral choice).
 struct MakerInfo {
-    static constexpr const char *Name = "Sample Metering Works";
-    static constexpr const char *Street = "Example Street 12";
-    static constexpr const char *Town = "100 00 Sampletown";
-    static constexpr const char *Phone = "+000 100 200 300";
-    static constexpr const char *Fax = "+000 100 200 301";
-    static constexpr const char *WebSite = "https://www.example.com/";
-    static constexpr const char *ProductPage = "https://www.example.com/vrx20/";
-    static constexpr const char *SupportPage = "https://www.example.com/vrx20/downloads/";
-    static constexpr const char *ServiceMail = "service@example.com";
+    static constexpr const char* Name = "Sample Metering Works";
+    static constexpr const char* Street = "Example Street 12";
+    static constexpr const char* Town = "100 00 Sampletown";
+    static constexpr const char* Phone = "+000 100 200 300";
+    static constexpr const char* Fax = "+000 100 200 301";
+    static constexpr const char* WebSite = "https://www.example.com/";
+    static constexpr const char* ProductPage = "https://www.example.com/vrx20/";
+    static constexpr const char* SupportPage = "https://www.example.com/vrx20/downloads/";
+    static constexpr const char* ServiceMail = "service@example.com";
 };
 
 // Opens a web address, a mailto: link or a local file with the desktop's
 // default application. Failures are not reported. Tests install their own
 // opener to see what would be opened.
-void OpenShellTarget(const std::string &target);
-void SetShellOpener(std::function<void(const std::string &)> opener); // nullptr: the desktop's
+void OpenShellTarget(const std::string& target);
+void SetShellOpener(std::function<void(const std::string&)> opener); // nullptr: the desktop's
 
 class TForm_oprogramu : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_oprogramu(QWidget *parent = nullptr);
+    explicit TForm_oprogramu(QWidget* parent = nullptr);
 
     void FormActivate() override;
     void FormClose();
@@ -44,40 +44,40 @@ public:
     void Label12Click();
     void Label13Click();
     // Mouse over a link highlights it; over the picture resets all four.
-    void LinkMouseMove(QLabel *link);
+    void LinkMouseMove(QLabel* link);
     void Image1MouseMove();
 
-    QLabel *Image1;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    QLabel *Label5;
-    QLabel *Label6;
-    QLabel *Label7;
-    QLabel *Label8;
-    QLabel *Label9;
-    QLabel *Label10;
-    QLabel *Label11;
-    QLabel *Label12;
-    QLabel *Label13;
-    QLabel *Label15;
-    QLabel *Label16;
-    QTimer *Timer1;
+    QLabel* Image1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label13;
+    QLabel* Label15;
+    QLabel* Label16;
+    QTimer* Timer1;
 
-    const AboutAnimation &Animation() const { return animation_; }
+    const AboutAnimation& Animation() const { return animation_; }
     QPoint Label2Base() const { return label2Base_; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void SetLinkLook(QLabel *link, bool highlighted);
+    void SetLinkLook(QLabel* link, bool highlighted);
     AboutAnimation animation_;
     QPoint label2Base_;
 };
 
-extern TForm_oprogramu *Form_oprogramu;
+extern TForm_oprogramu* Form_oprogramu;
 
 } // namespace vrx

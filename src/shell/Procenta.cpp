@@ -7,9 +7,9 @@
 
 namespace vrx {
 
-TForm_procenta *Form_procenta = nullptr;
+TForm_procenta* Form_procenta = nullptr;
 
-CopyAnimation::CopyAnimation(QWidget *parent) : QWidget(parent), timer_(new QTimer(this)) {
+CopyAnimation::CopyAnimation(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
     setFixedSize(272, 60);
     timer_->setInterval(60);
     connect(timer_, &QTimer::timeout, this, [this] {
@@ -34,7 +34,7 @@ bool CopyAnimation::Active() const {
     return timer_->isActive();
 }
 
-void CopyAnimation::paintEvent(QPaintEvent *) {
+void CopyAnimation::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     auto folder = [&](int x) {
@@ -58,7 +58,7 @@ void CopyAnimation::paintEvent(QPaintEvent *) {
     p.drawLine(QPointF(x + 3, y + 11), QPointF(x + 13, y + 11));
 }
 
-TForm_procenta::TForm_procenta(QWidget *parent) : TFormBase(parent) {
+TForm_procenta::TForm_procenta(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_procenta");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(304, 140);
@@ -88,7 +88,7 @@ void TForm_procenta::FormHide() {
     Animate1->Stop();
 }
 
-void TForm_procenta::hideEvent(QHideEvent *event) {
+void TForm_procenta::hideEvent(QHideEvent* event) {
     FormHide();
     TFormBase::hideEvent(event);
 }

@@ -14,35 +14,35 @@ class CopyAnimation : public QWidget {
     Q_OBJECT
 public:
     static constexpr int StopFrame = 20; // frames of one pass
-    explicit CopyAnimation(QWidget *parent = nullptr);
+    explicit CopyAnimation(QWidget* parent = nullptr);
     void Play();
     void Stop();
     bool Active() const;
     int Frame() const { return frame_; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QTimer *timer_;
+    QTimer* timer_;
     int frame_ = 0;
 };
 
 class TForm_procenta : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_procenta(QWidget *parent = nullptr);
+    explicit TForm_procenta(QWidget* parent = nullptr);
     void FormActivate() override;
     void FormHide();
 
-    QLabel *Label1;
-    QProgressBar *ProgressBar1; // 0 .. 100
-    CopyAnimation *Animate1;
+    QLabel* Label1;
+    QProgressBar* ProgressBar1; // 0 .. 100
+    CopyAnimation* Animate1;
 
 protected:
-    void hideEvent(QHideEvent *event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
-extern TForm_procenta *Form_procenta;
+extern TForm_procenta* Form_procenta;
 
 } // namespace vrx

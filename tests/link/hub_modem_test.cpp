@@ -31,8 +31,8 @@ void LoadNumberedTexts() {
     SetLanguageTable(t);
 }
 
-bool LogHas(const std::vector<std::string> &log, const std::string &text) {
-    for (const auto &l : log)
+bool LogHas(const std::vector<std::string>& log, const std::string& text) {
+    for (const auto& l : log)
         if (l.find(text) != std::string::npos)
             return true;
     return false;
@@ -55,9 +55,9 @@ protected:
         CurrentPortName = "kept0";
         ModemConnected = 0;
         view.clearLog = [this] { log.clear(); };
-        view.addLogLine = [this](const std::string &l) { log.push_back(l); };
+        view.addLogLine = [this](const std::string& l) { log.push_back(l); };
         view.enableDial = [this](bool on) { dialEnabled = on; };
-        view.setPacketLengthText = [this](const std::string &t) { packetText = t; };
+        view.setPacketLengthText = [this](const std::string& t) { packetText = t; };
         view.setPacketLength = [this](int length) { packetLength = length; };
         view.focusPacketLength = [this] { ++focusCount; };
         view.bringMainWindowToFront = [] {};
@@ -89,7 +89,7 @@ protected:
 
 TEST(ModemRules, DialStringsHoldOnlyDialCharacters) {
     struct Case {
-        const char *number;
+        const char* number;
         bool ok;
     } cases[] = {
         {"0123456789", true},
@@ -103,13 +103,13 @@ TEST(ModemRules, DialStringsHoldOnlyDialCharacters) {
         {"555 OR 666", false},
         {"t555", false},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(IsValidDialString(c.number), c.ok) << c.number;
 }
 
 TEST(ModemRules, ReplyTextEndsBeforeTheOkLineAndStaysInsideTheReply) {
-    auto text = [](const std::string &reply) {
-        return ModemReplyText(reinterpret_cast<const uint8_t *>(reply.data()), reply.size());
+    auto text = [](const std::string& reply) {
+        return ModemReplyText(reinterpret_cast<const uint8_t*>(reply.data()), reply.size());
     };
     EXPECT_EQ(text("ATI3\r\r\nSimModem 56k\r\n\r\nOK\r\n"), "ATI3   SimModem 56k   ");
     EXPECT_EQ(text("\r\nOK\r\n"), " ");
@@ -169,7 +169,7 @@ TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
     std::vector<std::string> expected = {"AT", "AT&F", "ATV1", "AT&D2", "ATS12=2", "ATX1", "ATI"};
     for (int k = 0; k <= 9; ++k)
         expected.push_back("ATI" + std::to_string(k));
-    for (const char *c : {"AT+COPS?", "AT+CSQ", "ATD5551234"})
+    for (const char* c : {"AT+COPS?", "AT+CSQ", "ATD5551234"})
         expected.push_back(c);
     EXPECT_EQ(modem.Commands(), expected);
     EXPECT_EQ(modem.GuardTimeMs(), 40);
@@ -206,13 +206,13 @@ TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
 TEST_F(ModemFixture, BusyAndNoAnswerEndWithPlusesAndAth) {
     struct Case {
         vrxsim::ModemConfig::DialOutcome outcome;
-        const char *logged;
+        const char* logged;
     } cases[] = {
         {vrxsim::ModemConfig::DialOutcome::Busy, "BUSY"},
         {vrxsim::ModemConfig::DialOutcome::NoCarrier, "NO CARRIER"},
         {vrxsim::ModemConfig::DialOutcome::NoAnswer, "TIMEOUT!"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         vrxsim::ModemConfig config;
         config.dialOutcome = c.outcome;
         modem.Configure(config);

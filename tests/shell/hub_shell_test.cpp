@@ -25,11 +25,11 @@ using namespace vrx;
 
 namespace {
 
-QApplication &App() {
+QApplication& App() {
     static int argc = 1;
     static char name[] = "hub_shell_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
 
@@ -42,7 +42,7 @@ void LoadNumberedTexts() {
     SetLanguageTable(t);
 }
 
-std::string Grab(QWidget &w, const std::string &name) {
+std::string Grab(QWidget& w, const std::string& name) {
     std::string path = std::string(VRX20_SOURCE_DIR) + "/build-hub/shots/" + name + ".png";
     fs::create_directories(fs::path(path).parent_path());
     w.grab().save(QString::fromStdString(path));
@@ -65,7 +65,7 @@ protected:
         unsetenv("XDG_CONFIG_HOME");
         fs::remove_all(root);
     }
-    std::string Read(const fs::path &p) {
+    std::string Read(const fs::path& p) {
         std::string s;
         ReadWholeFile(p.string(), s);
         return s;
@@ -130,7 +130,7 @@ TEST(FileAssociation, ExecArgumentIsQuotedByTheDesktopEntryRules) {
         {"/x/100%/vrx20", "\"/x/100%%/vrx20\""},
         {"/x/new\nline", ""},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(QuoteDesktopExecArgument(c.in), c.out) << c.in;
     EXPECT_NE(DesktopEntryText("/home/a b/vrx20").find("\nExec=\"/home/a b/vrx20\" %f\n"), std::string::npos);
     EXPECT_NE(DesktopEntryText("/a").find("MimeType=application/x-vrx20;"), std::string::npos);
@@ -140,7 +140,7 @@ TEST(FileAssociation, ExecArgumentIsQuotedByTheDesktopEntryRules) {
 TEST_F(TempXdg, WritesEntryMimePackageAndDefaultWithoutTheTools) {
     test::RecordingUi ui;
     std::vector<std::vector<std::string>> calls;
-    auto noTools = [&](const std::vector<std::string> &argv) {
+    auto noTools = [&](const std::vector<std::string>& argv) {
         calls.push_back(argv);
         return 127;
     };
@@ -166,7 +166,7 @@ TEST_F(TempXdg, WritesEntryMimePackageAndDefaultWithoutTheTools) {
               (std::vector<std::string>{"xdg-mime", "default", "vrx20.desktop", "application/x-vrx20"}));
     // Each association confirms itself with text 2831 and names what was missing.
     ASSERT_EQ(ui.shown.size(), 2u);
-    for (const auto &m : ui.shown) {
+    for (const auto& m : ui.shown) {
         EXPECT_EQ(m.textId, 2831);
         EXPECT_EQ(m.captionId, 50);
         EXPECT_EQ(m.icon, MsgIcon::Information);
@@ -177,7 +177,7 @@ TEST_F(TempXdg, WritesEntryMimePackageAndDefaultWithoutTheTools) {
 TEST_F(TempXdg, LeavesTheDefaultToXdgMimeAndRefreshesTheRealMimeCache) {
     test::RecordingUi ui;
     bool realMime = false;
-    auto run = [&](const std::vector<std::string> &argv) {
+    auto run = [&](const std::vector<std::string>& argv) {
         if (argv[0] == "xdg-mime")
             return 0;
         int rc = RunTool(argv);
@@ -197,7 +197,7 @@ TEST_F(TempXdg, LeavesTheDefaultToXdgMimeAndRefreshesTheRealMimeCache) {
 TEST_F(TempXdg, AFolderThatCannotBeWrittenShowsTheFailure) {
     test::RecordingUi ui;
     WriteFileAtomic((root / "data").string(), "not a folder");
-    AssociateDataFiles("/usr/bin/vrx20", [](const std::vector<std::string> &) { return 0; });
+    AssociateDataFiles("/usr/bin/vrx20", [](const std::vector<std::string>&) { return 0; });
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].textId, 2832);
     EXPECT_EQ(ui.shown[0].captionId, 90);
@@ -208,7 +208,7 @@ TEST(AboutWindow, CaptionsAnimationLinksAndHighlights) {
     App();
     LoadNumberedTexts();
     std::vector<std::string> opened;
-    SetShellOpener([&](const std::string &t) { opened.push_back(t); });
+    SetShellOpener([&](const std::string& t) { opened.push_back(t); });
     TForm_oprogramu w;
     const QPoint base = w.Label2Base();
     w.show(); // activation
@@ -232,8 +232,8 @@ TEST(AboutWindow, CaptionsAnimationLinksAndHighlights) {
     EXPECT_EQ(w.Label2->pos(), base + QPoint(-6, -6));
 
     // Highlight: one link after the other stays highlighted until the picture.
-    auto bold = [](QLabel *l) { return l->font().bold(); };
-    auto colour = [](QLabel *l) { return l->palette().color(QPalette::WindowText); };
+    auto bold = [](QLabel* l) { return l->font().bold(); };
+    auto colour = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
     w.Image1MouseMove();
     EXPECT_FALSE(bold(w.Label2));
     w.LinkMouseMove(w.Label3);
@@ -242,7 +242,7 @@ TEST(AboutWindow, CaptionsAnimationLinksAndHighlights) {
     EXPECT_TRUE(bold(w.Label12));
     EXPECT_EQ(colour(w.Label3), QColor(179, 72, 66));
     w.Image1MouseMove();
-    for (QLabel *l : {w.Label2, w.Label3, w.Label12, w.Label13}) {
+    for (QLabel* l : {w.Label2, w.Label3, w.Label12, w.Label13}) {
         EXPECT_FALSE(bold(l));
         EXPECT_EQ(colour(l), QColor(0, 0, 255));
     }
