@@ -24,7 +24,7 @@ std::vector<std::string> creationOrder;
 // How to destroy each created window, in creation order.
 std::vector<std::function<void()>> destroyers;
 
-template <class Form> void Create(Form *&variable, const char *name) {
+template <class Form> void Create(Form*& variable, const char* name) {
     variable = new Form();
     creationOrder.emplace_back(name);
     destroyers.emplace_back([&variable] {
@@ -95,7 +95,7 @@ void DestroyForms() {
     }
 }
 
-const std::vector<std::string> &FormCreationOrder() {
+const std::vector<std::string>& FormCreationOrder() {
     return creationOrder;
 }
 

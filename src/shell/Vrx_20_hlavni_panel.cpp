@@ -17,11 +17,12 @@
 #include <QShortcut>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vrx {
 
-TForm1 *Form1 = nullptr;
+TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -66,8 +67,8 @@ QPixmap DrawDataFilePicture() {
     return QPixmap::fromImage(image);
 }
 
-QLabel *MakePicture(QWidget *parent, const char *name, const QImage &picture) {
-    auto *image = new QLabel(parent);
+QLabel* MakePicture(QWidget* parent, const char* name, const QImage& picture) {
+    auto* image = new QLabel(parent);
     image->setObjectName(name);
     image->setPixmap(QPixmap::fromImage(picture));
     image->setAlignment(Qt::AlignCenter);
@@ -76,8 +77,8 @@ QLabel *MakePicture(QWidget *parent, const char *name, const QImage &picture) {
     return image;
 }
 
-QAction *MakeItem(QObject *owner, QMenu *menu, const char *name, const char *caption) {
-    auto *item = new QAction(QString::fromUtf8(caption), owner);
+QAction* MakeItem(QObject* owner, QMenu* menu, const char* name, const char* caption) {
+    auto* item = new QAction(QString::fromUtf8(caption), owner);
     item->setObjectName(name);
     item->setEnabled(false);
     if (menu)
@@ -89,7 +90,7 @@ QAction *MakeItem(QObject *owner, QMenu *menu, const char *name, const char *cap
 
 // ------------------------------------------------------------------ status bar
 
-StatusPanelBar::StatusPanelBar(std::vector<int> widths, QWidget *parent) : QWidget(parent) {
+StatusPanelBar::StatusPanelBar(std::vector<int> widths, QWidget* parent) : QWidget(parent) {
     setObjectName("StatusBar1");
     for (int w : widths)
         panels_.push_back(Panel{w, {}, false});
@@ -120,7 +121,7 @@ QRect StatusPanelBar::PanelRect(int index) const {
     return QRect(left, 0, w, height());
 }
 
-void StatusPanelBar::SetPanelText(int index, const QString &text) {
+void StatusPanelBar::SetPanelText(int index, const QString& text) {
     if (index < 0 || index >= PanelCount())
         return;
     panels_[static_cast<size_t>(index)].text = text;
@@ -138,12 +139,12 @@ void StatusPanelBar::SetPanelDrawn(int index, bool drawnByOwner) {
 
 QSize StatusPanelBar::sizeHint() const {
     int w = 0;
-    for (auto &p : panels_)
+    for (auto& p : panels_)
         w += p.width;
     return {w, std::max(19, fontMetrics().height() + 5)};
 }
 
-void StatusPanelBar::paintEvent(QPaintEvent *) {
+void StatusPanelBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     for (int i = 0; i < PanelCount(); ++i) {
@@ -156,7 +157,7 @@ void StatusPanelBar::paintEvent(QPaintEvent *) {
         p.setPen(palette().color(QPalette::Light));
         p.drawLine(frame.bottomLeft(), frame.bottomRight());
         p.drawLine(frame.topRight(), frame.bottomRight());
-        const Panel &panel = panels_[static_cast<size_t>(i)];
+        const Panel& panel = panels_[static_cast<size_t>(i)];
         QRect inner = frame.adjusted(1, 1, -1, -1);
         p.save();
         p.setClipRect(inner);
@@ -171,32 +172,35 @@ void StatusPanelBar::paintEvent(QPaintEvent *) {
     }
 }
 
-void StatusPanelBar::mouseDoubleClickEvent(QMouseEvent *event) {
+void StatusPanelBar::mouseDoubleClickEvent(QMouseEvent* event) {
     emit doubleClicked();
     QWidget::mouseDoubleClickEvent(event);
 }
 
 // ----------------------------------------------------------------- main window
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8("Ovládání VRX 20"));
     CreateMenus();
     CreateClientArea();
     resize(632, 440);
     FormCreate();
+    ConnectDataFileCommands();
+    ConnectDownloadCommands();
+    ConnectRepairCommands();
     ConnectDeviceCommands();
 }
 
 void TForm1::CreateMenus() {
-    QMenuBar *bar = menuBar();
-    auto menu = [&](const char *name, const char *caption) {
-        QMenu *m = bar->addMenu(QString::fromUtf8(caption));
+    QMenuBar* bar = menuBar();
+    auto menu = [&](const char* name, const char* caption) {
+        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);
         return m;
     };
-    auto item = [&](QMenu *m, const char *name, const char *caption) {
+    auto item = [&](QMenu* m, const char* name, const char* caption) {
         return MakeItem(this, m, name, caption);
     };
 
@@ -228,7 +232,7 @@ void TForm1::CreateMenus() {
     Historiesoubordat1->menuAction()->setObjectName("Historiesoubordat1");
     // The recent-files items show bare paths; they stay hidden until the
     // history fills them.
-    QAction **files[] = {&File1, &File2, &File3, &File4, &File5, &File6, &File7, &File8};
+    QAction** files[] = {&File1, &File2, &File3, &File4, &File5, &File6, &File7, &File8};
     for (int i = 0; i < 8; ++i) {
         std::string name = "File" + std::to_string(i + 1);
         *files[i] = item(Historiesoubordat1, name.c_str(), name.c_str());
@@ -284,7 +288,7 @@ void TForm1::CreateMenus() {
     Servis1->addSeparator();
     Servisnifce = item(Servis1, "Servisnifce", "Servisní fce");
     Servisnifce->setCheckable(true);
-    for (QAction *a : {FunkcepodporovanHW1, Korekce1, KonstantahladinUI1, Vrobnslo1, Pepnutkanlu1,
+    for (QAction* a : {FunkcepodporovanHW1, Korekce1, KonstantahladinUI1, Vrobnslo1, Pepnutkanlu1,
                        TestkomunikaceRCLoop1, Vyslatpaketproresetnouze1, Servisnifce})
         a->setVisible(false);
 
@@ -323,12 +327,20 @@ void TForm1::CreateMenus() {
     Connect(Konec1, &TForm1::Konec1Click);
 }
 
-void TForm1::Connect(QAction *item, void (TForm1::*handler)()) {
+void TForm1::Connect(QAction* item, void (TForm1::*handler)()) {
     connect(item, &QAction::triggered, this, handler);
-    item->setEnabled(true);
+    // The data-file items wait for a loaded file; the loader enables them.
+    const auto waiting = DataFileItems();
+    if (std::find(waiting.begin(), waiting.end(), item) == waiting.end())
+        item->setEnabled(true);
     // Marks the item as one whose command is in the program (the hardware
     // options enable only such items).
     item->setProperty("vrxCommand", true);
+}
+
+std::array<QAction*, 9> TForm1::DataFileItems() const {
+    return {Energie1,     Informaceomen1, Zobrazitstatistiku1, Zobrazitintervaly1, Souhrn1, Oprava,
+            Casovyprubeh, Kvalita,        Exportprodatabzi1};
 }
 
 void TForm1::CreateClientArea() {
@@ -353,13 +365,13 @@ void TForm1::CreateClientArea() {
     ListView1->header()->resizeSection(1, 130);
     ListView1->header()->resizeSection(2, 110);
     connect(ListView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
+            [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
 
     Image1 = MakePicture(client_, "Image1", DrawDevicePicture(0, LargePictureSize));
     Image2 = MakePicture(client_, "Image2", DrawDevicePicture(1, SmallPictureSize));
     Image3 = MakePicture(client_, "Image3", DrawDevicePicture(2, SmallPictureSize));
     Image4 = MakePicture(client_, "Image4", DrawNoDevicePicture(LargePictureSize));
-    for (QLabel *image : {Image1, Image2, Image3, Image4}) {
+    for (QLabel* image : {Image1, Image2, Image3, Image4}) {
         image->installEventFilter(this);
         image->setCursor(Qt::PointingHandCursor);
     }
@@ -385,7 +397,7 @@ void TForm1::CreateClientArea() {
     StatusBar1 = new StatusPanelBar({50, 90, 100, 60, 50}, client_);
     StatusBar1->SetPanelDrawn(1, true);
     StatusBar1->SetPanelDrawn(4, true);
-    StatusBar1->DrawPanel = [this](QPainter &p, int panel, const QRect &r) {
+    StatusBar1->DrawPanel = [this](QPainter& p, int panel, const QRect& r) {
         StatusBar1DrawPanel(p, panel, r);
     };
     ImageList2 = {DrawIndicatorPicture(), DrawDataFilePicture()};
@@ -399,15 +411,14 @@ void TForm1::CreateClientArea() {
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
 }
 
-std::array<QAction *, 8> TForm1::FileItems() const {
+std::array<QAction*, 8> TForm1::FileItems() const {
     return {File1, File2, File3, File4, File5, File6, File7, File8};
 }
 
 void TForm1::FormCreate() {
     CentreOnScreen(this);
     // The data-file items wait for a loaded file; the loader enables them.
-    for (QAction *a : {Energie1, Informaceomen1, Zobrazitstatistiku1, Zobrazitintervaly1, Souhrn1, Oprava,
-                       Casovyprubeh, Kvalita, Exportprodatabzi1})
+    for (QAction* a : DataFileItems())
         a->setEnabled(false);
     KonstantahladinUI1->setVisible(false);
     commIndicator_ = false;
@@ -418,7 +429,7 @@ void TForm1::FormCreate() {
 
 void TForm1::FormActivate() {
     auto text = [](int id) { return QString::fromStdString(GetText(id)); };
-    auto caption = [&](QAction *item, int id, bool dots) {
+    auto caption = [&](QAction* item, int id, bool dots) {
         item->setText(dots ? text(id) + QStringLiteral("...") : text(id));
     };
     setWindowTitle(text(50));
@@ -490,7 +501,7 @@ void TForm1::FormActivate() {
     QPalette listColours = ListView1->palette();
     listColours.setColor(QPalette::Text, QColor(0x14, 0x14, 0x14));
     ListView1->setPalette(listColours);
-    for (QLabel *image : {Image1, Image2, Image3})
+    for (QLabel* image : {Image1, Image2, Image3})
         image->setToolTip(text(60));
     Image4->setToolTip(text(58));
     Label1->setText(text(59));
@@ -501,6 +512,9 @@ void TForm1::FormActivate() {
     SaveDialog1->setNameFilter(QtFileFilter(GetText(2002) + "|*.csv"));
     // The history, the device status and the data file named on the command
     // line are taken up here once their parts are in the program.
+    LoadFileHistory();
+    RefreshDeviceStatus();
+    OpenCommandLineFile();
     RefreshDeviceStatus();
 }
 
@@ -513,7 +527,7 @@ void TForm1::FormResize() {
     int barHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, client_->height() - barHeight, client_->width(), barHeight);
 
-    for (QLabel *image : {Image1, Image2, Image3})
+    for (QLabel* image : {Image1, Image2, Image3})
         image->move(W - 50 - image->width(), H - 80 - image->height());
     Image4->move(W - 50 - Image4->width(), H - 100 - Image4->height());
     Label1->move(W - 165, H - 100);
@@ -525,7 +539,7 @@ void TForm1::FormKeyDown() {
     StatusBar1->update();
 }
 
-void TForm1::SetStretched(QLabel *image, bool stretched) {
+void TForm1::SetStretched(QLabel* image, bool stretched) {
     image->setScaledContents(stretched);
 }
 
@@ -548,7 +562,7 @@ void TForm1::Image4MouseMove() {
     SetStretched(Image4, false);
 }
 
-void TForm1::StatusBar1DrawPanel(QPainter &painter, int panel, const QRect &rect) {
+void TForm1::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
     // `rect` is the panel's inside; the pictures sit at its top-left corner.
     if (panel == 1 && commIndicator_) {
         painter.drawPixmap(rect.left() + 1, rect.top(), ImageList2[0]);
@@ -569,7 +583,7 @@ void TForm1::SetCommIndicator(bool on) {
     StatusBar1->update(StatusBar1->PanelRect(1));
 }
 
-void TForm1::SetDataFileShown(bool shown, const std::string &path) {
+void TForm1::SetDataFileShown(bool shown, const std::string& path) {
     dataFileShown_ = shown;
     statusFilePath_ = path;
     StatusBar1->update(StatusBar1->PanelRect(4));
@@ -584,9 +598,10 @@ void TForm1::SetServiceMode(bool on) {
     QPalette listColours = ListView1->palette();
     listColours.setColor(QPalette::Base, colour);
     ListView1->setPalette(listColours);
-    for (QAction *a : {Pepnutkanlu1, Korekce1, Vrobnslo1, FunkcepodporovanHW1, KonstantahladinUI1,
+    for (QAction* a : {Pepnutkanlu1, Korekce1, Vrobnslo1, FunkcepodporovanHW1, KonstantahladinUI1,
                        TestkomunikaceRCLoop1, Vyslatpaketproresetnouze1})
         a->setVisible(on);
+    SetRepairServiceControls(on);
 }
 
 void TForm1::JazykClick() {
@@ -606,14 +621,14 @@ void TForm1::Konec1Click() {
     close();
 }
 
-void TForm1::showEvent(QShowEvent *event) {
+void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // A spontaneous show comes from the window system (a restored window).
     if (!event->spontaneous())
         FormActivate();
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+void TForm1::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
     FormClose();
     // Closing the main window ends the program, whatever other windows show.
@@ -621,12 +636,12 @@ void TForm1::closeEvent(QCloseEvent *event) {
     QCoreApplication::exit(0);
 }
 
-void TForm1::keyPressEvent(QKeyEvent *event) {
+void TForm1::keyPressEvent(QKeyEvent* event) {
     FormKeyDown();
     QMainWindow::keyPressEvent(event);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
         if (watched == client_)
@@ -647,7 +662,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonRelease:
         // The pictures lead to the device information, the no-device picture
         // and its label to the link window, as the menu items do.
-        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             break;
         if (watched == Image1 || watched == Image2 || watched == Image3)
             Informaceopstroji1->trigger();
@@ -655,7 +670,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
             Komunikace1->trigger();
         break;
     case QEvent::ContextMenu: {
-        auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         if (watched == client_)
             PopupMenu1->popup(menuEvent->globalPos());
         else if (watched == Image1 || watched == Image2 || watched == Image3)

@@ -31,17 +31,17 @@ namespace vrx {
 class StatusPanelBar : public QWidget {
     Q_OBJECT
 public:
-    StatusPanelBar(std::vector<int> widths, QWidget *parent);
+    StatusPanelBar(std::vector<int> widths, QWidget* parent);
 
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     int NominalWidth(int index) const;
     int PanelWidth(int index) const;
     QRect PanelRect(int index) const;
-    void SetPanelText(int index, const QString &text);
+    void SetPanelText(int index, const QString& text);
     QString PanelText(int index) const;
     void SetPanelDrawn(int index, bool drawnByOwner);
 
-    std::function<void(QPainter &painter, int index, const QRect &rect)> DrawPanel;
+    std::function<void(QPainter& painter, int index, const QRect& rect)> DrawPanel;
 
     QSize sizeHint() const override;
 
@@ -49,8 +49,8 @@ signals:
     void doubleClicked();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int Scaled(int nominal) const;
@@ -65,7 +65,7 @@ private:
 class TForm1 : public QMainWindow, public ActivatableForm {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TForm1(QWidget* parent = nullptr);
 
     // ---- The window itself.
     void FormCreate();
@@ -79,7 +79,7 @@ public:
     void Image2MouseMove();
     void Image3MouseMove();
     void Image4MouseMove();
-    void StatusBar1DrawPanel(QPainter &painter, int panel, const QRect &rect);
+    void StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect);
     // Shows or hides the service items and gives the window the service colour.
     void SetServiceMode(bool on);
 
@@ -87,7 +87,7 @@ public:
     // exchanges a frame) and the loaded data file of panel 4; each repaints
     // the status bar.
     void SetCommIndicator(bool on);
-    void SetDataFileShown(bool shown, const std::string &path = {});
+    void SetDataFileShown(bool shown, const std::string& path = {});
     bool CommIndicatorShown() const { return commIndicator_; }
     bool DataFileInStatusBar() const { return dataFileShown_; }
 
@@ -109,6 +109,11 @@ public:
     void FormClose();
 
     // ---- Menu "Měření" (measurement) and the device pictures' menu.
+    // (MainWindowDownload.cpp)
+    void Sthnoutdata1Click(); // also Sthnoutdata2 of the pictures' menu
+    void VyuitpamtiFLASH1Click();
+    // Connects the download commands; once, from the constructor.
+    void ConnectDownloadCommands();
 
     // ---- Menu "Funkce" (device functions).
     void Zastavit1Click(); // (MainWindowDevice.cpp; menu "Měření")
@@ -117,6 +122,31 @@ public:
     // ---- Menu "Aktuální hodnoty" (live values).
 
     // ---- Menu "Vyhodnocení" (data files and their evaluation) and the history.
+    // (MainWindowDataFiles.cpp)
+    void Vbrsouboru1Click();
+    void File1Click();
+    void File2Click();
+    void File3Click();
+    void File4Click();
+    void File5Click();
+    void File6Click();
+    void File7Click();
+    void File8Click();
+    void Informaceomen1Click();
+    void ListView1DblClick();
+    void Historie1Click();
+    void SkrytClick();
+    void ZobrazitClick();
+    void Vymazathistorii1Click();
+    // Fills File1..File8 and ListView1 from the recent-files history.
+    void LoadFileHistory();
+    // Connects the data-file commands and gives the loader the menu and the
+    // status bar; once, from the constructor.
+    void ConnectDataFileCommands();
+    // The activation's data file: opens CommandLineFile (only the first
+    // activation after a start with a command line has one) and then shows
+    // the header window.
+    void OpenCommandLineFile();
 
     // ---- Menu "Nastavení" (settings).
     void JazykClick();
@@ -125,6 +155,12 @@ public:
     // ---- Menu "Servis" (service).
     void ServisnifceClick();
     void Vyslatpaketproresetnouze1Click(); // (MainWindowDevice.cpp)
+    // (MainWindowRepair.cpp)
+    void OpravaClick();
+    // Enables the repair window's service controls in service mode.
+    void SetRepairServiceControls(bool on);
+    // Connects the repair command; once, from the constructor.
+    void ConnectRepairCommands();
 
     // ---- Menus "Nápověda" (help) and "Konec" (exit).
     void Konec1Click();
@@ -132,121 +168,125 @@ public:
     void Oprogramu1Click();
 
     // The recent-files items File1 .. File8 in order.
-    std::array<QAction *, 8> FileItems() const;
+    std::array<QAction*, 8> FileItems() const;
+    // The items that need a loaded data file: disabled at creation and left
+    // disabled by Connect; the loader enables them.
+    std::array<QAction*, 9> DataFileItems() const;
 
     // ---- Components.
-    QMenu *Men1;
-    QAction *Naprogramovat1;
-    QAction *Zastavit1;
-    QAction *Sthnoutdata1;
-    QAction *Informaceopstroji1;
-    QAction *VyuitpamtiFLASH1;
+    QMenu* Men1;
+    QAction* Naprogramovat1;
+    QAction* Zastavit1;
+    QAction* Sthnoutdata1;
+    QAction* Informaceopstroji1;
+    QAction* VyuitpamtiFLASH1;
 
-    QMenu *Funkce1;
-    QAction *Synchronizaceasu1;
-    QAction *Nastavenobrazovek1;
-    QAction *Definicesepnutrel1;
-    QAction *FunkceGSMGPRS1;
+    QMenu* Funkce1;
+    QAction* Synchronizaceasu1;
+    QAction* Nastavenobrazovek1;
+    QAction* Definicesepnutrel1;
+    QAction* FunkceGSMGPRS1;
 
-    QMenu *Aktulnhodnoty1;
-    QAction *Midlo1;
-    QAction *Histogramygraf1;
+    QMenu* Aktulnhodnoty1;
+    QAction* Midlo1;
+    QAction* Histogramygraf1;
 
-    QMenu *Vyhodnocen1;
-    QAction *Vbrsouboru1;
-    QMenu *Historiesoubordat1;
-    QAction *File1;
-    QAction *File2;
-    QAction *File3;
-    QAction *File4;
-    QAction *File5;
-    QAction *File6;
-    QAction *File7;
-    QAction *File8;
-    QAction *Informaceomen1;
-    QAction *Souhrn1;
-    QAction *Zobrazitstatistiku1;
-    QAction *Zobrazitintervaly1;
-    QAction *Casovyprubeh;
-    QAction *Energie1;
-    QAction *Kvalita;
-    QAction *Exportprodatabzi1;
+    QMenu* Vyhodnocen1;
+    QAction* Vbrsouboru1;
+    QMenu* Historiesoubordat1;
+    QAction* File1;
+    QAction* File2;
+    QAction* File3;
+    QAction* File4;
+    QAction* File5;
+    QAction* File6;
+    QAction* File7;
+    QAction* File8;
+    QAction* Informaceomen1;
+    QAction* Souhrn1;
+    QAction* Zobrazitstatistiku1;
+    QAction* Zobrazitintervaly1;
+    QAction* Casovyprubeh;
+    QAction* Energie1;
+    QAction* Kvalita;
+    QAction* Exportprodatabzi1;
 
-    QMenu *Nastaven1;
-    QAction *Komunikace1;
-    QAction *Parametry_kvality;
-    QAction *Vchozhodnotainku1;
-    QAction *Definicenapovhhladin1;
-    QAction *Definiceproudovchhladin1;
-    QAction *Jazyk;
-    QAction *Historie1;
-    QAction *Vymazathistorii1;
-    QAction *Asociovatsoubory1;
+    QMenu* Nastaven1;
+    QAction* Komunikace1;
+    QAction* Parametry_kvality;
+    QAction* Vchozhodnotainku1;
+    QAction* Definicenapovhhladin1;
+    QAction* Definiceproudovchhladin1;
+    QAction* Jazyk;
+    QAction* Historie1;
+    QAction* Vymazathistorii1;
+    QAction* Asociovatsoubory1;
 
-    QMenu *Servis1;
-    QAction *StaenFLASHdoBIN1;
-    QAction *StaenEEPROMdoBIN1;
-    QAction *StaenSRAMdoBIN1;
-    QAction *Aktualizacefirmwaru1;
-    QAction *FunkcepodporovanHW1;
-    QAction *Korekce1;
-    QAction *KonstantahladinUI1;
-    QAction *Vrobnslo1;
-    QAction *Oprava;
-    QAction *Pepnutkanlu1;
-    QAction *TestkomunikaceRCLoop1;
-    QAction *Vyslatpaketproresetnouze1;
-    QAction *Servisnifce;
+    QMenu* Servis1;
+    QAction* StaenFLASHdoBIN1;
+    QAction* StaenEEPROMdoBIN1;
+    QAction* StaenSRAMdoBIN1;
+    QAction* Aktualizacefirmwaru1;
+    QAction* FunkcepodporovanHW1;
+    QAction* Korekce1;
+    QAction* KonstantahladinUI1;
+    QAction* Vrobnslo1;
+    QAction* Oprava;
+    QAction* Pepnutkanlu1;
+    QAction* TestkomunikaceRCLoop1;
+    QAction* Vyslatpaketproresetnouze1;
+    QAction* Servisnifce;
 
-    QMenu *Npovda1;
-    QAction *Npovda2;
-    QAction *Oprogramu1;
+    QMenu* Npovda1;
+    QAction* Npovda2;
+    QAction* Oprogramu1;
 
-    QMenu *Konec;
-    QAction *Konec1;
+    QMenu* Konec;
+    QAction* Konec1;
 
-    QMenu *PopupMenu1; // the window's and the history list's
-    QAction *Skryt;
-    QAction *Zobrazit;
-    QMenu *PopupMenu2; // the device pictures'
-    QAction *Sthnoutdata2;
-    QAction *Informaceopstroji2;
-    QAction *Midlo2;
+    QMenu* PopupMenu1; // the window's and the history list's
+    QAction* Skryt;
+    QAction* Zobrazit;
+    QMenu* PopupMenu2; // the device pictures'
+    QAction* Sthnoutdata2;
+    QAction* Informaceopstroji2;
+    QAction* Midlo2;
 
-    StatusPanelBar *StatusBar1; // panels: port, indicator, identification, serial number, data file
-    QLabel *Image1;             // monitor of device version 0, 1, 2
-    QLabel *Image2;
-    QLabel *Image3;
-    QLabel *Image4; // no monitor answers
-    QLabel *Label1; // shown with Image4; leads to the link window
-    QTreeWidget *ListView1;
+    StatusPanelBar* StatusBar1; // panels: port, indicator, identification, serial number, data file
+    QLabel* Image1;             // monitor of device version 0, 1, 2
+    QLabel* Image2;
+    QLabel* Image3;
+    QLabel* Image4; // no monitor answers
+    QLabel* Label1; // shown with Image4; leads to the link window
+    QTreeWidget* ListView1;
     std::array<QPixmap, 2> ImageList2; // status panel 1 indicator, status panel 4 data file
-    QFileDialog *OpenDialog1;
-    QFileDialog *SaveDialog1;
-    QTimer *Timer1; // reconnect timer, 5000 ms, runs while no monitor answers
+    QFileDialog* OpenDialog1;
+    QFileDialog* SaveDialog1;
+    QTimer* Timer1; // reconnect timer, 5000 ms, runs while no monitor answers
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Connects an item to its handler and enables it. Items whose command is
-    // not connected stay disabled.
-    void Connect(QAction *item, void (TForm1::*handler)());
+    // Connects an item to its handler and enables it (a data-file item stays
+    // disabled until a file is loaded). Items whose command is not connected
+    // stay disabled.
+    void Connect(QAction* item, void (TForm1::*handler)());
 
 private:
     void CreateMenus();
     void CreateClientArea();
-    void SetStretched(QLabel *image, bool stretched);
+    void SetStretched(QLabel* image, bool stretched);
 
-    QWidget *client_;
-    QShortcut *serviceShortcut_;
+    QWidget* client_;
+    QShortcut* serviceShortcut_;
     bool commIndicator_ = false;
     bool dataFileShown_ = false;
     std::string statusFilePath_;
 };
 
-extern TForm1 *Form1;
+extern TForm1* Form1;
 
 } // namespace vrx
