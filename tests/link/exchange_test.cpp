@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ReplyFormTest,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ExchangeTest, LongFormLengthsOnTheWire) {
-    // The emulator's encoder, checked once against the bytes the Part names.
+    // The emulator's encoder, checked once against the bytes the protocol gives.
     vrxsim::Reply r;
     r.letters = "#F";
     r.form = vrxsim::ReplyForm::Long;
