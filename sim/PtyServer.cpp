@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace vrxsim {
@@ -37,60 +33,10 @@ PtyServer::PtyServer(Monitor &monitor) : monitor_(monitor) {}
 
 PtyServer::~PtyServer() {
     Stop();
-    if (master_ >= 0)
-        close(master_);
-    if (slave_ >= 0)
-        close(slave_);
-    for (int fd : wake_)
-        if (fd >= 0)
-            close(fd);
 }
 
 bool PtyServer::Open(std::string *error) {
-    if (master_ >= 0)
-        return true;
-    auto fail = [&](const char *what) {
-        if (error)
-            *error = std::string(what) + ": " + std::strerror(errno);
-        return false;
-    };
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0)
-        return fail("posix_openpt");
-    if (grantpt(master) != 0 || unlockpt(master) != 0) {
-        close(master);
-        return fail("grantpt");
-    }
-    char name[128];
-    if (ptsname_r(master, name, sizeof name) != 0) {
-        close(master);
-        return fail("ptsname");
-    }
-    int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) {
-        close(master);
-        return fail("open slave");
-    }
-    termios t{};
-    if (tcgetattr(slave, &t) == 0) {
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
-    }
-    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        close(slave);
-        close(master);
-        return fail("pipe");
-    }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    master_ = master;
-    slave_ = slave;
-    slavePath_ = name;
-    return true;
-}
-
-std::string PtyServer::PortName() const {
-    const std::string prefix = "/dev/";
-    return slavePath_.rfind(prefix, 0) == 0 ? slavePath_.substr(prefix.size()) : slavePath_;
+    return pty_.Open(error);
 }
 
 bool PtyServer::Start(std::string *error) {
@@ -108,17 +54,13 @@ void PtyServer::Serve() {
 
 void PtyServer::Stop() {
     stop_ = true;
-    if (wake_[1] >= 0) {
-        char b = 1;
-        [[maybe_unused]] ssize_t n = write(wake_[1], &b, 1);
-    }
+    pty_.Wake();
     if (thread_.joinable())
         thread_.join();
 }
 
 bool PtyServer::Pause(int ms) {
-    pollfd p{wake_[0], POLLIN, 0};
-    poll(&p, 1, ms);
+    pty_.WaitForWake(ms);
     return !stop_;
 }
 
@@ -128,7 +70,7 @@ bool PtyServer::PauseUntil(int64_t steadyNs) {
         if (left <= 0)
             return !stop_;
         timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
-        pollfd p{wake_[0], POLLIN, 0};
+        pollfd p{pty_.WakeReader(), POLLIN, 0};
         ppoll(&p, 1, &wait, nullptr);
         if (stop_)
             return false;
@@ -149,19 +91,7 @@ bool PtyServer::WritePaced(const std::vector<uint8_t> &bytes, int64_t startNs) {
 }
 
 bool PtyServer::WriteAll(const std::vector<uint8_t> &bytes) {
-    size_t done = 0;
-    while (done < bytes.size() && !stop_) {
-        ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        // The terminal's input buffer is full until the program reads.
-        pollfd p[2] = {{master_, POLLOUT, 0}, {wake_[0], POLLIN, 0}};
-        poll(p, 2, 100);
-    }
+    const size_t done = pty_.WriteAll(bytes.data(), bytes.size(), stop_);
     sent_ += done;
     return done == bytes.size();
 }
@@ -169,7 +99,7 @@ bool PtyServer::WriteAll(const std::vector<uint8_t> &bytes) {
 void PtyServer::Loop() {
     uint8_t buffer[4096];
     while (!stop_) {
-        pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        pollfd p[2] = {{pty_.Master(), POLLIN, 0}, {pty_.WakeReader(), POLLIN, 0}};
         int timeout = monitor_.ReceiverPending() ? PartialRequestTimeoutMs : -1;
         int ready = poll(p, 2, timeout);
         if (stop_)
@@ -183,14 +113,11 @@ void PtyServer::Loop() {
                 continue;
             break;
         }
-        if (p[1].revents & POLLIN) {
-            char drain[16];
-            while (read(wake_[0], drain, sizeof drain) > 0) {
-            }
-        }
+        if (p[1].revents & POLLIN)
+            pty_.DrainWake();
         if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
-        ssize_t n = read(master_, buffer, sizeof buffer);
+        ssize_t n = read(pty_.Master(), buffer, sizeof buffer);
         if (n <= 0) {
             // EIO while no slave is open (our own stays open, so this is rare).
             if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)

@@ -4,6 +4,7 @@
 // descriptor of its own open, so that the program may close and reopen the
 // port between attempts without the terminal going away.
 #include "sim/Monitor.h"
+#include "sim/PtyPair.h"
 
 #include <atomic>
 #include <string>
@@ -27,8 +28,8 @@ public:
     void Stop();
 
     // "/dev/pts/N", and the port name the program stores ("pts/N").
-    const std::string &SlavePath() const { return slavePath_; }
-    std::string PortName() const;
+    const std::string &SlavePath() const { return pty_.SlavePath(); }
+    std::string PortName() const { return pty_.PortName(); }
 
     // Answers no faster than a serial line of `baud` (10 bits a byte) carries
     // the request and then the reply, the reply's bytes paced as they would
@@ -48,10 +49,7 @@ private:
     bool Pause(int ms);                // false when stopped meanwhile
 
     Monitor &monitor_;
-    int master_ = -1;
-    int slave_ = -1;
-    int wake_[2] = {-1, -1};
-    std::string slavePath_;
+    PtyPair pty_;
     std::atomic<bool> stop_{false};
     std::atomic<uint32_t> baud_{0};
     std::atomic<uint64_t> received_{0}, sent_{0};

@@ -6,7 +6,6 @@
 #include "sim/Monitor.h"
 #include "sim/PtyServer.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -63,29 +62,11 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    // SIGINT and SIGTERM end the server; the serving thread must not take them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
     vrxsim::Monitor monitor;
     if (first == "--demo")
         DemoState(monitor.State());
     else
         monitor.State().clockFollowsHost = true;
     vrxsim::PtyServer server(monitor);
-    std::string error;
-    if (!server.Start(&error)) {
-        std::fprintf(stderr, "vrx20-sim: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("%s\n", server.SlavePath().c_str());
-    std::fflush(stdout);
-
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    server.Stop();
-    return 0;
+    return vrxsim::ServeUntilStopped("vrx20-sim", server);
 }

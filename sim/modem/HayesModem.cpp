@@ -3,11 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace vrxsim {
@@ -40,50 +36,11 @@ HayesModem::HayesModem(Monitor& remote) : remote_(remote) {}
 
 HayesModem::~HayesModem() {
     Stop();
-    if (master_ >= 0)
-        close(master_);
-    if (slave_ >= 0)
-        close(slave_);
-    for (int fd : wake_)
-        if (fd >= 0)
-            close(fd);
 }
 
 bool HayesModem::Start(std::string* error) {
-    auto fail = [&](const char* what) {
-        if (error)
-            *error = std::string(what) + ": " + std::strerror(errno);
+    if (!pty_.Open(error))
         return false;
-    };
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0)
-        return fail("posix_openpt");
-    char name[128];
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
-        close(master);
-        return fail("pseudo-terminal");
-    }
-    // Our own slave descriptor keeps the terminal alive while the program
-    // closes and reopens the port.
-    int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) {
-        close(master);
-        return fail("open slave");
-    }
-    termios t{};
-    if (tcgetattr(slave, &t) == 0) {
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
-    }
-    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        close(slave);
-        close(master);
-        return fail("pipe");
-    }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    master_ = master;
-    slave_ = slave;
-    slavePath_ = name;
     stop_ = false;
     thread_ = std::thread([this] { Loop(); });
     return true;
@@ -91,17 +48,9 @@ bool HayesModem::Start(std::string* error) {
 
 void HayesModem::Stop() {
     stop_ = true;
-    if (wake_[1] >= 0) {
-        char b = 1;
-        [[maybe_unused]] ssize_t n = write(wake_[1], &b, 1);
-    }
+    pty_.Wake();
     if (thread_.joinable())
         thread_.join();
-}
-
-std::string HayesModem::PortName() const {
-    const std::string prefix = "/dev/";
-    return slavePath_.rfind(prefix, 0) == 0 ? slavePath_.substr(prefix.size()) : slavePath_;
 }
 
 void HayesModem::Configure(const ModemConfig& config) {
@@ -139,8 +88,7 @@ int HayesModem::GuardTimeMs() const {
 }
 
 bool HayesModem::Pause(int ms) {
-    pollfd p{wake_[0], POLLIN, 0};
-    poll(&p, 1, ms);
+    pty_.WaitForWake(ms);
     return !stop_;
 }
 
@@ -348,17 +296,14 @@ void HayesModem::Loop() {
             else if (dataMode_ && remote_.ReceiverPending())
                 timeout = PartialRequestTimeoutMs;
         }
-        pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        pollfd p[2] = {{pty_.Master(), POLLIN, 0}, {pty_.WakeReader(), POLLIN, 0}};
         int ready = poll(p, 2, timeout);
         if (stop_)
             break;
         if (ready < 0 && errno != EINTR)
             break;
-        if (p[1].revents & POLLIN) {
-            char drain[16];
-            while (read(wake_[0], drain, sizeof drain) > 0) {
-            }
-        }
+        if (p[1].revents & POLLIN)
+            pty_.DrainWake();
         if (ready == 0) {
             std::lock_guard lock(mutex_);
             if (dataMode_ && pendingPlus_ == 3) {
@@ -376,7 +321,7 @@ void HayesModem::Loop() {
                 remote_.ResetReceiver();
             }
         } else if (ready > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-            ssize_t n = read(master_, buffer, sizeof buffer);
+            ssize_t n = read(pty_.Master(), buffer, sizeof buffer);
             if (n <= 0) {
                 if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
                     break;
@@ -402,18 +347,7 @@ void HayesModem::Loop() {
         for (const PendingOutput& o : out) {
             if (o.delayMs > 0 && !Pause(o.delayMs))
                 break;
-            size_t done = 0;
-            while (done < o.bytes.size() && !stop_) {
-                ssize_t n = write(master_, o.bytes.data() + done, o.bytes.size() - done);
-                if (n > 0) {
-                    done += static_cast<size_t>(n);
-                } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                    break;
-                } else {
-                    pollfd w[2] = {{master_, POLLOUT, 0}, {wake_[0], POLLIN, 0}};
-                    poll(w, 2, 100);
-                }
-            }
+            pty_.WriteAll(o.bytes.data(), o.bytes.size(), stop_);
         }
         out.clear();
     }

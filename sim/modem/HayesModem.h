@@ -8,6 +8,7 @@
 // followed by the guard time (S12, in 1/50 s) returns the modem to command
 // mode; "ATH" hangs up.
 #include "sim/Monitor.h"
+#include "sim/PtyPair.h"
 
 #include <atomic>
 #include <mutex>
@@ -46,8 +47,8 @@ public:
 
     void Configure(const ModemConfig& config);
     // "/dev/pts/N" and the port name the program uses ("pts/N").
-    const std::string& SlavePath() const { return slavePath_; }
-    std::string PortName() const;
+    const std::string& SlavePath() const { return pty_.SlavePath(); }
+    std::string PortName() const { return pty_.PortName(); }
 
     // Command lines received in command mode (without "AT" case changes, without CR).
     std::vector<std::string> Commands() const;
@@ -71,9 +72,7 @@ private:
     bool Pause(int ms);
 
     Monitor& remote_;
-    int master_ = -1, slave_ = -1;
-    int wake_[2] = {-1, -1};
-    std::string slavePath_;
+    PtyPair pty_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 

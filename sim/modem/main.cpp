@@ -9,7 +9,6 @@
 #include "sim/Monitor.h"
 #include "sim/modem/HayesModem.h"
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -32,26 +31,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // SIGINT and SIGTERM end the modem; its serving thread must not take them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
     vrxsim::Monitor monitor;
     monitor.State().clockFollowsHost = true;
     vrxsim::HayesModem modem(monitor);
     modem.Configure(config);
-    std::string error;
-    if (!modem.Start(&error)) {
-        std::fprintf(stderr, "vrx20-sim-modem: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("%s\n", modem.SlavePath().c_str());
-    std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    modem.Stop();
-    return 0;
+    return vrxsim::ServeUntilStopped("vrx20-sim-modem", modem);
 }
