@@ -1,14 +1,12 @@
 #include "datafile/Mapa.h"
 
 #include "datafile/DownloadGlobals.h"
-#include "datafile/Expres.h"
 #include "datafile/Stahovani.h"
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
@@ -70,9 +68,7 @@ TForm_mapa::TForm_mapa(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_mapa::BitBtn4Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SetUpDataFileSaveDialog(SaveDialog1);
+    SaveDialog1 = NewDataFileSaveDialog(this);
     RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
 
     FormCreate();
@@ -197,12 +193,8 @@ void TForm_mapa::BitBtn2Click() {
         const QTreeWidgetItem* item = ListView1->topLevelItem(b);
         DownloadSelection[static_cast<size_t>(b)] = item && item->isSelected() ? 1 : 0;
     }
-    const std::string path = RunSaveDialog ? RunSaveDialog() : std::string();
-    if (path.empty())
+    if (!DownloadToChosenFile(RunSaveDialog))
         return;
-    DataFileName = path;
-    if (Form_expres)
-        Form_expres->ShowModal();
     MapReady = 1;
 }
 

@@ -47,7 +47,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
 
 } // namespace
 
-void SetUpDataFileSaveDialog(QFileDialog* dialog) {
+QFileDialog* NewDataFileSaveDialog(QWidget* parent) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName("SaveDialog1");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix("vrx");
@@ -55,6 +57,7 @@ void SetUpDataFileSaveDialog(QFileDialog* dialog) {
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog->setOption(QFileDialog::ReadOnly, false);
     dialog->setSizeGripEnabled(true);
+    return dialog;
 }
 
 std::string RunDataFileSaveDialog(QFileDialog* dialog) {
@@ -62,6 +65,16 @@ std::string RunDataFileSaveDialog(QFileDialog* dialog) {
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().front().toStdString();
+}
+
+bool DownloadToChosenFile(const std::function<std::string()>& runSaveDialog) {
+    const std::string path = runSaveDialog ? runSaveDialog() : std::string();
+    if (path.empty())
+        return false;
+    DataFileName = path;
+    if (Form_expres)
+        Form_expres->ShowModal();
+    return true;
 }
 
 TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
@@ -122,9 +135,7 @@ TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_stahovani::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SetUpDataFileSaveDialog(SaveDialog1);
+    SaveDialog1 = NewDataFileSaveDialog(this);
     RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
 
     FormCreate();
@@ -207,13 +218,7 @@ void TForm_stahovani::BitBtn6Click() {
 
 void TForm_stahovani::Download(bool allBlocks) {
     DownloadSelection.fill(allBlocks ? 1 : 0);
-    const std::string path = RunSaveDialog ? RunSaveDialog() : std::string();
-    if (path.empty())
-        return;
-    DataFileName = path;
-    if (Form_expres)
-        Form_expres->ShowModal();
-    if (!DownloadDone)
+    if (!DownloadToChosenFile(RunSaveDialog) || !DownloadDone)
         return;
     // A download that did not end still offers its file, saying that it is
     // incomplete.

@@ -55,8 +55,14 @@ private:
 extern TForm_stahovani* Form_stahovani;
 
 // The save dialog of the download dialog and of the memory map: data files,
-// the overwrite question, an empty name to begin with.
+// the overwrite question, an empty name to begin with. New... creates it as
+// the window's child "SaveDialog1".
+QFileDialog* NewDataFileSaveDialog(QWidget* parent);
 std::string RunDataFileSaveDialog(QFileDialog* dialog);
-void SetUpDataFileSaveDialog(QFileDialog* dialog);
+
+// Asks for the data file with `runSaveDialog` (no file when it is empty) and
+// downloads into the chosen one in the download window. False when no file
+// was chosen.
+bool DownloadToChosenFile(const std::function<std::string()>& runSaveDialog);
 
 } // namespace vrx
