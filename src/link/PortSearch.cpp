@@ -1,7 +1,6 @@
 #include "link/PortSearch.h"
 
 #include "link/DeviceStatus.h"
-#include "link/FtApi.h"
 #include "link/IdentityCommands.h"
 #include "link/Modem.h"
 #include "link/Port.h"
@@ -9,8 +8,6 @@
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
-
-#include <algorithm>
 
 namespace vrx {
 
@@ -43,26 +40,16 @@ std::string DeviceStateText(uint8_t state) {
 void SearchUsbPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
     const std::string kept = CurrentPortName;
     ClosePort();
-    uint32_t attached = 0;
-    CountUsbDevices(attached);
-    uint32_t locations[MaxUsbDevices] = {};
-    uint32_t listed = MaxUsbDevices; // capacity in, number attached out
-    FT_STATUS status = FT_ListDevices(locations, &listed, FT_LIST_ALL | FT_OPEN_BY_LOCATION);
-    ProcessPendingEvents();
-    if (status == FT_OK) {
-        listed = std::min<uint32_t>(listed, MaxUsbDevices);
-        for (uint32_t i = 0; i < listed; ++i) {
+    std::vector<uint32_t> locations;
+    if (ListUsbLocations(locations)) {
+        for (const uint32_t location : locations) {
             LinkIsUsb = 1;
             if (PortSearchCancel)
                 break;
-            CurrentPortName = std::to_string(locations[i]);
-            if (OpenUsbPort(locations[i], 0) != 0)
+            CurrentPortName = std::to_string(location);
+            if (OpenUsbPort(location, 0) != 0)
                 continue;
-            FT_DEVICE type = 0;
-            uint32_t id = 0;
-            char serialNumber[16] = {}, description[64] = {};
-            FT_GetDeviceInfo(UsbDeviceHandle, &type, &id, serialNumber, description, nullptr);
-            description[sizeof description - 1] = 0;
+            const std::string description = OpenUsbDescription();
             view.showPort("USB(" + CurrentPortName + ")");
             ProcessPendingEvents();
             Identified who = Identify();

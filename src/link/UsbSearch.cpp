@@ -14,17 +14,32 @@ namespace vrx {
 
 uint8_t PortSearchBusy = 0;
 
-int FindUsbDevice() {
+bool ListUsbLocations(std::vector<uint32_t>& locations) {
     uint32_t attached = 0;
     CountUsbDevices(attached);
-
-    uint32_t locations[MaxUsbDevices] = {};
+    uint32_t listing[MaxUsbDevices] = {};
     uint32_t listed = MaxUsbDevices; // capacity in, number attached out
-    FT_STATUS status = FT_ListDevices(locations, &listed, FT_LIST_ALL | FT_OPEN_BY_LOCATION);
+    FT_STATUS status = FT_ListDevices(listing, &listed, FT_LIST_ALL | FT_OPEN_BY_LOCATION);
     ProcessPendingEvents();
     if (status != FT_OK)
+        return false;
+    locations.assign(listing, listing + std::min<uint32_t>(listed, MaxUsbDevices));
+    return true;
+}
+
+std::string OpenUsbDescription() {
+    FT_DEVICE type = 0;
+    uint32_t id = 0;
+    char serialNumber[16] = {}, description[64] = {};
+    FT_GetDeviceInfo(UsbDeviceHandle, &type, &id, serialNumber, description, nullptr);
+    description[sizeof description - 1] = 0;
+    return description;
+}
+
+int FindUsbDevice() {
+    std::vector<uint32_t> locations;
+    if (!ListUsbLocations(locations))
         return -1;
-    listed = std::min<uint32_t>(listed, MaxUsbDevices);
 
     // The candidates are opened in turn as the link; the serial port that
     // may be open now must not stay open behind them.
@@ -32,15 +47,11 @@ int FindUsbDevice() {
     PortSearchBusy = 1;
     const std::string kept = CurrentPortName;
     std::optional<uint32_t> answered;
-    for (uint32_t i = 0; i < listed; ++i) {
-        const uint32_t location = locations[i];
+    for (const uint32_t location : locations) {
         CurrentPortName = std::to_string(location);
         if (OpenUsbPort(location, 0) != 0)
             continue;
-        FT_DEVICE type = 0;
-        uint32_t id = 0;
-        char serialNumber[16] = {}, description[64] = {};
-        FT_GetDeviceInfo(UsbDeviceHandle, &type, &id, serialNumber, description, nullptr);
+        OpenUsbDescription();
         ShowSearchLabel("USB(" + CurrentPortName + ")");
         ProcessPendingEvents();
         uint16_t deviceSerial = 0;

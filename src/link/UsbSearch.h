@@ -3,11 +3,21 @@
 // bridge the program's link.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vrx {
 
 // Location ids examined by a search at most.
 constexpr size_t MaxUsbDevices = 64;
+
+// The location ids of the attached bridges, at most MaxUsbDevices of them.
+// False when the bridges cannot be listed. Pending events are handled after
+// the listing.
+bool ListUsbLocations(std::vector<uint32_t>& locations);
+
+// The description the bridge open as the link gives of itself.
+std::string OpenUsbDescription();
 
 // 1 while a port search runs (FindUsbDevice, the link window's search):
 // timers skip their tick meanwhile.
