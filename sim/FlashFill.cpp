@@ -20,6 +20,24 @@ FlashImage FillFlash(MonitorState& state, const Measurement& m, int startBlock) 
         k.quantityFlags[static_cast<size_t>(q)] = 1;
     k.interval = static_cast<uint16_t>(m.intervalSeconds);
     k.memoryMode = m.memoryMode;
+    // The set-up the recording was programmed with: its start, texts and
+    // voltage mode.
+    k.startDay = static_cast<uint8_t>(m.start.day);
+    k.startMonth = static_cast<uint8_t>(m.start.month);
+    k.startYear = static_cast<uint8_t>(m.start.year - 2000);
+    k.startHour = static_cast<uint8_t>(m.start.hour);
+    k.startMinute = static_cast<uint8_t>(m.start.minute);
+    k.startSecond = static_cast<uint8_t>(m.start.second);
+    k.startMode = m.startMode;
+    k.clockSync = m.clockSync;
+    k.phaseFlag = m.phaseFlag;
+    auto copyText = [](std::array<uint8_t, 20>& field, const std::string& text) {
+        field.fill(0);
+        std::copy_n(text.begin(), std::min(text.size(), field.size() - 1), field.begin());
+    };
+    copyText(k.name, m.texts[0]);
+    copyText(k.note, m.texts[1]);
+    copyText(k.operatorName, m.texts[2]);
     return image;
 }
 
