@@ -50,11 +50,16 @@ int64_t LocalSeconds() { return static_cast<int64_t>(std::floor(GetClock().Now()
 
 bool WaitSeconds(int n, bool processEvents, const std::function<bool()>& cancel) {
     Clock& c = GetClock();
-    const int64_t target = LocalSeconds() + (n > 0 ? n : 1);
+    const int seconds = n > 0 ? n : 1;
+    const int64_t target = LocalSeconds() + seconds;
+    // The local time can jump back (end of summer time, a clock set by
+    // hand); the wait then still ends when the monotonic clock has run for
+    // the longest time the wait can take, not an hour later.
+    const int64_t deadline = c.MonotonicMs() + (static_cast<int64_t>(seconds) + 1) * 1000;
     for (;;) {
         if (cancel && cancel())
             return false;
-        if (LocalSeconds() >= target)
+        if (LocalSeconds() >= target || c.MonotonicMs() >= deadline)
             return true;
         if (processEvents)
             ProcessPendingEvents();

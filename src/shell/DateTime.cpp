@@ -75,8 +75,10 @@ bool DecodeDateTime(double value, DateTimeParts& out) {
     double frac = std::fabs(value - days);
     int64_t ms = static_cast<int64_t>(std::llround(frac * 86400000.0));
     if (ms >= 86400000) {
+        // Rounded up to midnight: the next calendar day, which is one whole
+        // day later also before 1899-12-30 (day -1 is 12-29, day 0 is 12-30).
         ms -= 86400000;
-        days += value >= 0 ? 1 : -1;
+        days += 1;
     }
     CivilFromDays(static_cast<int64_t>(days) + kEpochOffset, out.year, out.month, out.day);
     out.hour = static_cast<int>(ms / 3600000);
@@ -87,7 +89,10 @@ bool DecodeDateTime(double value, DateTimeParts& out) {
 }
 
 int DayOfWeek(double value) {
-    int64_t days = static_cast<int64_t>(std::floor(value));
+    // The date part is the whole days towards zero: before 1899-12-30 the
+    // time of day is a positive fraction after a negative day (-1.25 is
+    // 12-29 06:00).
+    int64_t days = static_cast<int64_t>(std::trunc(value));
     // 1899-12-30 was a Saturday (7).
     int64_t r = ((days % 7) + 7 + 6) % 7; // 0 = Sunday
     return static_cast<int>(r) + 1;

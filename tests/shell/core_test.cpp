@@ -65,6 +65,29 @@ TEST(DateTime, EncodesAndDecodesClassLibraryDays) {
     EXPECT_EQ(DayOfWeek(36526.0), 7); // 2000-01-01 was a Saturday
 }
 
+// Before 1899-12-30 the time of day is a positive fraction after a negative
+// whole day; a time that rounds up to midnight moves to the next calendar day.
+TEST(DateTime, ValuesBeforeTheEpochAndMidnightRounding) {
+    struct Case {
+        double value;
+        int year, month, day, hour;
+    } cases[] = {
+        {-1.25, 1899, 12, 29, 6},
+        {-1.0 - (86400000.0 - 0.2) / 86400000.0, 1899, 12, 30, 0}, // 12-29 23:59:59.9998
+        {-(86400000.0 - 0.2) / 86400000.0, 1899, 12, 31, 0},       // 12-30 23:59:59.9998
+        {36526.0 + (86400000.0 - 0.2) / 86400000.0, 2000, 1, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        DateTimeParts p;
+        ASSERT_TRUE(DecodeDateTime(c.value, p));
+        EXPECT_EQ((std::array<int, 5>{p.year, p.month, p.day, p.hour, p.minute}),
+                  (std::array<int, 5>{c.year, c.month, c.day, c.hour, 0}));
+    }
+    EXPECT_EQ(DayOfWeek(-1.25), 6); // 1899-12-29 was a Friday
+    EXPECT_EQ(DayOfWeek(-7.5), 7);
+}
+
 TEST(TextCodec, Windows1250RoundTripsCzechAndDegreeSign) {
     std::string cp = "\xB0" "C \xE8" "e\x9Atina";
     std::string utf = Cp1250ToUtf8(cp);
@@ -115,5 +138,23 @@ TEST(Clock, FakeClockRunsWaitsInstantly) {
     EXPECT_GE(fake.TotalSleptMs(), 2990);
     EXPECT_LE(fake.TotalSleptMs(), 3010);
     EXPECT_FALSE(WaitMs(1000, false, [] { return true; }));
+    SetClock(nullptr);
+}
+
+// A local time that jumps back an hour (end of summer time) while waiting
+// for whole seconds does not make the wait last an hour.
+TEST(Clock, WaitSecondsSurvivesTheLocalTimeJumpingBack) {
+    FakeClock fake(45000.0);
+    SetClock(&fake);
+    bool jumped = false;
+    EXPECT_TRUE(WaitSeconds(2, false, [&] {
+        if (!jumped && fake.TotalSleptMs() >= 500) {
+            fake.SetNow(fake.Now() - 1.0 / 24);
+            jumped = true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(jumped);
+    EXPECT_LE(fake.TotalSleptMs(), 3010);
     SetClock(nullptr);
 }

@@ -146,6 +146,38 @@ TEST_F(LanguageLoad, AFreshStartNamesTheShippedEnglishFile) {
     EXPECT_EQ(GetText(2), "Edit");
 }
 
+// The shipped English file: every id from 1 to the last parses, nothing
+// stops the walk, and a fresh start (no jazyk.r20) comes up with it.
+TEST_F(LanguageLoad, AFreshStartComesUpWithTheWholeShippedEnglishFile) {
+    constexpr size_t kEnglishTexts = 2851;
+    const std::string english = std::string(VRX20_SOURCE_DIR) + "/lang/english.lng";
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(english, bytes));
+    const LanguageParseResult parsed = ParseLanguageFile(bytes);
+    EXPECT_FALSE(parsed.stoppedAtError) << "stopped at line " << parsed.errorLine;
+    EXPECT_EQ(parsed.table.texts.size(), kEnglishTexts);
+    EXPECT_EQ(parsed.table.name, "English");
+    for (size_t k = 0; k < parsed.table.ids.size(); ++k)
+        ASSERT_EQ(parsed.table.ids[k], std::to_string(k + 1));
+
+    test::RecordingUi ui;
+    setenv("VRX20_DATA", VRX20_SOURCE_DIR, 1);
+    ASSERT_FALSE(FileExists(Home("jazyk.r20")));
+    const auto r = LoadLanguageFile();
+    EXPECT_EQ(r.status, LanguageLoadStatus::Loaded);
+    EXPECT_TRUE(ui.shown.empty()); // no parser message
+    EXPECT_EQ(Read(Home("jazyk.r20")), r.path);
+    EXPECT_TRUE(fs::equivalent(r.path, english));
+    EXPECT_TRUE(LanguageLoaded());
+    EXPECT_EQ(CurrentLanguage().texts.size(), kEnglishTexts);
+    EXPECT_EQ(GetText(80), "Language");
+    EXPECT_EQ(LanguageLabelText(r.name), "Language (English)");
+    // The next start loads the same file through the stored choice.
+    ClearLanguage();
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::Loaded);
+    EXPECT_EQ(GetText(63), "Page");
+}
+
 TEST_F(LanguageLoad, TheStoredChoiceIsLoadedAndTheLabelShowsTheName) {
     const std::string file = dir_ + "/cestina.lng";
     std::string bytes = "#\xC8"
