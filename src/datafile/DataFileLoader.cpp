@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <new>
 #include <sys/stat.h>
 
@@ -93,6 +94,25 @@ void RepaintStatus() {
 void SetChooseFileEnabled(bool enabled) {
     if (menu)
         menu->SetChooseFileEnabled(enabled);
+}
+
+// A language text with its places %1, %2 ... filled in.
+std::string FillText(int id, std::initializer_list<std::string> values) {
+    std::string text = GetText(id);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const size_t k = static_cast<size_t>(text[i + 1] - '1');
+            if (k < values.size()) {
+                out += *(values.begin() + k);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 std::string JoinQuantityNames(const std::vector<int>& quantities, const DataFileHeader& h) {
@@ -440,16 +460,13 @@ bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, boo
 }
 
 void ReportImpossibleDate(const std::string& path, const DecodeOutcome& outcome, int32_t count) {
-    std::string text = "Record " + std::to_string(outcome.badRecord + 1) + " of " + std::to_string(count) +
-                       " in \"" + FileTitleOf(path) + "\" has an impossible date or time (" +
-                       DescribeRecordStamp(outcome.badStamp) +
-                       "): its memory slot is erased or was written only in part. The file was not loaded; "
-                       "the data loaded before stays as it was.";
+    std::string text = FillText(2493, {std::to_string(outcome.badRecord + 1), std::to_string(count),
+                                       FileTitleOf(path), DescribeRecordStamp(outcome.badStamp)});
     if (!repairHook) {
         ShowMessageText(42, text, MsgIcon::Error);
         return;
     }
-    text += "\n\nOpen the file in the repair window, where such records can be dropped?";
+    text += "\n\n" + GetText(2494);
     if (ShowMessageText(42, text, MsgIcon::Error, BtnYes | BtnNo, 0) == MsgAnswer::Yes && repairHook)
         repairHook(path);
 }
@@ -507,11 +524,7 @@ int32_t OpenDataFile(std::string path) {
         } else {
             const std::vector<int> odd = OddQuantityFlags(header);
             if (!odd.empty())
-                ShowMessageText(42,
-                                "The header of \"" + FileTitleOf(path) +
-                                    "\" marks quantities with flag values other than 0 and 1 (" +
-                                    JoinQuantityNames(odd, header) +
-                                    "). Only a flag of 1 means recorded, so these quantities are not read.",
+                ShowMessageText(42, FillText(2495, {FileTitleOf(path), JoinQuantityNames(odd, header)}),
                                 MsgIcon::Warning);
             if (loadCheck) {
                 loadCheck->ShowLoadCheck();
@@ -532,8 +545,7 @@ int32_t OpenDataFile(std::string path) {
     } catch (const std::bad_alloc&) {
         if (loadCheck && !headerOnly)
             loadCheck->CloseLoadCheck();
-        ShowMessageText(42, "There is not enough memory to load \"" + FileTitleOf(path) + "\".",
-                        MsgIcon::Error);
+        ShowMessageText(42, FillText(2496, {FileTitleOf(path)}), MsgIcon::Error);
         RepaintStatus();
         return -1;
     }

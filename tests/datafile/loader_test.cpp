@@ -53,6 +53,13 @@ protected:
     RecordingMenu menu;
 };
 
+// Gives one id of the installed language table a wording with places.
+void SetText(int id, const std::string& text) {
+    LanguageTable t = CurrentLanguage();
+    t.texts[static_cast<size_t>(id - 1)] = text;
+    SetLanguageTable(std::move(t), true);
+}
+
 // A measurement of the given quantities with `count` records, ten minutes apart.
 Measurement Make(std::vector<int> quantities, int count) {
     Measurement m;
@@ -356,6 +363,8 @@ TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
     bad.halfWrittenRecords = {0};
     const std::string half = Write("half.vrx", bad);
 
+    // The message comes from the language table with its places filled.
+    SetText(2493, "Record %1 of %2 in %3 (%4).");
     std::vector<std::string> repaired;
     for (bool withHook : {false, true}) {
         SetRepairWindowHook(withHook ? RepairWindowHook([&](const std::string& p) { repaired.push_back(p); })
@@ -366,8 +375,10 @@ TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
             EXPECT_EQ(OpenDataFile(path), -1);
             ASSERT_EQ(ui.shown.size(), 1u);
             EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
-            EXPECT_NE(ui.shown[0].text.find("Record " + std::to_string(record) + " of 300"),
-                      std::string::npos);
+            EXPECT_EQ(ui.shown[0].text.find("Record " + std::to_string(record) + " of 300 in " +
+                                            std::filesystem::path(path).filename().string() + " ("),
+                      0u);
+            EXPECT_EQ(ui.shown[0].text.find("T2494") != std::string::npos, withHook);
             EXPECT_EQ(ui.shown[0].buttons, withHook ? unsigned(BtnYes | BtnNo) : unsigned(BtnOk));
             EXPECT_FALSE(check.visible);
             EXPECT_FALSE(DataFileLoading());
@@ -406,10 +417,11 @@ TEST_F(LoaderTest, FlagsOtherThanOneAreReportedAndNotRead) {
     std::vector<uint8_t> bytes = vrxsim::BuildDataFile(m);
     // Mark I1pru with 2: the records do not carry it, and it is not read.
     bytes[HeaderOffset::QuantityFlags + I1pru] = 2;
+    SetText(2495, "%1: %2");
     ASSERT_EQ(OpenDataFile(WriteBytes("odd.vrx", bytes)), 0);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].icon, MsgIcon::Warning);
-    EXPECT_NE(ui.shown[0].text.find("I1pru = 2"), std::string::npos);
+    EXPECT_EQ(ui.shown[0].text, "odd.vrx: I1pru = 2");
     EXPECT_EQ(LoadedData().RecordCount, 4);
     EXPECT_FALSE(LoadedData().Quantity(I1pru));
     EXPECT_EQ(check.rows[5], " U1 U2 ");
