@@ -127,7 +127,12 @@ void AddToFileHistory(const std::string &path) {
 
     std::string content;
     content += listShown ? '1' : '0';
-    content += "\r\n" + path + "\r\n";
+    content += "\r\n";
+    // A file name may hold a line break, which the line format cannot carry:
+    // written, it would split into two bogus entries. Such a path is left
+    // out; the option line and the older paths are still written.
+    if (path.find_first_of("\r\n") == std::string::npos)
+        content += path + "\r\n";
     int copied = 0;
     for (const std::string &line : old.paths) {
         if (copied == FileHistorySlots - 1)

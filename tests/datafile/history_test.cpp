@@ -74,6 +74,17 @@ TEST_F(HistoryTest, PathsCompareExactly) {
     EXPECT_EQ(HistoryText(), Lines("0", {lower, upper}));
 }
 
+TEST_F(HistoryTest, APathWithALineBreakDoesNotSplitIntoEntries) {
+    const std::string a = File("a.vrx");
+    AddToFileHistory(a);
+    // Linux allows line breaks in file names; the history's lines cannot
+    // carry them.
+    const std::string broken = File("two\nlines.vrx");
+    AddToFileHistory(broken);
+    EXPECT_EQ(HistoryText(), Lines("0", {a}));
+    EXPECT_EQ(ReadFileHistory().rows.size(), 1u);
+}
+
 TEST_F(HistoryTest, EmptyOrDamagedHistoryIsTreatedAsEmptyAndRewritten) {
     const std::string a = File("a.vrx"), b = File("b.vrx");
     for (const std::string &damaged :
