@@ -73,19 +73,23 @@ CommandResult ReadReply(uint8_t *into, size_t count, uint8_t ShowErrors) {
 
 // Purges the link and writes the frame: the bytes written, or -1 when the
 // driver failed (the link is then closed).
-long WriteRequest(size_t size, uint8_t ShowErrors) {
+long WriteRequest(const uint8_t *frame, size_t size, uint8_t ShowErrors) {
     if (LinkIsUsb) {
         if (CheckFtStatus(FT_Purge(UsbDeviceHandle, FT_PURGE_RX | FT_PURGE_TX), ShowErrors) != 0)
             return -1;
         uint32_t written = 0;
-        if (CheckFtStatus(FT_Write(UsbDeviceHandle, RequestBuffer, static_cast<uint32_t>(size), &written),
+        if (CheckFtStatus(FT_Write(UsbDeviceHandle, frame, static_cast<uint32_t>(size), &written),
                           ShowErrors) != 0)
             return -1;
         return written;
     }
     SerialPurge(SerialPortHandle, true, true);
-    return static_cast<long>(SerialWrite(SerialPortHandle, RequestBuffer, size));
+    return static_cast<long>(SerialWrite(SerialPortHandle, frame, size));
 }
+
+// Counts the exchanges that got past the re-entry check, so that the end of
+// an exchange can tell whether another one ran while its events were handled.
+unsigned exchangesStarted = 0;
 
 // Waits on the calendar clock until its seconds count has moved past
 // `seconds` (at most one second), without letting window events run.
@@ -119,9 +123,18 @@ CommandResult SendCommand(uint8_t ShowErrors) {
     if (ExchangeBusy)
         return -1;
 
+    // The request as the caller left it. The window events let run below may
+    // start an exchange of their own (before this one is marked busy) or try
+    // one that is refused after its command wrote its request: either would
+    // overwrite RequestBuffer, so the frame sent is this copy.
+    uint8_t frame[RequestBufferSize];
+    std::memcpy(frame, RequestBuffer, sizeof frame);
+
     SetCommIndicator(0);
     ProcessPendingEvents();
+    std::memcpy(RequestBuffer, frame, sizeof frame);
     ExchangeBusy = 1;
+    ++exchangesStarted;
 
     if (OpenPort() != 0) {
         if (ShowErrors)
@@ -140,6 +153,7 @@ CommandResult SendCommand(uint8_t ShowErrors) {
     RequestBuffer[n - 1] = static_cast<uint8_t>(checksum >> 8);
     RequestBuffer[n] = static_cast<uint8_t>(checksum);
     const size_t frameSize = static_cast<size_t>(n) + 1;
+    std::memcpy(frame, RequestBuffer, frameSize);
 
     SetCommIndicator(1);
     ProcessPendingEvents();
@@ -164,7 +178,7 @@ CommandResult SendCommand(uint8_t ShowErrors) {
         previousStart = LocalSeconds();
         previousBusy = false;
 
-        long written = WriteRequest(frameSize, ShowErrors);
+        long written = WriteRequest(frame, frameSize, ShowErrors);
         if (written < 0)
             continue;
         if (static_cast<size_t>(written) < frameSize) {
@@ -195,9 +209,22 @@ CommandResult SendCommand(uint8_t ShowErrors) {
         break;
     }
 
+    std::memcpy(RequestBuffer, frame, frameSize); // as sent, whatever a refused request wrote
     ExchangeBusy = 0;
     SetCommIndicator(0);
+    // The caller unpacks ReplyBuffer after this returns; an exchange started
+    // by the events handled here would leave its own reply there instead, so
+    // this exchange's reply is put back afterwards.
+    uint8_t keptReply[ReplyBufferSize];
+    const int keptDataLength = ReplyDataLength;
+    const unsigned startedBefore = exchangesStarted;
+    std::memcpy(keptReply, ReplyBuffer, sizeof keptReply);
     ProcessPendingEvents();
+    if (exchangesStarted != startedBefore) {
+        std::memcpy(ReplyBuffer, keptReply, sizeof keptReply);
+        std::memcpy(RequestBuffer, frame, frameSize);
+        ReplyDataLength = keptDataLength;
+    }
     return result;
 }
 

@@ -302,6 +302,30 @@ TEST_F(ExchangeTest, RequestDuringAnExchangeIsRefusedAtOnce) {
     EXPECT_EQ(monitor.RequestLog().size(), 1u);
 }
 
+// A window event handled inside an exchange may run a command of its own: at
+// the first event point (before the exchange is marked busy) it runs, at the
+// second it is refused after its command wrote its request, and at the end it
+// runs again. None of them may change the request that goes out or the reply
+// that the interrupted command then unpacks.
+TEST_F(ExchangeTest, CommandsRunFromEventsLeaveTheRunningExchangeIntact) {
+    std::vector<CommandResult> inner;
+    bool inside = false;
+    ui.onEvents = [&] {
+        if (inside || inner.size() >= 3)
+            return;
+        inside = true;
+        inner.push_back(Exchange("t?"));
+        inside = false;
+    };
+    ASSERT_EQ(Exchange("??"), 0);
+    EXPECT_EQ(inner, (std::vector<CommandResult>{0, -1, 0}));
+    EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"t?", "??", "t?"}));
+    EXPECT_EQ(monitor.RequestLog()[1].request.frame, Bytes({4, '?', '?', 0x00, 0x7E}));
+    EXPECT_EQ(ReplyBuffer[1], '?');
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(ReplyBuffer + 3), 3), "VRX");
+    EXPECT_EQ(std::vector<uint8_t>(RequestBuffer, RequestBuffer + 5), Bytes({4, '?', '?', 0x00, 0x7E}));
+}
+
 TEST_F(ExchangeTest, DroppedLinkGivesNoReply) {
     Fault f;
     f.kind = Fault::Kind::DropLink;
