@@ -110,6 +110,10 @@ HeaderStatus DecodeHeader(std::span<const uint8_t> bytes, DataFileHeader &out) {
 }
 
 HeaderStatus ReadDataFileHeader(const std::string &path, DataFileHeader &out, uint64_t *fileSize) {
+    // A named pipe would block the opening until a writer comes.
+    struct stat before {};
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return HeaderStatus::CannotOpen;
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
         return HeaderStatus::CannotOpen;

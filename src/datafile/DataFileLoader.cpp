@@ -437,6 +437,11 @@ public:
 
 bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, bool& tooLarge) {
     tooLarge = false;
+    // Only a regular file is opened: opening a named pipe would wait for a
+    // writer and hang the program.
+    struct stat before {};
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace vrx::test {
 namespace {
@@ -131,6 +132,12 @@ TEST_F(LoaderTest, RefusesWhatIsNoDataFileAndKeepsTheLoadedOne) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, "T42"); // plain message
     EXPECT_EQ(OpenDataFile(dir_), -1);  // a folder
+    // A named pipe is refused at once instead of waiting for a writer.
+    const std::string pipe = Path("pipe.vrx");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(OpenDataFile(pipe), -1);
+    DataFileHeader header;
+    EXPECT_EQ(ReadDataFileHeader(pipe, header), HeaderStatus::CannotOpen);
 
     ui.shown.clear();
     CommandLineFile = "something";
