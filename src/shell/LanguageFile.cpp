@@ -140,8 +140,16 @@ LanguageLoadResult LoadLanguageFile() {
         path.pop_back();
 
     if (path.empty() || !FileExists(path)) {
-        // The language file is looked for in the program's folder.
-        path = ProgramDir() + FileNamePart(path);
+        // The language file is looked for in the program's folder, then among
+        // the language files shipped with the program (an installed program
+        // keeps them in its data folder, not in the settings folder).
+        const std::string name = FileNamePart(path);
+        path = ProgramDir() + name;
+        if (!FileExists(path) && !name.empty()) {
+            const std::string shipped = FindDataFile("lang/" + name);
+            if (!shipped.empty() && FileExists(shipped))
+                path = shipped;
+        }
         if (!FileExists(path)) {
             result.status = LanguageLoadStatus::FileNotFound;
             result.path = path;

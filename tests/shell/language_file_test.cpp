@@ -218,6 +218,29 @@ TEST_F(LanguageLoad, AFileMovedAwayIsFoundInTheProgramFolder) {
     EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::Loaded);
 }
 
+// An installed program keeps its language files in the data folder, not in
+// the settings folder: a choice whose file is gone finds the shipped file of
+// that name there.
+TEST_F(LanguageLoad, AFileMovedAwayIsFoundAmongTheShippedLanguageFiles) {
+    Write(dir_ + "/data/lang/cestina.lng", "#Cesky\r\n1=Soubor\r\n2=Upravy\r\n");
+    Write(Home("jazyk.r20"), "/opt/old-version/lang/cestina.lng");
+    const auto r = LoadLanguageFile();
+    EXPECT_EQ(r.status, LanguageLoadStatus::Loaded);
+    EXPECT_EQ(r.path, dir_ + "/data/lang/cestina.lng");
+    EXPECT_EQ(GetText(1), "Soubor");
+
+    // A copy in the program folder still comes first.
+    Write(Home("cestina.lng"), "#Cesky\r\n1=Z programove slozky\r\n");
+    EXPECT_EQ(LoadLanguageFile().path, Home("cestina.lng"));
+    EXPECT_EQ(GetText(1), "Z programove slozky");
+
+    // A name found nowhere loads nothing.
+    ClearLanguage();
+    Write(Home("jazyk.r20"), "/opt/old-version/lang/none.lng");
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::FileNotFound);
+    EXPECT_FALSE(LanguageLoaded());
+}
+
 TEST_F(LanguageLoad, AMissingFileKeepsThePreviousTable) {
     Write(Home("l.lng"), "#X\r\n1=kept text here\r\n");
     Write(Home("jazyk.r20"), Home("l.lng"));
