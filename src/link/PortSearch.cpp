@@ -129,6 +129,10 @@ int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<F
 void TakeFoundPort(const FoundPort& row) {
     CurrentPortName = row.port.substr(0, PortNameFieldSize);
     LinkIsUsb = DeriveLinkIsUsb();
+    // The user has just chosen a port that answered: the status refresh
+    // identifies on it again, also when the port stored at start was a
+    // silent serial port (the refresh had then turned to USB bridges only).
+    TryConfiguredPort = 1;
     if (!LinkIsUsb)
         LinkBaudRate = row.baud;
     SaveConfig();

@@ -46,6 +46,7 @@ std::string DeviceStateText(uint8_t state);
 // Makes a row the link: the port name (at most 10 characters, the stored
 // field), its baud rate for a serial port, config.r20 written, the link
 // opened (a link that does not open is opened again by the next exchange).
+// The status refresh tries the chosen port first again (TryConfiguredPort 1).
 void TakeFoundPort(const FoundPort& row);
 
 // The main window's status panels 0, 2 and 3 for the link: after a

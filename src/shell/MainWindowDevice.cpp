@@ -211,6 +211,11 @@ void TForm1::Oprogramu1Click() {
 }
 
 void TForm1::FormCloseQuery() {
+    // A dial-up in progress (the window is closed from inside its pending
+    // events) is asked to stop at its next check, so that it does not go on
+    // dialling for up to a minute behind a closed window.
+    if (DialUpBusy)
+        DialAbort = 1;
     if (!ModemConnected || !Form_konec)
         return;
     Form_konec->show();

@@ -5,6 +5,7 @@
 #include "link/DeviceStatus.h"
 #include "link/Modem.h"
 #include "link/Port.h"
+#include "link/PortSearch.h"
 #include "link/PortWindow.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
@@ -245,4 +246,61 @@ TEST_F(MainWindowDevice, LinkCheckWithTheMonitorOffShowsTheFailureThenTheLinkWin
     EXPECT_TRUE(linkWindowShown);
     EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
     EXPECT_TRUE(Form1->Timer1->isActive());
+}
+
+TEST_F(MainWindowDevice, ChosenSerialPortIsIdentifiedAgainAfterASilentStart) {
+    // The stored serial port was silent at start: refreshes look for USB only.
+    StoreConfig(silentPty.PortName());
+    Start();
+    ASSERT_EQ(TryConfiguredPort, 0);
+    ASSERT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
+
+    // The user picks the answering serial port in the link window.
+    FoundPort row;
+    row.port = pty.PortName();
+    row.baud = 250000;
+    TakeFoundPort(row);
+    Form1->RefreshDeviceStatus();
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_EQ(Panel(0), pty.PortName());
+    EXPECT_EQ(Panel(2), "VRX20 portable ");
+    EXPECT_EQ(CurrentPortName, pty.PortName());
+}
+
+TEST_F(MainWindowDevice, ClosingDuringADialUpStopsIt) {
+    vrxsim::Monitor far;
+    vrxsim::HayesModem modem{far};
+    vrxsim::ModemConfig config;
+    config.dialOutcome = vrxsim::ModemConfig::DialOutcome::NoAnswer;
+    modem.Configure(config);
+    ASSERT_TRUE(modem.Start());
+    StoreConfig(silentPty.PortName());
+    Start();
+    ModemView view;
+    view.clearLog = [] {};
+    view.addLogLine = [](const std::string&) {};
+    view.enableDial = [](bool) {};
+    view.setPacketLengthText = [](const std::string&) {};
+    view.setPacketLength = [](int) {};
+    view.focusPacketLength = [] {};
+    // The window is closed while the dial-up waits for the dial result.
+    bool closed = false;
+    ui->onEvents = [&] {
+        if (!closed && modem.Received().find("ATD") != std::string::npos) {
+            closed = true;
+            Form1->close();
+        }
+    };
+    const int64_t slept = clock.TotalSleptMs();
+    EXPECT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), -1);
+    ui->onEvents = nullptr;
+    EXPECT_TRUE(closed);
+    // Without the stop it would wait out six dial reads, 5 s apart.
+    EXPECT_LT(clock.TotalSleptMs() - slept, 2 * 5000);
+    EXPECT_EQ(ModemConnected, 0);
+    EXPECT_FALSE(PortOpen);
+    modem.Stop();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
