@@ -73,7 +73,11 @@ void TForm_expres::FormActivate() {
         return;
     started_ = true;
     ended_ = false;
-    QTimer::singleShot(0, this, [this] { DownloadToDataFile(); });
+    QTimer::singleShot(0, this, [this] {
+        // Closed before its event loop came round: this showing downloads nothing.
+        if (isVisible())
+            DownloadToDataFile();
+    });
 }
 
 void TForm_expres::DownloadToDataFile() {

@@ -72,6 +72,10 @@ bool DownloadToChosenFile(const std::function<std::string()>& runSaveDialog) {
     if (path.empty())
         return false;
     DataFileName = path;
+    // A download window that closes without running its download must not
+    // leave the outcome of an earlier download to be read as this one's.
+    DownloadDone = 0;
+    DownloadIncomplete = 0;
     if (Form_expres)
         Form_expres->ShowModal();
     return true;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace vrx::test {
 namespace {
 
@@ -143,6 +145,55 @@ TEST_F(DownloadTest, HeaderFromTheMonitor) {
     EXPECT_EQ(h.extremes[10].day, 7);
     EXPECT_EQ(h.extremes[10].year, 9);
     EXPECT_EQ(file.size(), DataFileHeaderSize + 10 * 18);
+}
+
+// The header's bytes where they stand: the download stamp from the
+// computer's clock, the start in the file's order (hour first), the ranges,
+// the constant 1 at 242 and the zero gaps.
+TEST_F(DownloadTest, HeaderBytesWhereTheyStand) {
+    Fill(MakeMeasurement(6, 10));
+    monitor.Edit([](MonitorState& s) {
+        auto& k = s.commands.settings;
+        k.startHour = 7, k.startMinute = 8, k.startSecond = 9;
+        k.startDay = 21, k.startMonth = 11, k.startYear = 24;
+        k.startMode = 3;
+        k.interval = 0x0384;
+        k.phaseFlag = 1;
+        k.memoryMode = 1;
+        const std::string name = "Twenty characters!!!"; // fills the field, no zero
+        std::copy(name.begin(), name.end(), k.name.begin());
+        s.commands.ranges.recNominalVoltage = 230.0f;
+        s.commands.ranges.recCurrents = {50.0f, 60.0f, 70.0f, 5.0f};
+    });
+    clock.SetNow(45000.0 + (13 * 3600 + 14 * 60 + 15) / 86400.0 + 0.2 / 86400.0); // 15.3.2023 13:14:15
+    Choose({0});
+    ASSERT_EQ(Download(), DownloadOutcome::Complete);
+    const Bytes f = ReadAll(Out());
+    ASSERT_GE(f.size(), DataFileHeaderSize);
+    auto at = [&](size_t o, size_t n) { return Bytes(f.begin() + static_cast<long>(o), f.begin() + static_cast<long>(o + n)); };
+    auto f32 = [&](size_t o) {
+        float v;
+        std::memcpy(&v, f.data() + o, 4);
+        return v;
+    };
+    EXPECT_EQ(at(17, 6), (Bytes{15, 3, 23, 13, 14, 15}));
+    EXPECT_FLOAT_EQ(f32(23), 230.0f);
+    EXPECT_FLOAT_EQ(f32(27), 50.0f);
+    EXPECT_EQ(f[31], 1);
+    EXPECT_EQ(at(33, 6), Bytes(6, 0));
+    EXPECT_EQ(at(39, 6), (Bytes{7, 8, 9, 21, 11, 24}));
+    EXPECT_EQ(f[45], 3);
+    EXPECT_EQ(at(46, 2), (Bytes{0x84, 0x03}));
+    EXPECT_EQ(f[79], 1);
+    EXPECT_EQ(at(83, 20), Bytes(std::begin("Twenty characters!!!"), std::begin("Twenty characters!!!") + 20));
+    EXPECT_FLOAT_EQ(f32(143), 50.0f);
+    EXPECT_FLOAT_EQ(f32(147), 60.0f);
+    EXPECT_FLOAT_EQ(f32(151), 70.0f);
+    EXPECT_FLOAT_EQ(f32(155), 5.0f);
+    EXPECT_EQ(at(163, 79), Bytes(79, 0));
+    EXPECT_EQ(f[242], 1);
+    EXPECT_EQ(at(247, 248), Bytes(248, 0));
+    EXPECT_EQ(f[1001], 1);
 }
 
 // Chunks of whole records at the packet length, the last one cut to the

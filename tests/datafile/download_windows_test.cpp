@@ -262,5 +262,46 @@ TEST_F(DownloadWindowsTest, CancelButtonCancelsAndThenCloses) {
     EXPECT_NE(Form_expres->Memo1->toPlainText().toStdString().find(GetText(2226)), std::string::npos);
 }
 
+// The stop button asks first (Yes, No, Cancel; No the default) and sends
+// "S0" only on Yes; the dialog's values are not read again.
+TEST_F(DownloadWindowsTest, StopButtonAsksAndStopsOnlyOnYes) {
+    FillPartly();
+    TForm_stahovani& dialog = *Form_stahovani;
+    for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Cancel, MsgAnswer::Yes}) {
+        ui.shown.clear();
+        ui.answers = {answer};
+        monitor.ClearLog();
+        dialog.BitBtn4Click();
+        // On Yes the mode command reports its outcome itself.
+        ASSERT_EQ(ui.shown.size(), answer == MsgAnswer::Yes ? 2u : 1u);
+        EXPECT_EQ(ui.shown[0].textId, 552);
+        EXPECT_EQ(ui.shown[0].captionId, 553);
+        EXPECT_EQ(ui.shown[0].buttons, unsigned(BtnYes | BtnNo | BtnCancel));
+        EXPECT_EQ(ui.shown[0].defaultButton, 1);
+        EXPECT_EQ(ui.shown[0].icon, MsgIcon::Information);
+        const auto letters = monitor.RequestLetters();
+        EXPECT_EQ(letters, answer == MsgAnswer::Yes ? std::vector<std::string>{"S0"} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(monitor.Snapshot().deviceState, 0);
+}
+
+// A download window closed before its download began: no download, and the
+// outcome of the download before is not taken for this one's (no question).
+TEST_F(DownloadWindowsTest, WindowClosedBeforeItsDownloadAsksNothing) {
+    FillPartly();
+    TForm_stahovani& dialog = *Form_stahovani;
+    DownloadDone = 1;
+    DownloadIncomplete = 0;
+    dialog.RunSaveDialog = [this] {
+        QTimer::singleShot(0, Form_expres, [] { Form_expres->BitBtn1->click(); });
+        return chosenFile_;
+    };
+    monitor.ClearLog();
+    dialog.BitBtn5Click();
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(DownloadDone, 0);
+    EXPECT_FALSE(std::filesystem::exists(Out()));
+}
+
 } // namespace
 } // namespace vrx::test
