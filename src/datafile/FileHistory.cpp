@@ -153,8 +153,8 @@ void AddToFileHistory(const std::string &path) {
         changedHook();
 }
 
-bool ClearFileHistory() {
-    return WriteFileAtomic(FileHistoryPath(), listShown ? "1\r\n" : "0\r\n");
+bool ClearFileHistory(std::string *error) {
+    return WriteFileAtomic(FileHistoryPath(), listShown ? "1\r\n" : "0\r\n", error);
 }
 
 } // namespace vrx

@@ -47,8 +47,8 @@ FileHistoryView ReadFileHistory();
 void AddToFileHistory(const std::string &path);
 
 // Writes a history holding only the option line. False when it cannot be
-// written (the old file then stays).
-bool ClearFileHistory();
+// written (the old file then stays); `error` receives the system's reason.
+bool ClearFileHistory(std::string *error = nullptr);
 
 // The option of the history list (the check mark of the main window's
 // history item).

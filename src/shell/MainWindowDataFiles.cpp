@@ -6,6 +6,7 @@
 #include "datafile/FileHistory.h"
 #include "datafile/Hlavicka.h"
 #include "shell/Globals.h"
+#include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "shell/UiHooks.h"
 #include "shell/Vrx_20_hlavni_panel.h"
@@ -202,7 +203,14 @@ void TForm1::ZobrazitClick() {
 
 void TForm1::Vymazathistorii1Click() {
     SetHistoryListShown(Historie1->isChecked());
-    ClearFileHistory();
+    std::string error;
+    if (!ClearFileHistory(&error)) {
+        // The old history stays; the user learns that it was not cleared.
+        std::string text = GetText(2497);
+        if (!error.empty())
+            text += "\n\n" + error;
+        ShowMessageText(69, text, MsgIcon::Error);
+    }
     LoadFileHistory();
 }
 

@@ -142,6 +142,17 @@ TEST_F(MainWindowTest, ListSwitchStoresTheOption) {
     ReadWholeFile(FileHistoryPath(), text);
     EXPECT_EQ(text, "0\r\n");
     EXPECT_EQ(Form1->ListView1->topLevelItemCount(), 0);
+    ui.shown.clear();
+
+    // A history that cannot be rewritten (its name is taken by a folder) is
+    // reported instead of passing for cleared.
+    std::filesystem::remove(FileHistoryPath());
+    std::filesystem::create_directory(FileHistoryPath());
+    Form1->Vymazathistorii1Click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].captionId, 69);
+    EXPECT_EQ(ui.shown[0].text.rfind("T2497", 0), 0u);
+    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
 }
 
 } // namespace
