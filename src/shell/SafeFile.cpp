@@ -15,10 +15,20 @@ AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 bool AtomicFileWriter::Open(const std::string& target) {
     Abandon();
     target_ = target;
+    // A settings file that is a symbolic link is written where the link
+    // points, and the link stays: renaming over the link itself would
+    // replace it by a plain file and leave the linked file stale.
+    struct stat link{};
+    if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path real = std::filesystem::canonical(target, ec);
+        if (!ec)
+            target_ = real.string();
+    }
     written_ = 0;
     failed_ = false;
     error_.clear();
-    temp_ = target + ".XXXXXX.part";
+    temp_ = target_ + ".XXXXXX.part";
     std::vector<char> name(temp_.begin(), temp_.end());
     name.push_back('\0');
     fd_ = mkstemps(name.data(), 5);
@@ -30,7 +40,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
     temp_ = name.data();
     // Keep the target's permissions when it exists, else the usual 0644.
     struct stat st{};
-    mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    mode_t mode = stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     fchmod(fd_, mode);
     return true;
 }

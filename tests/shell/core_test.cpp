@@ -126,6 +126,25 @@ TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoStrayFile) {
     std::filesystem::remove_all(dir);
 }
 
+// A settings file kept as a symbolic link (to a shared folder, say) is
+// written where the link points; the link stays a link.
+TEST(SafeFile, WritingThroughASymbolicLinkKeepsTheLink) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vrx_link_" + std::to_string(getpid()));
+    fs::create_directories(dir / "shared");
+    const std::string real = (dir / "shared" / "jazyk.r20").string();
+    const std::string link = (dir / "jazyk.r20").string();
+    ASSERT_TRUE(WriteFileAtomic(real, "old"));
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(WriteFileAtomic(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile(real, content));
+    EXPECT_EQ(content, "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), fs::directory_iterator{}), 1);
+    fs::remove_all(dir);
+}
+
 TEST(SafeFile, SplitLinesDropsOnlyTheCarriageReturn) {
     EXPECT_EQ(SplitLines("a\r\nbc\nd"), (std::vector<std::string>{"a", "bc", "d"}));
     EXPECT_EQ(SplitLines("x\n\n"), (std::vector<std::string>{"x", ""}));
