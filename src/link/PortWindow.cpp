@@ -271,6 +271,12 @@ void TForm_port::Button1Click() {
     const int index = Seznam->indexOfTopLevelItem(item);
     if (index < 0 || static_cast<size_t>(index) >= rows_.size())
         return;
+    // A direct link chosen while a modem call is up replaces the call: the
+    // modem hangs up first, so that no call stays up behind the new link.
+    if (ModemConnected) {
+        ModemView view = MakeModemView();
+        HangUpModem(view);
+    }
     TakeFoundPort(rows_[static_cast<size_t>(index)]);
     ShowLinkInStatusBar();
     accept();

@@ -156,7 +156,9 @@ void TForm1::Timer1Timer() {
 void TForm1::FormDblClick() {
     if (LinkActivityRunning())
         return;
-    if (PortOpen)
+    // The check starts on a fresh link, except under a modem call: closing
+    // the modem's port would end the call, so the monitor is asked over it.
+    if (PortOpen && !ModemConnected)
         ClosePort();
     uint16_t serial = 0;
     uint8_t state = 0, further = 0;

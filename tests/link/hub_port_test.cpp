@@ -243,3 +243,28 @@ TEST_F(PortSearchFixture, ModemPageDialsKeepsTheCallAndHangsUp) {
     EXPECT_EQ(modem.HangUps(), 1);
     modem.Stop();
 }
+
+TEST_F(PortSearchFixture, OkOnADirectLinkDuringAModemCallHangsUpFirst) {
+    vrxsim::Monitor far;
+    vrxsim::HayesModem modem{far};
+    ASSERT_TRUE(modem.Start());
+    TForm_port w;
+    w.show(); // finds the bridge 4113
+    ASSERT_EQ(w.Seznam->topLevelItemCount(), 1);
+    w.ComboBox1->setEditText(QString::fromStdString(modem.PortName()));
+    w.ComboBox2->setEditText("5551234");
+    w.BitBtn2Click();
+    ASSERT_EQ(ModemConnected, 1);
+
+    w.Seznam->setCurrentItem(w.Seznam->topLevelItem(0));
+    w.Button1Click();
+    EXPECT_EQ(ModemConnected, 0);
+    EXPECT_EQ(modem.HangUps(), 1);
+    EXPECT_EQ(CurrentPortName, "4113");
+    EXPECT_EQ(LinkIsUsb, 1);
+    // The link window searches again at its next showing.
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.Seznam->topLevelItemCount(), 1);
+    modem.Stop();
+}
