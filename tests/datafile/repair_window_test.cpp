@@ -1,6 +1,7 @@
 // The repair window as its user meets it: a damaged file is scanned on
 // activation, the corrections are chosen, the copy is written and offered
 // for loading.
+#include "support/Screenshot.h"
 #include "datafile/DataFileLoader.h"
 #include "datafile/Oprava.h"
 #include "shell/Format.h"
@@ -119,10 +120,7 @@ TEST_F(RepairWindowTest, ScanShowsTheDamageAndTheCopyIsWrittenAndOffered) {
     EXPECT_EQ(form_->DateTimePicker4->time(), QTime(18, 30));
     EXPECT_TRUE(ui.shown.empty());
 
-    if (const char* shots = getenv("VRX20_SCREENSHOT_DIR")) {
-        QApplication::processEvents(); // lets the layout place the label shown by the scan
-        form_->grab().save(QString::fromStdString(std::string(shots) + "/repair_window.png"));
-    }
+    vrx::test::SaveScreenshot(*form_, "repair_window");
 
     form_->CheckBox2->setChecked(true);
     target_ = (dir_ / "repaired.vrx").string();

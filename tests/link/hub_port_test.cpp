@@ -1,6 +1,7 @@
 // The link window's port search over emulated USB bridges and two
 // pseudo-terminals offered as serial ports, choosing a row, and the search's
 // refusal during a modem call.
+#include "support/Screenshot.h"
 #include "datafile/DownloadGlobals.h"
 #include "link/Modem.h"
 #include "link/Port.h"
@@ -159,7 +160,7 @@ TEST_F(PortSearchFixture, SerialSearchListsBothTerminalsAndStoresTheChosenOne) {
     EXPECT_EQ(Column(w, 3), (std::vector<std::string>{"7", "40000", "1234"}));
     EXPECT_EQ(Column(w, 4), (std::vector<std::string>{"T1418", "T1418", "T1419"}));
     EXPECT_EQ(Column(w, 1)[1], (dir / "dev/ttyUSB0").string());
-    w.grab().save(VRX20_SOURCE_DIR "/build-hub/shots/link.png");
+    vrx::test::SaveScreenshot(w, "link");
     // The silent port was tried at both baud rates.
     EXPECT_EQ(silent.RequestLetters().size(), 2u);
     EXPECT_EQ(CurrentPortName, "ttyS0");
@@ -229,7 +230,7 @@ TEST_F(PortSearchFixture, ModemPageDialsKeepsTheCallAndHangsUp) {
     EXPECT_FALSE(w.BitBtn2->isEnabled());
     EXPECT_TRUE(w.Memo1->toPlainText().contains("CONNECT 9600"));
     EXPECT_TRUE(w.Memo1->toPlainText().contains("VRX20 far away"));
-    w.grab().save(VRX20_SOURCE_DIR "/build-hub/shots/link-modem.png");
+    vrx::test::SaveScreenshot(w, "link-modem");
 
     // Storing the number keeps the call; the book then offers it.
     w.SpeedButton1Click();

@@ -2,6 +2,7 @@
 // start on the stored port, on a USB bridge found by the search, with no
 // monitor at all (the reconnect timer finds it later), a failed options read,
 // the device commands, and the closing sequence during a modem call.
+#include "support/Screenshot.h"
 #include "link/DeviceStatus.h"
 #include "link/Modem.h"
 #include "link/Port.h"
@@ -116,7 +117,7 @@ TEST_F(MainWindowDevice, StartsOnTheStoredPortWithIdentityAndPicture) {
     EXPECT_FALSE(Form1->Timer1->isActive());
     EXPECT_EQ(HardwareOptions[4], 1);
     EXPECT_EQ(TryConfiguredPort, 1);
-    Form1->grab().save(VRX20_SOURCE_DIR "/build-hub/shots/mainwindow.png");
+    vrx::test::SaveScreenshot(*Form1, "mainwindow");
 
     // Help opens the page shipped with the program.
     std::vector<std::string> opened;

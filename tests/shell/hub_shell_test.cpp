@@ -1,5 +1,6 @@
 // The closing, about and copy-progress windows, the about animation and the
 // file association (desktop entry, MIME package and default application).
+#include "support/Screenshot.h"
 #include "shell/AboutAnimation.h"
 #include "shell/FileAssociation.h"
 #include "shell/Globals.h"
@@ -42,12 +43,6 @@ void LoadNumberedTexts() {
     SetLanguageTable(t);
 }
 
-std::string Grab(QWidget& w, const std::string& name) {
-    std::string path = std::string(VRX20_SOURCE_DIR) + "/build-hub/shots/" + name + ".png";
-    fs::create_directories(fs::path(path).parent_path());
-    w.grab().save(QString::fromStdString(path));
-    return path;
-}
 
 class TempXdg : public ::testing::Test {
 protected:
@@ -223,7 +218,7 @@ TEST(AboutWindow, CaptionsAnimationLinksAndHighlights) {
     for (int i = 0; i < 5; ++i)
         w.Timer1Timer();
     EXPECT_EQ(w.Label2->pos(), base + QPoint(-5, -5));
-    Grab(w, "about");
+    vrx::test::SaveScreenshot(w, "about");
     w.hide();
     EXPECT_FALSE(w.Timer1->isActive());
     // Shown again: the name goes on from where it stopped.
@@ -265,7 +260,7 @@ TEST(ClosingAndCopyWindows, LookAndProgressState) {
     k.show();
     k.Label1->setText("Closing the modem call ...");
     k.ProgressBar1->setValue(35);
-    Grab(k, "closing");
+    vrx::test::SaveScreenshot(k, "closing");
 
     TForm_procenta p;
     p.ProgressBar1->setValue(50);
