@@ -201,12 +201,8 @@ TEST_F(MainWindowDevice, FailedOptionsReadKeepsTheOldOptionsAndTheTimer) {
     EXPECT_TRUE(ui->shown.empty());
 }
 
-TEST_F(MainWindowDevice, ExitDuringAModemCallHangsUpThroughTheClosingWindow) {
-    vrxsim::Monitor far;
-    vrxsim::HayesModem modem{far};
-    ASSERT_TRUE(modem.Start());
-    StoreConfig(silentPty.PortName());
-    Start();
+// A modem view that shows nothing: these tests look at the modem's line.
+ModemView QuietModemView() {
     ModemView view;
     view.clearLog = [] {};
     view.addLogLine = [](const std::string&) {};
@@ -214,6 +210,16 @@ TEST_F(MainWindowDevice, ExitDuringAModemCallHangsUpThroughTheClosingWindow) {
     view.setPacketLengthText = [](const std::string&) {};
     view.setPacketLength = [](int) {};
     view.focusPacketLength = [] {};
+    return view;
+}
+
+TEST_F(MainWindowDevice, ExitDuringAModemCallHangsUpThroughTheClosingWindow) {
+    vrxsim::Monitor far;
+    vrxsim::HayesModem modem{far};
+    ASSERT_TRUE(modem.Start());
+    StoreConfig(silentPty.PortName());
+    Start();
+    ModemView view = QuietModemView();
     ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), 0);
     const size_t before = modem.Received().size();
 
@@ -278,13 +284,7 @@ TEST_F(MainWindowDevice, ClosingDuringADialUpStopsIt) {
     ASSERT_TRUE(modem.Start());
     StoreConfig(silentPty.PortName());
     Start();
-    ModemView view;
-    view.clearLog = [] {};
-    view.addLogLine = [](const std::string&) {};
-    view.enableDial = [](bool) {};
-    view.setPacketLengthText = [](const std::string&) {};
-    view.setPacketLength = [](int) {};
-    view.focusPacketLength = [] {};
+    ModemView view = QuietModemView();
     // The window is closed while the dial-up waits for the dial result.
     bool closed = false;
     ui->onEvents = [&] {
