@@ -3,6 +3,7 @@
 // arrays exactly for the recorded quantities, a record count that follows from
 // the size, phase angles in [0, 360) and record times that are real dates.
 #include "datafile/DataFileLoader.h"
+#include "shell/DateTime.h"
 
 #include <cmath>
 #include <cstddef>
@@ -42,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!(angles[i] >= 0.0f && angles[i] < 360.0f))
                 std::abort();
     }
+    // Dates of the years 1872 to 2127 (the year byte is signed).
+    static const double firstDay = *EncodeDate(1872, 1, 1);
+    static const double dayAfterLast = *EncodeDate(2128, 1, 1);
     for (int32_t i = 0; i < count; ++i) {
-        // Dates of the years 1872 to 2127 (the year byte is signed).
-        if (!std::isfinite(model.RecordTimes[i]) || model.RecordTimes[i] < -10300 || model.RecordTimes[i] > 83000)
+        if (!std::isfinite(model.RecordTimes[i]) || model.RecordTimes[i] < firstDay ||
+            model.RecordTimes[i] >= dayAfterLast)
             std::abort();
         if ((model.RecordStatusRaw[i] & 1) && !(model.RecordStatus[i] & 1))
             std::abort();
