@@ -4,7 +4,7 @@
 // checksum really adds up, and nothing in ReplyBuffer beyond the reply.
 #include "link/Exchange.h"
 #include "link/FtApi.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 
 #include <algorithm>
 #include <cstddef>

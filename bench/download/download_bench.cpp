@@ -10,7 +10,7 @@
 #include "datafile/DownloadEngine.h"
 #include "datafile/DownloadGlobals.h"
 #include "link/Exchange.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"

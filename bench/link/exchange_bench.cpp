@@ -5,7 +5,7 @@
 // exchange.
 #include "link/Exchange.h"
 #include "link/FtApi.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "shell/Globals.h"
 #include "sim/EmulatedBridge.h"
 #include "sim/Monitor.h"

@@ -3,7 +3,7 @@
 #include "link/Exchange.h"
 #include "link/IdentityCommands.h"
 #include "link/Modem.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "link/RangeCommands.h"
 #include "link/UsbSearch.h"
 #include "shell/Globals.h"

@@ -1,7 +1,7 @@
 #include "link/Exchange.h"
 #include "link/Modem.h"
 
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
 #include "shell/UiHooks.h"

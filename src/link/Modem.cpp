@@ -1,7 +1,7 @@
 #include "link/Modem.h"
 
 #include "link/IdentityCommands.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "shell/Arithmetic.h"
 #include "shell/Clock.h"

@@ -1,311 +1,342 @@
 #include "link/Port.h"
 
-#include "link/SerialPort.h"
+#include "datafile/DownloadGlobals.h"
+#include "link/Modem.h"
+#include "link/PortLayer.h"
 #include "shell/Globals.h"
 #include "shell/Language.h"
-#include "shell/Packing.h"
-#include "shell/ProgramDir.h"
-#include "shell/SafeFile.h"
 #include "shell/UiHooks.h"
+#include "shell/Vrx_20_hlavni_panel.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cstdlib>
-#include <dirent.h>
-#include <sys/stat.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace vrx {
 
-uint32_t LinkBaudRate = DefaultBaudRate;
-uint8_t LinkIsUsb = 0;
-uint8_t PortOpen = 0;
-int SerialPortHandle = -1;
-FT_HANDLE UsbDeviceHandle = nullptr;
+TForm_port* Form_port = nullptr;
 
 namespace {
 
-constexpr int CaptionLinkError = 109;
-constexpr int TextBridgeNotOpened = 110;
-constexpr int TextCannotOpen = 111;
-constexpr int TextSettingsError = 112;
-constexpr int CaptionSettingsError = 113;
-constexpr int CaptionDriverError = 90;
-constexpr int TextConfigNotCreated = 1423;
-constexpr int TextConfigNotWritten = 1424;
-constexpr FT_STATUS HighestStatusWithText = 18;
-
-// Set-up of a USB link.
-constexpr uint32_t UsbTimeoutMs = 1200;
-constexpr uint8_t UsbLatencyMs = 16;
-constexpr uint32_t UsbTransferSize = 4096;
-
-const char *const SerialPortPrefixes[] = {"ttyS", "ttyUSB", "ttyACM"};
-
-std::function<void(const std::string &)> searchLabelHook;
-
-bool AllDigits(const std::string &s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QString T(int id) {
+    return Q(GetText(id));
 }
 
-// n of "COMn" or "\\.\COMn", 0 when the name is neither.
-int ComPortNumber(const std::string &name) {
-    std::string rest;
-    if (name.rfind("COM", 0) == 0)
-        rest = name.substr(3);
-    else if (name.rfind("\\\\.\\COM", 0) == 0)
-        rest = name.substr(7);
-    if (!AllDigits(rest) || rest.size() > 3)
-        return 0;
-    return std::atoi(rest.c_str());
-}
-
-bool PathExists(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// A ttyS entry of /dev exists for every possible UART; only those the kernel
-// found hardware for are offered. The port type is read from sysfs, so the
-// port is not opened (opening one raises its modem lines).
-bool SerialHardwarePresent(const std::string &name) {
-    std::string type;
-    if (!ReadWholeFile("/sys/class/tty/" + name + "/type", type))
-        return true;                     // nothing known against it
-    return std::atoi(type.c_str()) != 0; // 0: no UART behind the entry
-}
-
-void CloseOpenLink() {
-    if (SerialPortHandle >= 0) {
-        CloseSerialDevice(SerialPortHandle);
-        SerialPortHandle = -1;
-    }
-    if (UsbDeviceHandle) {
-        FT_Close(UsbDeviceHandle);
-        UsbDeviceHandle = nullptr;
-    }
-    PortOpen = 0;
+void SetStatusPanels(const std::string& port, const std::string& identity, const std::string& serial) {
+    if (!Form1)
+        return;
+    Form1->StatusBar1->SetPanelText(0, Q(port));
+    Form1->StatusBar1->SetPanelText(2, Q(identity));
+    Form1->StatusBar1->SetPanelText(3, Q(serial));
 }
 
 } // namespace
 
-bool IsUsbPortName(const std::string &name) {
-    return AllDigits(name);
+TForm_port::TForm_port(QWidget* parent) : TFormBase(parent) {
+    setObjectName("Form_port");
+    setWindowTitle(QString::fromUtf8("Komunikace s VRX20"));
+    setFixedSize(637, 374);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(6, 6, 625, 362);
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    PageControl1->addTab(TabSheet1, "USB/RS-232");
+    PageControl1->addTab(TabSheet2, "Modem");
+
+    // Page "USB/RS-232".
+    Seznam = new QTreeWidget(TabSheet1);
+    Seznam->setObjectName("Seznam");
+    Seznam->setGeometry(8, 8, 603, 190);
+    Seznam->setColumnCount(5);
+    Seznam->setHeaderLabels({"Port", "Popis portu", "Identifikace", QString::fromUtf8("Výr.č."), "Stav"});
+    Seznam->setRootIsDecorated(false);
+    Seznam->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Seznam->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (auto [column, width] : {std::pair{0, 60}, {1, 150}, {2, 150}, {3, 70}, {4, 100}})
+        Seznam->header()->resizeSection(column, width);
+    connect(Seznam, &QTreeWidget::itemDoubleClicked, this, [this] { Button1Click(); });
+
+    GroupBox2 = new QGroupBox(QString::fromUtf8("Nastavení prohledávání"), TabSheet1);
+    GroupBox2->setGeometry(8, 206, 320, 110);
+    CheckBox1 = new QCheckBox(QString::fromUtf8("Prohledávat USB porty"), GroupBox2);
+    CheckBox1->setGeometry(12, 24, 290, 20);
+    CheckBox1->setChecked(true);
+    CheckBox2 = new QCheckBox(QString::fromUtf8("Prohledávat RS-232 porty"), GroupBox2);
+    CheckBox2->setGeometry(12, 48, 290, 20);
+    Label1 = new QLabel(QString::fromUtf8("Prohledávaný port:"), GroupBox2);
+    Label1->setGeometry(12, 78, 130, 20);
+    Label2 = new QLabel(QString::fromUtf8("žádný"), GroupBox2);
+    Label2->setGeometry(146, 78, 160, 20);
+
+    Button2 = new QPushButton(QString::fromUtf8("&Prohledat porty"), TabSheet1);
+    Button2->setGeometry(340, 212, 130, 28);
+    BitBtn1 = new QPushButton(QString::fromUtf8("Přerušit"), TabSheet1);
+    BitBtn1->setGeometry(480, 212, 130, 28);
+    Button1 = new QPushButton("OK", TabSheet1);
+    Button1->setGeometry(340, 288, 130, 28);
+    Button1->setDefault(true);
+    Button4 = new QPushButton(QString::fromUtf8("Zrušit"), TabSheet1);
+    Button4->setGeometry(480, 288, 130, 28);
+    connect(Button1, &QPushButton::clicked, this, &TForm_port::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm_port::Button2Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm_port::Button4Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_port::BitBtn1Click);
+
+    // Page "Modem".
+    Label4 = new QLabel("Port", TabSheet2);
+    Label4->setGeometry(8, 10, 120, 20);
+    ComboBox1 = new QComboBox(TabSheet2);
+    ComboBox1->setEditable(true);
+    ComboBox1->setGeometry(8, 30, 140, 26);
+    Label3 = new QLabel(QString::fromUtf8("Vytáčené číslo"), TabSheet2);
+    Label3->setGeometry(160, 10, 160, 20);
+    ComboBox2 = new QComboBox(TabSheet2);
+    ComboBox2->setEditable(true);
+    ComboBox2->setGeometry(160, 30, 180, 26);
+    SpeedButton1 = new QToolButton(TabSheet2);
+    SpeedButton1->setText("+");
+    SpeedButton1->setGeometry(344, 30, 26, 26);
+    SpeedButton2 = new QToolButton(TabSheet2);
+    SpeedButton2->setText(QString::fromUtf8("✕"));
+    SpeedButton2->setGeometry(372, 30, 26, 26);
+    Label5 = new QLabel(QString::fromUtf8("Délka paketu [B]"), TabSheet2);
+    Label5->setGeometry(410, 10, 150, 20);
+    ComboBox3 = new QComboBox(TabSheet2);
+    ComboBox3->setEditable(true);
+    ComboBox3->setGeometry(410, 30, 90, 26);
+    BitBtn2 = new QPushButton(QString::fromUtf8("Vytočit"), TabSheet2);
+    BitBtn2->setGeometry(8, 64, 120, 28);
+    BitBtn3 = new QPushButton(QString::fromUtf8("Položit"), TabSheet2);
+    BitBtn3->setGeometry(136, 64, 120, 28);
+    Memo1 = new QPlainTextEdit(TabSheet2);
+    Memo1->setReadOnly(true);
+    Memo1->setGeometry(8, 100, 603, 224);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette tip = Memo1->palette();
+    tip.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
+    Memo1->setPalette(tip);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm_port::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm_port::BitBtn3Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm_port::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm_port::SpeedButton2Click);
+
+    // FormCreate. The automatic USB search of the main window shows the
+    // bridge it tries here too.
+    CentreOnScreen();
+    FillModemPage();
+    SetSearchLabelHook([this](const std::string& port) { Label2->setText(Q(port)); });
 }
 
-uint8_t DeriveLinkIsUsb() {
-    return IsUsbPortName(CurrentPortName) ? 1 : 0;
+TForm_port::~TForm_port() {
+    SetSearchLabelHook(nullptr);
 }
 
-std::string SerialPortFolder() {
-    const char *dir = std::getenv("VRX20_PORT_DIR");
-    std::string folder = dir && *dir ? dir : "/dev";
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
+void TForm_port::FillModemPage() {
+    Memo1->clear();
+    ComboBox1->clear();
+    for (const std::string& name : ListSerialPorts())
+        ComboBox1->addItem(Q(name));
+    ComboBox1->setEditText(ComboBox1->count() ? ComboBox1->itemText(0) : QString(DefaultPortName));
+    ComboBox2->clear();
+    LoadPhoneBookItems();
+    ComboBox2->setEditText(QString());
+    ComboBox3->clear();
+    ComboBox3->addItems({"250", "500", "1000", "4000"});
+    ComboBox3->setEditText("4000");
 }
 
-std::string SerialDevicePath(const std::string &name) {
-    if (name.empty())
-        return std::string();
-    if (name[0] == '/')
-        return name;
-    if (int com = ComPortNumber(name))
-        return "/dev/ttyS" + std::to_string(com - 1);
-    std::string folder = SerialPortFolder();
-    if (folder != "/dev" && PathExists(folder + "/" + name))
-        return folder + "/" + name;
-    return "/dev/" + name;
+void TForm_port::LoadPhoneBookItems() {
+    const QString text = ComboBox2->currentText();
+    ComboBox2->clear();
+    for (const std::string& number : LoadPhoneBook())
+        ComboBox2->addItem(Q(number));
+    ComboBox2->setEditText(text);
 }
 
-std::vector<std::string> ListSerialPorts() {
-    const std::string folder = SerialPortFolder();
-    const bool systemFolder = folder == "/dev";
-    struct Entry {
-        int prefix;
-        long number;
-        std::string name;
-    };
-    std::vector<Entry> found;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (dirent *e = readdir(dir)) {
-            std::string name = e->d_name;
-            for (int p = 0; p < 3; ++p) {
-                std::string prefix = SerialPortPrefixes[p];
-                if (name.rfind(prefix, 0) != 0 || !AllDigits(name.substr(prefix.size())))
-                    continue;
-                if (systemFolder && p == 0 && !SerialHardwarePresent(name))
-                    continue;
-                found.push_back({p, std::atol(name.c_str() + prefix.size()), name});
-            }
-        }
-        closedir(dir);
-    }
-    std::sort(found.begin(), found.end(), [](const Entry &a, const Entry &b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.number < b.number;
-    });
-    std::vector<std::string> names;
-    for (auto &e : found)
-        names.push_back(e.name);
-    return names;
-}
+void TForm_port::FormActivate() {
+    setWindowTitle(T(1400));
+    Seznam->setHeaderLabels({T(1401), T(1402), T(1403), T(1404), T(1405)});
+    GroupBox2->setTitle(T(1406));
+    CheckBox1->setText(T(1407));
+    CheckBox2->setText(T(1408));
+    Label1->setText(T(1409));
+    Label2->setText(T(1410));
+    Button2->setText(T(1411));
+    BitBtn1->setText(T(1412));
+    Button1->setText(T(1413));
+    Button4->setText(T(1414));
+    Button2->setToolTip(T(1427));
+    BitBtn1->setToolTip(T(1428));
+    Button1->setToolTip(T(1429));
+    Button4->setToolTip(T(1430));
+    CheckBox1->setToolTip(T(1431));
+    CheckBox2->setToolTip(T(1432));
+    BitBtn2->setText(T(1433));
+    BitBtn3->setText(T(1434));
+    Label3->setText(T(1435));
+    Label4->setText(T(1436));
+    SpeedButton1->setToolTip(T(1454));
+    SpeedButton2->setToolTip(T(1455));
+    Label5->setText(T(1457));
+    ComboBox3->setToolTip(T(1458));
+    Label5->setToolTip(T(1458));
 
-int OpenPort() {
-    LinkIsUsb = DeriveLinkIsUsb();
-    if (PortOpen)
-        return 0;
-    int result = -1;
-    if (!LinkIsUsb) {
-        result = OpenSerialPort(CurrentPortName, 0, LinkBaudRate);
-    } else {
-        uint32_t location = 0;
-        const char *first = CurrentPortName.data();
-        const char *last = first + CurrentPortName.size();
-        auto [end, error] = std::from_chars(first, last, location);
-        if (error == std::errc() && end == last)
-            result = OpenUsbPort(location, 0);
-    }
-    if (result != 0) {
-        if (PortOpen)
-            ClosePort();
-        PortOpen = 0;
-        return -1;
-    }
-    PortOpen = 1;
-    return 0;
-}
+    BitBtn1->setEnabled(false);
+    Button2->setEnabled(true);
+    Button4->setEnabled(true);
+    Label1->hide();
+    Label2->hide();
+    QPalette pale = Seznam->palette();
+    pale.setColor(QPalette::Base, QColor(255, 255, 225));
+    Seznam->setPalette(pale);
+    Button1->setEnabled(Seznam->topLevelItemCount() > 0);
 
-void ClosePort() {
-    LinkIsUsb = DeriveLinkIsUsb();
-    // Whatever kind of link is open is closed, also when CurrentPortName has
-    // meanwhile been changed to name a port of the other kind.
-    CloseOpenLink();
-}
-
-int OpenSerialPort(const std::string &name, uint8_t ShowErrors, uint32_t baud) {
-    // The program has one link: opening one ends the one that was open.
-    CloseOpenLink();
-    SerialOpenResult opened = OpenSerialDevice(SerialDevicePath(name), baud ? baud : DefaultBaudRate);
-    if (opened.fd < 0) {
-        if (ShowErrors)
-            ShowMessage(CaptionLinkError, TextCannotOpen, MsgIcon::Error);
-        PortOpen = 0;
-        return -1;
-    }
-    SerialPortHandle = opened.fd;
-    PortOpen = 1;
-    LinkIsUsb = 0;
-    // A set-up call that failed is reported; the port stays open.
-    if (!opened.failed.empty() && ShowErrors)
-        ShowMessageText(CaptionSettingsError,
-                        GetText(TextSettingsError) + "(" + std::to_string(opened.error) + ")",
-                        MsgIcon::Error);
-    return 0;
-}
-
-int OpenUsbPort(uint32_t locationId, uint8_t ShowErrors) {
-    CloseOpenLink();
-    FT_HANDLE handle = FT_INVALID_HANDLE_VALUE;
-    if (CheckFtStatus(FT_OpenEx(locationId, FT_OPEN_BY_LOCATION, &handle), ShowErrors) != 0)
-        return -1;
-    if (handle == FT_INVALID_HANDLE_VALUE || handle == nullptr) {
-        ShowMessage(CaptionLinkError, TextBridgeNotOpened, MsgIcon::Error);
-        return -1;
-    }
-    // Each set-up step's status is judged; a failure closes the bridge again.
-    auto ok = [&](FT_STATUS status) {
-        if (CheckFtStatus(status, ShowErrors) == 0)
-            return true;
-        FT_Close(handle);
-        return false;
-    };
-    if (!ok(FT_ResetDevice(handle)) || !ok(FT_SetBaudRate(handle, DefaultBaudRate)) ||
-        !ok(FT_SetDataCharacteristics(handle, FT_BITS_8, FT_STOP_BITS_1, FT_PARITY_NONE)) ||
-        !ok(FT_SetFlowControl(handle, FT_FLOW_RTS_CTS, 0, 0)) || !ok(FT_SetRts(handle)) ||
-        !ok(FT_SetTimeouts(handle, UsbTimeoutMs, UsbTimeoutMs)) ||
-        !ok(FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX)) || !ok(FT_SetDtr(handle)) ||
-        !ok(FT_SetLatencyTimer(handle, UsbLatencyMs)) || !ok(FT_SetUSBParameters(handle, UsbTransferSize, 0)))
-        return -1;
-    UsbDeviceHandle = handle;
-    LinkIsUsb = 1;
-    PortOpen = 1;
-    return 0;
-}
-
-int CountUsbDevices(uint32_t &count) {
-    uint32_t number = 0;
-    if (FT_ListDevices(&number, nullptr, FT_LIST_NUMBER_ONLY) != FT_OK)
-        return -1;
-    count = number;
-    return 0;
-}
-
-int CheckFtStatus(FT_STATUS status, uint8_t ShowErrors) {
-    if (status == FT_OK)
-        return 0;
-    if (ShowErrors && status <= HighestStatusWithText)
-        ShowMessage(CaptionDriverError, CaptionDriverError + static_cast<int>(status), MsgIcon::Error);
-    ClosePort();
-    return -1;
-}
-
-std::string EncodePortConfig(const std::string &portName, uint32_t baud) {
-    std::string bytes(PortConfigSize, '\0');
-    portName.copy(bytes.data(), std::min(portName.size(), PortNameFieldSize));
-    WriteLe32(reinterpret_cast<uint8_t *>(bytes.data()) + PortNameFieldSize, baud);
-    return bytes;
-}
-
-bool DecodePortConfig(const std::string &bytes, std::string &portName, uint32_t &baud) {
-    if (bytes.size() < PortConfigSize)
-        return false;
-    std::string field = bytes.substr(0, PortNameFieldSize);
-    portName = field.substr(0, field.find('\0'));
-    baud = ReadLe32(reinterpret_cast<const uint8_t *>(bytes.data()) + PortNameFieldSize);
-    return true;
-}
-
-void SaveConfig() {
-    AtomicFileWriter file;
-    if (!file.Open(SettingsPath(PortConfigFileName))) {
-        ShowPlainMessage(GetText(TextConfigNotCreated));
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(false);
+    if (ModemConnected) {
+        // The call keeps the link: no search, the modem page in front.
+        PageControl1->setCurrentWidget(TabSheet2);
         return;
     }
-    if (!file.Write(EncodePortConfig(CurrentPortName, LinkBaudRate)) || !file.Commit())
-        ShowPlainMessage(GetText(TextConfigNotWritten));
+    ClosePort();
+    SearchPorts();
+    Button1->setEnabled(Seznam->topLevelItemCount() > 0);
 }
 
-bool LoadConfig() {
-    std::string bytes, name;
-    uint32_t baud = 0;
-    bool loaded =
-        ReadWholeFile(SettingsPath(PortConfigFileName), bytes) && DecodePortConfig(bytes, name, baud);
-    CurrentPortName = loaded ? name : DefaultPortName;
-    // A stored 0 (a file saved before any port was chosen) means the default.
-    LinkBaudRate = loaded && baud != 0 ? baud : DefaultBaudRate;
+void TForm_port::SearchPorts() {
+    if (ModemConnected) {
+        Beep();
+        return;
+    }
+    Button1->setEnabled(false);
+    Button4->setEnabled(false);
+    Button2->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    Label1->show();
+    Label2->show();
+    Seznam->clear();
+
+    PortSearchView view;
+    view.showPort = [this](const std::string& port) { Label2->setText(Q(port)); };
+    view.addRow = [this](const FoundPort& row) {
+        auto* item = new QTreeWidgetItem(Seznam);
+        item->setText(0, Q(row.port));
+        item->setText(1, Q(row.description));
+        item->setText(2, Q(row.identity));
+        item->setText(3, QString::number(row.serialNumber));
+        item->setText(4, Q(DeviceStateText(row.state)));
+    };
+    vrx::SearchPorts(CheckBox1->isChecked(), CheckBox2->isChecked(), view, rows_);
+
+    Button1->setEnabled(true);
+    Button4->setEnabled(true);
+    Button2->setEnabled(true);
+    BitBtn1->setEnabled(false);
+    Label1->hide();
+    Label2->hide();
+}
+
+void TForm_port::Button2Click() {
+    SearchPorts();
+    Button1->setEnabled(Seznam->topLevelItemCount() > 0);
+}
+
+void TForm_port::BitBtn1Click() {
+    PortSearchCancel = 1;
+    ProcessPendingEvents();
+}
+
+void TForm_port::Button1Click() {
+    PacketLength = DefaultPacketLength;
+    if (Seznam->topLevelItemCount() == 0) {
+        accept();
+        return;
+    }
+    QTreeWidgetItem* item = Seznam->currentItem();
+    if (!item || !item->isSelected()) {
+        ShowMessage(1426, 1425, MsgIcon::Error);
+        return;
+    }
+    const int index = Seznam->indexOfTopLevelItem(item);
+    if (index < 0 || static_cast<size_t>(index) >= rows_.size())
+        return;
+    // A direct link chosen while a modem call is up replaces the call: the
+    // modem hangs up first, so that no call stays up behind the new link.
+    if (ModemConnected) {
+        ModemView view = MakeModemView();
+        HangUpModem(view);
+    }
+    TakeFoundPort(rows_[static_cast<size_t>(index)]);
+    ShowLinkInStatusBar();
+    accept();
+}
+
+void TForm_port::Button4Click() {
     LinkIsUsb = DeriveLinkIsUsb();
-    return loaded;
+    reject();
 }
 
-size_t LinkWriteRaw(const void *data, size_t size) {
-    if (!PortOpen || SerialPortHandle < 0)
-        return 0;
-    return SerialWrite(SerialPortHandle, data, size);
+void TForm_port::ShowLinkInStatusBar() {
+    SetStatusPanels(CurrentPortName, GetText(1415), GetText(1416));
+    LinkStatusTexts t = IdentifyForStatusBar();
+    if (t.identified)
+        SetStatusPanels(t.port, t.identity, t.serial);
 }
 
-size_t LinkReadRaw(void *data, size_t size) {
-    if (!PortOpen || SerialPortHandle < 0)
-        return 0;
-    return SerialRead(SerialPortHandle, data, size);
+ModemView TForm_port::MakeModemView() {
+    ModemView v;
+    v.clearLog = [this] { Memo1->clear(); };
+    v.addLogLine = [this](const std::string& line) { Memo1->appendPlainText(Q(line)); };
+    v.enableDial = [this](bool on) { BitBtn2->setEnabled(on); };
+    v.setPacketLengthText = [this](const std::string& t) { ComboBox3->setEditText(Q(t)); };
+    v.setPacketLength = [](int length) { PacketLength = length; };
+    v.focusPacketLength = [this] { ComboBox3->setFocus(); };
+    v.bringMainWindowToFront = [] {
+        if (Form1) {
+            Form1->raise();
+            Form1->activateWindow();
+        }
+    };
+    v.showLink = [](const std::string& identity, uint16_t serial) {
+        SetStatusPanels(CurrentPortName, identity, GetText(1417) + " " + std::to_string(serial));
+    };
+    return v;
 }
 
-void SetSearchLabelHook(std::function<void(const std::string &)> show) {
-    searchLabelHook = std::move(show);
+void TForm_port::BitBtn2Click() {
+    ModemView view = MakeModemView();
+    DialModem(ComboBox1->currentText().toStdString(), ComboBox2->currentText().toStdString(),
+              ComboBox3->currentText().toStdString(), view);
 }
 
-void ShowSearchLabel(const std::string &text) {
-    if (searchLabelHook)
-        searchLabelHook(text);
+void TForm_port::BitBtn3Click() {
+    ModemView view = MakeModemView();
+    HangUpModem(view);
+}
+
+void TForm_port::SpeedButton1Click() {
+    if (AddToPhoneBook(ComboBox2->currentText().toStdString()))
+        LoadPhoneBookItems();
+    // The link is closed as after any change of the port choice, but never
+    // under a modem call, which that would end.
+    if (!ModemConnected)
+        ClosePort();
+}
+
+void TForm_port::SpeedButton2Click() {
+    DeletePhoneBook();
+    LoadPhoneBookItems();
 }
 
 } // namespace vrx

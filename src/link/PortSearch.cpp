@@ -3,7 +3,7 @@
 #include "link/DeviceStatus.h"
 #include "link/IdentityCommands.h"
 #include "link/Modem.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "link/UsbSearch.h"
 #include "shell/Globals.h"
 #include "shell/Language.h"

@@ -2,7 +2,7 @@
 
 #include "link/FtApi.h"
 #include "link/IdentityCommands.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "shell/Globals.h"
 #include "shell/UiHooks.h"
 

@@ -6,7 +6,7 @@
 #include "datafile/Mapa.h"
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
-#include "link/PortWindow.h"
+#include "link/Port.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"

@@ -4,7 +4,7 @@
 // with the fake clock, recorded messages and numbered language texts.
 #include "link/Exchange.h"
 #include "link/FtApi.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
 #include "shell/Globals.h"

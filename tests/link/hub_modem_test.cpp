@@ -3,7 +3,7 @@
 // in a call, BUSY or no answer, the hang-ups.
 #include "link/IdentityCommands.h"
 #include "link/Modem.h"
-#include "link/Port.h"
+#include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
 #include "shell/Globals.h"
