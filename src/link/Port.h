@@ -2,7 +2,7 @@
 // The link window: its first page searches the USB bridges and serial ports
 // for monitors and makes the chosen one the link; its second page dials a
 // monitor through a modem, with the phone book and the log of every step.
-// (The port layer itself is link/Port.h.)
+// (The port layer itself is link/PortLayer.h.)
 #include "link/PortSearch.h"
 #include "shell/FormBase.h"
 
