@@ -64,6 +64,10 @@ void DemoState(vrxsim::MonitorState &s) {
     m.serialNumber = s.serialNumber;
     m.texts = {"Demo substation", "Feeder 1", "Engineer"};
     vrxsim::FillFlash(s, m, 3);
+    // Phase voltages of a 230 V network, as the set-up's voltage mode says.
+    s.commands.ranges.recNominalVoltage = m.voltageRange;
+    s.commands.ranges.meterNominalVoltage = m.voltageRange;
+    s.commands.ranges.meterPhaseFlag = m.phaseFlag;
 }
 
 } // namespace

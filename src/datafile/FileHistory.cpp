@@ -12,7 +12,7 @@ namespace vrx {
 
 namespace {
 
-bool listShown = false;
+bool listShown = true; // the list is shown until the history file says otherwise
 std::function<void()> changedHook;
 
 // The first line must end within this many bytes for the file to count as a

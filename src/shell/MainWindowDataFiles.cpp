@@ -76,6 +76,9 @@ constexpr int PathRole = Qt::UserRole;
 
 void TForm1::ConnectDataFileCommands() {
     SetDataFileMenu(&mainWindowMenu);
+    // The stored option follows the list as the window starts: shown, until
+    // a history file says otherwise.
+    SetHistoryListShown(Historie1->isChecked());
     SetFileHistoryChangedHook([this] {
         StatusBar1->update();
         LoadFileHistory();

@@ -263,6 +263,8 @@ void TForm1::CreateMenus() {
     Nastaven1->addSeparator();
     Historie1 = item(Nastaven1, "Historie1", "Historie");
     Historie1->setCheckable(true);
+    // The history list is shown until the history file says otherwise.
+    Historie1->setChecked(true);
     Vymazathistorii1 = item(Nastaven1, "Vymazathistorii1", "Vymazat historii");
     Nastaven1->addSeparator();
     Asociovatsoubory1 = item(Nastaven1, "Asociovatsoubory1", "Asociovat soubory");
@@ -306,6 +308,7 @@ void TForm1::CreateMenus() {
     Skryt->setCheckable(true);
     Zobrazit = item(PopupMenu1, "Zobrazit", "Zobrazit");
     Zobrazit->setCheckable(true);
+    Zobrazit->setChecked(true);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
     Sthnoutdata2 = item(PopupMenu2, "Sthnoutdata2", "Stáhnout data");

@@ -125,6 +125,18 @@ TEST_F(MainWindowTest, CommandLineFileOpensOnceWithItsHeader) {
     EXPECT_EQ(CurrentDataFile(), Path("cmd.vrx"));
 }
 
+TEST_F(MainWindowTest, WithoutAHistoryFileTheListStaysShownAfterTheFirstLoad) {
+    ASSERT_FALSE(std::filesystem::exists(FileHistoryPath()));
+    EXPECT_TRUE(Form1->Historie1->isChecked());
+    ASSERT_EQ(OpenDataFile(File("first.vrx", 2)), 0);
+    std::string text;
+    ReadWholeFile(FileHistoryPath(), text);
+    EXPECT_EQ(text.substr(0, 3), "1\r\n");
+    EXPECT_TRUE(Form1->Historie1->isChecked());
+    EXPECT_FALSE(Form1->ListView1->isHidden());
+    EXPECT_EQ(Form1->ListView1->topLevelItemCount(), 1);
+}
+
 TEST_F(MainWindowTest, ListSwitchStoresTheOption) {
     const std::string a = File("a.vrx", 2);
     AddToFileHistory(a);
