@@ -143,12 +143,10 @@ void AddToFileHistory(const std::string &path) {
         ++copied;
     }
 
-    if (!WriteWithBackup(file, content))
+    // The atomic write keeps the old history until the new one is complete,
+    // so no backup file is needed.
+    if (!WriteFileAtomic(file, content))
         return;
-    // The backup is needed only while the file is replaced.
-    std::error_code ec;
-    std::filesystem::path bak = std::filesystem::path(file).replace_extension(".bak");
-    std::filesystem::remove(bak, ec);
     if (changedHook)
         changedHook();
 }
