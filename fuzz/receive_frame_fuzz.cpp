@@ -20,7 +20,7 @@ using namespace vrx;
 // (bits 0-4, plus 1) that one of the first four reads (bits 5-6) returns.
 class FakePort : public FtBackend {
 public:
-    void Load(const uint8_t *data, size_t size) {
+    void Load(const uint8_t* data, size_t size) {
         data_ = data;
         size_ = size;
         pos_ = 0;
@@ -35,7 +35,7 @@ public:
     }
     size_t Consumed() const { return pos_; }
 
-    FT_STATUS Read(FT_HANDLE, void *buffer, uint32_t count, uint32_t *received) override {
+    FT_STATUS Read(FT_HANDLE, void* buffer, uint32_t count, uint32_t* received) override {
         if (readsUntilFailure_ == 0) {
             readsUntilFailure_ = -1;
             return failure_;
@@ -50,9 +50,9 @@ public:
     }
     FT_STATUS Close(FT_HANDLE) override { return FT_OK; }
 
-    FT_STATUS ListLocations(std::vector<uint32_t> &) override { return FT_OK; }
-    FT_STATUS OpenByLocation(uint32_t, FT_HANDLE *) override { return FT_DEVICE_NOT_FOUND; }
-    FT_STATUS GetDeviceInfo(FT_HANDLE, FT_DEVICE *, uint32_t *, char *, char *) override { return FT_OK; }
+    FT_STATUS ListLocations(std::vector<uint32_t>&) override { return FT_OK; }
+    FT_STATUS OpenByLocation(uint32_t, FT_HANDLE*) override { return FT_DEVICE_NOT_FOUND; }
+    FT_STATUS GetDeviceInfo(FT_HANDLE, FT_DEVICE*, uint32_t*, char*, char*) override { return FT_OK; }
     FT_STATUS ResetDevice(FT_HANDLE) override { return FT_OK; }
     FT_STATUS SetBaudRate(FT_HANDLE, uint32_t) override { return FT_OK; }
     FT_STATUS SetDataCharacteristics(FT_HANDLE, uint8_t, uint8_t, uint8_t) override { return FT_OK; }
@@ -63,16 +63,16 @@ public:
     FT_STATUS Purge(FT_HANDLE, uint32_t) override { return FT_OK; }
     FT_STATUS SetLatencyTimer(FT_HANDLE, uint8_t) override { return FT_OK; }
     FT_STATUS SetUSBParameters(FT_HANDLE, uint32_t, uint32_t) override { return FT_OK; }
-    FT_STATUS Write(FT_HANDLE, const void *, uint32_t count, uint32_t *written) override {
+    FT_STATUS Write(FT_HANDLE, const void*, uint32_t count, uint32_t* written) override {
         *written = count;
         return FT_OK;
     }
     FT_STATUS EraseEE(FT_HANDLE) override { return FT_OK; }
-    FT_STATUS EE_UASize(FT_HANDLE, uint32_t *) override { return FT_OK; }
-    FT_STATUS EE_Program(FT_HANDLE, const FT_PROGRAM_DATA *) override { return FT_OK; }
+    FT_STATUS EE_UASize(FT_HANDLE, uint32_t*) override { return FT_OK; }
+    FT_STATUS EE_Program(FT_HANDLE, const FT_PROGRAM_DATA*) override { return FT_OK; }
 
 private:
-    const uint8_t *data_ = nullptr;
+    const uint8_t* data_ = nullptr;
     size_t size_ = 0, pos_ = 0;
     int readsUntilFailure_ = -1;
     FT_STATUS failure_ = FT_OK;
@@ -87,7 +87,7 @@ void Require(bool condition) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFtBackend(&port);
     port.Load(data, size);
     static int handle;
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (result == 0) {
         // Recount the reply as the wire format defines it.
         const size_t consumed = port.Consumed() - 1;
-        const uint8_t *wire = data + 1;
+        const uint8_t* wire = data + 1;
         const bool longForm = wire[0] == 0xFF;
         const size_t length = longForm ? (size_t{wire[1]} << 8 | wire[2]) : wire[0];
         const size_t header = longForm ? 3 : 1;

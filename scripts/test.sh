@@ -5,6 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
 "$root/scripts/build.sh"
+"$root/scripts/check-format.sh"
 if [ -x "$root/scripts/fuzz.sh" ] && command -v clang++ >/dev/null; then
   "$root/scripts/fuzz.sh"
 fi

@@ -88,7 +88,7 @@ struct LiveState {
 };
 
 // Recomputes the live values and waveforms from `inputs` and `frequency`.
-void ApplySines(LiveState &live);
+void ApplySines(LiveState& live);
 // A monitor on a 230 V network with currents of 50 A lagging by 30 degrees,
 // and statistics with recognisable numbers.
 LiveState DefaultLiveState();
@@ -166,10 +166,10 @@ struct CommandSetState {
 struct MonitorState;
 // Copies a FLASH image (at most 2 MiB; the rest stays erased) into the
 // monitor. False when the image is larger than the FLASH.
-bool LoadFlashImage(MonitorState &state, std::span<const uint8_t> image);
+bool LoadFlashImage(MonitorState& state, std::span<const uint8_t> image);
 // The same from a file; false when it cannot be read or is too large.
-bool LoadFlashImageFile(MonitorState &state, const std::string &path);
+bool LoadFlashImageFile(MonitorState& state, const std::string& path);
 // True while the monitor is in its firmware-update mode.
-bool InFirmwareUpdateMode(const MonitorState &state);
+bool InFirmwareUpdateMode(const MonitorState& state);
 
 } // namespace vrxsim

@@ -12,18 +12,18 @@ namespace {
 // EEPROM user area of the emulated FT232R, in bytes.
 constexpr uint32_t UserAreaSize = 32;
 
-std::string CopyText(const char *text) {
+std::string CopyText(const char* text) {
     return text ? std::string(text) : std::string();
 }
 
 } // namespace
 
 EmulatedBridge::~EmulatedBridge() {
-    for (Handle *h : handles_)
+    for (Handle* h : handles_)
         delete h;
 }
 
-void EmulatedBridge::Attach(uint32_t location, Monitor *monitor, std::string serialNumber,
+void EmulatedBridge::Attach(uint32_t location, Monitor* monitor, std::string serialNumber,
                             std::string description) {
     Detach(location);
     Device d;
@@ -36,16 +36,16 @@ void EmulatedBridge::Attach(uint32_t location, Monitor *monitor, std::string ser
 
 void EmulatedBridge::Detach(uint32_t location) {
     devices_.erase(std::remove_if(devices_.begin(), devices_.end(),
-                                  [&](const Device &d) { return d.location == location; }),
+                                  [&](const Device& d) { return d.location == location; }),
                    devices_.end());
 }
 
-void EmulatedBridge::FailCall(const std::string &call, FT_STATUS status, int times) {
+void EmulatedBridge::FailCall(const std::string& call, FT_STATUS status, int times) {
     failures_[call] = {status, times};
 }
 
 uint32_t EmulatedBridge::ReadTimeoutMs(uint32_t location) const {
-    for (auto &d : devices_)
+    for (auto& d : devices_)
         if (d.location == location)
             return d.readTimeoutMs;
     return 0;
@@ -56,27 +56,27 @@ int EmulatedBridge::OpenHandles() const {
 }
 
 int EmulatedBridge::OpenCount(uint32_t location) const {
-    for (auto &d : devices_)
+    for (auto& d : devices_)
         if (d.location == location)
             return d.opens;
     return 0;
 }
 
 EmulatedBridge::Settings EmulatedBridge::SettingsOf(uint32_t location) const {
-    for (auto &d : devices_)
+    for (auto& d : devices_)
         if (d.location == location)
             return d.settings;
     return {};
 }
 
 EmulatedBridge::ProgrammedIdentity EmulatedBridge::IdentityOf(uint32_t location) const {
-    for (auto &d : devices_)
+    for (auto& d : devices_)
         if (d.location == location)
             return d.identity;
     return {};
 }
 
-FT_STATUS EmulatedBridge::Enter(const char *call) {
+FT_STATUS EmulatedBridge::Enter(const char* call) {
     calls_.push_back(call);
     auto it = failures_.find(call);
     if (it == failures_.end())
@@ -87,34 +87,34 @@ FT_STATUS EmulatedBridge::Enter(const char *call) {
     return status;
 }
 
-EmulatedBridge::Device *EmulatedBridge::DeviceOf(FT_HANDLE handle) {
-    auto h = std::find(handles_.begin(), handles_.end(), static_cast<Handle *>(handle));
+EmulatedBridge::Device* EmulatedBridge::DeviceOf(FT_HANDLE handle) {
+    auto h = std::find(handles_.begin(), handles_.end(), static_cast<Handle*>(handle));
     if (h == handles_.end())
         return nullptr;
-    for (auto &d : devices_)
+    for (auto& d : devices_)
         if (d.location == (*h)->location)
             return &d;
     return nullptr;
 }
 
-FT_STATUS EmulatedBridge::ListLocations(std::vector<uint32_t> &locations) {
+FT_STATUS EmulatedBridge::ListLocations(std::vector<uint32_t>& locations) {
     if (FT_STATUS s = Enter("FT_ListDevices"))
         return s;
     locations.clear();
-    for (auto &d : devices_)
+    for (auto& d : devices_)
         if (!Dropped(d))
             locations.push_back(d.location);
     return FT_OK;
 }
 
-FT_STATUS EmulatedBridge::OpenByLocation(uint32_t location, FT_HANDLE *handle) {
+FT_STATUS EmulatedBridge::OpenByLocation(uint32_t location, FT_HANDLE* handle) {
     *handle = FT_INVALID_HANDLE_VALUE;
     if (FT_STATUS s = Enter("FT_OpenEx"))
         return s;
-    for (auto &d : devices_) {
+    for (auto& d : devices_) {
         if (d.location != location || Dropped(d))
             continue;
-        auto *h = new Handle{location};
+        auto* h = new Handle{location};
         handles_.push_back(h);
         ++d.opens;
         d.received.clear();
@@ -127,7 +127,7 @@ FT_STATUS EmulatedBridge::OpenByLocation(uint32_t location, FT_HANDLE *handle) {
 FT_STATUS EmulatedBridge::Close(FT_HANDLE handle) {
     if (FT_STATUS s = Enter("FT_Close"))
         return s;
-    auto h = std::find(handles_.begin(), handles_.end(), static_cast<Handle *>(handle));
+    auto h = std::find(handles_.begin(), handles_.end(), static_cast<Handle*>(handle));
     if (h == handles_.end())
         return FT_INVALID_HANDLE;
     delete *h;
@@ -138,12 +138,12 @@ FT_STATUS EmulatedBridge::Close(FT_HANDLE handle) {
 #define VRXSIM_DEVICE_CALL(name)                                                                             \
     if (FT_STATUS s = Enter(name))                                                                           \
         return s;                                                                                            \
-    Device *d = DeviceOf(handle);                                                                            \
+    Device* d = DeviceOf(handle);                                                                            \
     if (!d)                                                                                                  \
         return FT_INVALID_HANDLE;
 
-FT_STATUS EmulatedBridge::GetDeviceInfo(FT_HANDLE handle, FT_DEVICE *type, uint32_t *id, char *serialNumber,
-                                        char *description) {
+FT_STATUS EmulatedBridge::GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, uint32_t* id, char* serialNumber,
+                                        char* description) {
     VRXSIM_DEVICE_CALL("FT_GetDeviceInfo")
     if (type)
         *type = FT_DEVICE_232R;
@@ -227,7 +227,7 @@ FT_STATUS EmulatedBridge::SetUSBParameters(FT_HANDLE handle, uint32_t inSize, ui
     return FT_OK;
 }
 
-FT_STATUS EmulatedBridge::Read(FT_HANDLE handle, void *buffer, uint32_t count, uint32_t *received) {
+FT_STATUS EmulatedBridge::Read(FT_HANDLE handle, void* buffer, uint32_t count, uint32_t* received) {
     *received = 0;
     VRXSIM_DEVICE_CALL("FT_Read")
     if (Dropped(*d))
@@ -239,7 +239,7 @@ FT_STATUS EmulatedBridge::Read(FT_HANDLE handle, void *buffer, uint32_t count, u
     return FT_OK;
 }
 
-FT_STATUS EmulatedBridge::Write(FT_HANDLE handle, const void *buffer, uint32_t count, uint32_t *written) {
+FT_STATUS EmulatedBridge::Write(FT_HANDLE handle, const void* buffer, uint32_t count, uint32_t* written) {
     *written = 0;
     VRXSIM_DEVICE_CALL("FT_Write")
     if (Dropped(*d))
@@ -247,7 +247,7 @@ FT_STATUS EmulatedBridge::Write(FT_HANDLE handle, const void *buffer, uint32_t c
     *written = count;
     if (!d->monitor)
         return FT_OK;
-    for (const Response &r : d->monitor->Feed(static_cast<const uint8_t *>(buffer), count)) {
+    for (const Response& r : d->monitor->Feed(static_cast<const uint8_t*>(buffer), count)) {
         // A reply later than the read time-out arrives after the program gave
         // up; the purge before its next request throws it away.
         if (d->readTimeoutMs > 0 && r.delayMs >= static_cast<int>(d->readTimeoutMs))
@@ -265,18 +265,18 @@ FT_STATUS EmulatedBridge::EraseEE(FT_HANDLE handle) {
     return FT_OK;
 }
 
-FT_STATUS EmulatedBridge::EE_UASize(FT_HANDLE handle, uint32_t *size) {
+FT_STATUS EmulatedBridge::EE_UASize(FT_HANDLE handle, uint32_t* size) {
     VRXSIM_DEVICE_CALL("FT_EE_UASize")
     if (size)
         *size = UserAreaSize;
     return FT_OK;
 }
 
-FT_STATUS EmulatedBridge::EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA *data) {
+FT_STATUS EmulatedBridge::EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA* data) {
     VRXSIM_DEVICE_CALL("FT_EE_Program")
     if (!data)
         return FT_INVALID_PARAMETER;
-    ProgrammedIdentity &id = d->identity;
+    ProgrammedIdentity& id = d->identity;
     id.programmed = true;
     id.data = *data;
     id.manufacturer = CopyText(data->Manufacturer);

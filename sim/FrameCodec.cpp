@@ -8,7 +8,7 @@ constexpr uint8_t LongFormMark = 0xFF;
 constexpr size_t ShortFormMaxBody = 254;
 constexpr size_t FourByteChecksumFrom = 255;
 
-uint32_t ByteSum(const uint8_t *p, size_t n) {
+uint32_t ByteSum(const uint8_t* p, size_t n) {
     uint32_t sum = 0;
     for (size_t i = 0; i < n; ++i)
         sum += p[i];
@@ -17,12 +17,12 @@ uint32_t ByteSum(const uint8_t *p, size_t n) {
 
 } // namespace
 
-void Reply::AddText(const std::string &text, size_t width, char pad) {
+void Reply::AddText(const std::string& text, size_t width, char pad) {
     for (size_t i = 0; i < width; ++i)
         data.push_back(static_cast<uint8_t>(i < text.size() ? text[i] : pad));
 }
 
-std::vector<uint8_t> EncodeRequest(const std::string &letters, const std::vector<uint8_t> &payload) {
+std::vector<uint8_t> EncodeRequest(const std::string& letters, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> frame;
     frame.push_back(static_cast<uint8_t>(payload.size() + 4));
     frame.push_back(static_cast<uint8_t>(letters.size() > 0 ? letters[0] : 0));
@@ -34,12 +34,12 @@ std::vector<uint8_t> EncodeRequest(const std::string &letters, const std::vector
     return frame;
 }
 
-Request DecodeRequest(const std::vector<uint8_t> &frame) {
+Request DecodeRequest(const std::vector<uint8_t>& frame) {
     Request r;
     r.frame = frame;
     size_t n = frame.empty() ? 0 : frame[0];
     if (frame.size() >= 3)
-        r.letters.assign(reinterpret_cast<const char *>(frame.data() + 1), 2);
+        r.letters.assign(reinterpret_cast<const char*>(frame.data() + 1), 2);
     if (n >= 4 && frame.size() == n + 1) {
         r.payload.assign(frame.begin() + 3, frame.begin() + static_cast<long>(n) - 1);
         uint16_t sum = static_cast<uint16_t>(ByteSum(frame.data() + 1, n - 2));
@@ -49,7 +49,7 @@ Request DecodeRequest(const std::vector<uint8_t> &frame) {
     return r;
 }
 
-std::vector<uint8_t> EncodeReply(const Reply &reply) {
+std::vector<uint8_t> EncodeReply(const Reply& reply) {
     std::vector<uint8_t> body;
     body.push_back(static_cast<uint8_t>(reply.letters.size() > 0 ? reply.letters[0] : 0));
     body.push_back(static_cast<uint8_t>(reply.letters.size() > 1 ? reply.letters[1] : 0));
@@ -75,12 +75,12 @@ std::vector<uint8_t> EncodeReply(const Reply &reply) {
     return out;
 }
 
-void SpoilChecksum(std::vector<uint8_t> &encoded) {
+void SpoilChecksum(std::vector<uint8_t>& encoded) {
     if (!encoded.empty())
         encoded.back() ^= 0x5A;
 }
 
-void RequestAssembler::Feed(const uint8_t *data, size_t size, std::vector<std::vector<uint8_t>> &out) {
+void RequestAssembler::Feed(const uint8_t* data, size_t size, std::vector<std::vector<uint8_t>>& out) {
     partial_.insert(partial_.end(), data, data + size);
     size_t start = 0;
     while (start < partial_.size()) {

@@ -43,25 +43,25 @@ struct Reply {
         AddWord(static_cast<uint16_t>(v >> 16));
         AddWord(static_cast<uint16_t>(v));
     }
-    void AddText(const std::string &text, size_t width, char pad = ' ');
+    void AddText(const std::string& text, size_t width, char pad = ' ');
 };
 
 // Builds the request frame for letters and payload (checksum added).
-std::vector<uint8_t> EncodeRequest(const std::string &letters, const std::vector<uint8_t> &payload = {});
+std::vector<uint8_t> EncodeRequest(const std::string& letters, const std::vector<uint8_t>& payload = {});
 // Parses a whole request frame (frame[0] = N, size N + 1).
-Request DecodeRequest(const std::vector<uint8_t> &frame);
+Request DecodeRequest(const std::vector<uint8_t>& frame);
 
 // Builds the reply bytes. The short form is used while the body fits 254
 // bytes (ReplyForm::Auto), the long form otherwise or when asked for.
-std::vector<uint8_t> EncodeReply(const Reply &reply);
+std::vector<uint8_t> EncodeReply(const Reply& reply);
 // Flips the last checksum byte of an encoded reply.
-void SpoilChecksum(std::vector<uint8_t> &encoded);
+void SpoilChecksum(std::vector<uint8_t>& encoded);
 
 // Collects the bytes of requests from a stream.
 class RequestAssembler {
 public:
     // Appends bytes; complete frames are moved to `out`.
-    void Feed(const uint8_t *data, size_t size, std::vector<std::vector<uint8_t>> &out);
+    void Feed(const uint8_t* data, size_t size, std::vector<std::vector<uint8_t>>& out);
     bool Pending() const { return !partial_.empty(); }
     void Reset() { partial_.clear(); }
 

@@ -22,13 +22,13 @@ namespace vrxsim {
 
 // Fills `reply` (letters default to those of the request) from `state`. Leave
 // `reply.silent` set for a command the monitor does not answer.
-using Handler = std::function<void(MonitorState &state, const Request &request, Reply &reply)>;
+using Handler = std::function<void(MonitorState& state, const Request& request, Reply& reply)>;
 
 class HandlerTable {
 public:
-    void Add(const std::string &letters, Handler handler) { handlers_[letters] = std::move(handler); }
-    void Remove(const std::string &letters) { handlers_.erase(letters); }
-    const Handler *Find(const std::string &letters) const {
+    void Add(const std::string& letters, Handler handler) { handlers_[letters] = std::move(handler); }
+    void Remove(const std::string& letters) { handlers_.erase(letters); }
+    const Handler* Find(const std::string& letters) const {
         auto it = handlers_.find(letters);
         return it == handlers_.end() ? nullptr : &it->second;
     }
@@ -37,17 +37,17 @@ private:
     std::map<std::string, Handler> handlers_;
 };
 
-using HandlerSet = void (*)(HandlerTable &table);
+using HandlerSet = void (*)(HandlerTable& table);
 // Remembers a set of handlers for every monitor made later. Returns true (for
 // use in a static initialiser).
 bool RegisterHandlerSet(HandlerSet set);
 // Adds every registered set to `table`.
-void AddRegisteredHandlers(HandlerTable &table);
+void AddRegisteredHandlers(HandlerTable& table);
 
 } // namespace vrxsim
 
 #define VRXSIM_HANDLERS(name)                                                                                \
-    static void VrxsimHandlers_##name(::vrxsim::HandlerTable &table);                                        \
+    static void VrxsimHandlers_##name(::vrxsim::HandlerTable& table);                                        \
     [[maybe_unused]] static const bool vrxsimHandlersRegistered_##name =                                     \
         ::vrxsim::RegisterHandlerSet(&VrxsimHandlers_##name);                                                \
-    static void VrxsimHandlers_##name(::vrxsim::HandlerTable &table)
+    static void VrxsimHandlers_##name(::vrxsim::HandlerTable& table)

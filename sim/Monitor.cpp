@@ -6,15 +6,15 @@ namespace vrxsim {
 
 namespace {
 
-std::vector<HandlerSet> &RegisteredSets() {
+std::vector<HandlerSet>& RegisteredSets() {
     static std::vector<HandlerSet> sets;
     return sets;
 }
 
-Reply AnswerWith(const HandlerTable &handlers, MonitorState &state, const Request &request) {
+Reply AnswerWith(const HandlerTable& handlers, MonitorState& state, const Request& request) {
     Reply reply;
     reply.letters = request.letters;
-    if (const Handler *handler = handlers.Find(request.letters)) {
+    if (const Handler* handler = handlers.Find(request.letters)) {
         (*handler)(state, request, reply);
     } else {
         reply.letters = "ER";
@@ -35,7 +35,7 @@ bool RegisterHandlerSet(HandlerSet set) {
     return true;
 }
 
-void AddRegisteredHandlers(HandlerTable &table) {
+void AddRegisteredHandlers(HandlerTable& table) {
     for (HandlerSet set : RegisteredSets())
         set(table);
 }
@@ -44,12 +44,12 @@ Monitor::Monitor() {
     AddRegisteredHandlers(handlers_);
 }
 
-void Monitor::SetHandler(const std::string &letters, Handler handler) {
+void Monitor::SetHandler(const std::string& letters, Handler handler) {
     std::lock_guard lock(mutex_);
     handlers_.Add(letters, std::move(handler));
 }
 
-void Monitor::RemoveHandler(const std::string &letters) {
+void Monitor::RemoveHandler(const std::string& letters) {
     std::lock_guard lock(mutex_);
     handlers_.Remove(letters);
 }
@@ -88,7 +88,7 @@ std::vector<LoggedRequest> Monitor::RequestLog() const {
 std::vector<std::string> Monitor::RequestLetters() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> letters;
-    for (auto &entry : log_)
+    for (auto& entry : log_)
         letters.push_back(entry.request.letters);
     return letters;
 }
@@ -98,14 +98,14 @@ void Monitor::ClearLog() {
     log_.clear();
 }
 
-std::vector<Response> Monitor::Feed(const uint8_t *data, size_t size) {
+std::vector<Response> Monitor::Feed(const uint8_t* data, size_t size) {
     std::lock_guard lock(mutex_);
     std::vector<Response> responses;
     if (linkDropped_)
         return responses;
     std::vector<std::vector<uint8_t>> frames;
     assembler_.Feed(data, size, frames);
-    for (auto &frame : frames) {
+    for (auto& frame : frames) {
         Request request = DecodeRequest(frame);
         log_.push_back({request, MonotonicMs()});
         responses.push_back(Respond(request));
@@ -125,12 +125,12 @@ bool Monitor::ReceiverPending() const {
     return assembler_.Pending();
 }
 
-Reply Monitor::Answer(const Request &request) {
+Reply Monitor::Answer(const Request& request) {
     std::lock_guard lock(mutex_);
     return AnswerWith(handlers_, state_, request);
 }
 
-const Fault *Monitor::TakeFault(const std::string &letters, Fault &taken) {
+const Fault* Monitor::TakeFault(const std::string& letters, Fault& taken) {
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (!it->letters.empty() && it->letters != letters)
             continue;
@@ -142,14 +142,14 @@ const Fault *Monitor::TakeFault(const std::string &letters, Fault &taken) {
     return nullptr;
 }
 
-Response Monitor::Respond(const Request &request) {
+Response Monitor::Respond(const Request& request) {
     Response response;
     // A request whose checksum does not add up is not answered.
     if (!request.checksumOk)
         return response;
 
     Fault fault;
-    const Fault *f = TakeFault(request.letters, fault);
+    const Fault* f = TakeFault(request.letters, fault);
     if (f)
         response.delayMs = f->delayMs;
     if (f && f->kind == Fault::Kind::DropLink) {

@@ -55,7 +55,7 @@ struct Fault {
         f.raw = std::move(bytes);
         return f;
     }
-    Fault &For(std::string commandLetters) {
+    Fault& For(std::string commandLetters) {
         letters = std::move(commandLetters);
         return *this;
     }
@@ -76,13 +76,13 @@ struct Response {
 class Monitor {
 public:
     Monitor();
-    Monitor(const Monitor &) = delete;
-    Monitor &operator=(const Monitor &) = delete;
+    Monitor(const Monitor&) = delete;
+    Monitor& operator=(const Monitor&) = delete;
 
     // The state, for changes made while no transport serves the monitor; use
     // Edit or Snapshot while one does.
-    MonitorState &State() { return state_; }
-    template <class F> auto Edit(F &&change) {
+    MonitorState& State() { return state_; }
+    template <class F> auto Edit(F&& change) {
         std::lock_guard lock(mutex_);
         return change(state_);
     }
@@ -91,8 +91,8 @@ public:
         return state_;
     }
 
-    void SetHandler(const std::string &letters, Handler handler);
-    void RemoveHandler(const std::string &letters);
+    void SetHandler(const std::string& letters, Handler handler);
+    void RemoveHandler(const std::string& letters);
 
     void AddFault(Fault fault);
     void ClearFaults();
@@ -106,17 +106,17 @@ public:
     void ClearLog();
 
     // Takes received bytes; gives the responses to complete requests.
-    std::vector<Response> Feed(const uint8_t *data, size_t size);
+    std::vector<Response> Feed(const uint8_t* data, size_t size);
     // Forgets a partly received request (a gap in the byte stream, a reset).
     void ResetReceiver();
     bool ReceiverPending() const;
 
     // Answers one decoded request (no faults applied): the reply to encode.
-    Reply Answer(const Request &request);
+    Reply Answer(const Request& request);
 
 private:
-    Response Respond(const Request &request);
-    const Fault *TakeFault(const std::string &letters, Fault &taken);
+    Response Respond(const Request& request);
+    const Fault* TakeFault(const std::string& letters, Fault& taken);
 
     mutable std::mutex mutex_;
     MonitorState state_;

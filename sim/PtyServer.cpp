@@ -29,17 +29,17 @@ constexpr size_t PacedSlice = 64;
 
 } // namespace
 
-PtyServer::PtyServer(Monitor &monitor) : monitor_(monitor) {}
+PtyServer::PtyServer(Monitor& monitor) : monitor_(monitor) {}
 
 PtyServer::~PtyServer() {
     Stop();
 }
 
-bool PtyServer::Open(std::string *error) {
+bool PtyServer::Open(std::string* error) {
     return pty_.Open(error);
 }
 
-bool PtyServer::Start(std::string *error) {
+bool PtyServer::Start(std::string* error) {
     if (!Open(error))
         return false;
     stop_ = false;
@@ -77,7 +77,7 @@ bool PtyServer::PauseUntil(int64_t steadyNs) {
     }
 }
 
-bool PtyServer::WritePaced(const std::vector<uint8_t> &bytes, int64_t startNs) {
+bool PtyServer::WritePaced(const std::vector<uint8_t>& bytes, int64_t startNs) {
     const uint32_t baud = baud_;
     for (size_t done = 0; done < bytes.size();) {
         const size_t n = std::min(PacedSlice, bytes.size() - done);
@@ -90,7 +90,7 @@ bool PtyServer::WritePaced(const std::vector<uint8_t> &bytes, int64_t startNs) {
     return true;
 }
 
-bool PtyServer::WriteAll(const std::vector<uint8_t> &bytes) {
+bool PtyServer::WriteAll(const std::vector<uint8_t>& bytes) {
     const size_t done = pty_.WriteAll(bytes.data(), bytes.size(), stop_);
     sent_ += done;
     return done == bytes.size();
@@ -131,7 +131,7 @@ void PtyServer::Loop() {
         // request's bytes.
         const uint32_t baud = baud_;
         int64_t lineFreeNs = baud ? SteadyNs() + WireNs(static_cast<uint64_t>(n), baud) : 0;
-        for (const Response &response : monitor_.Feed(buffer, static_cast<size_t>(n))) {
+        for (const Response& response : monitor_.Feed(buffer, static_cast<size_t>(n))) {
             if (response.delayMs > 0 && !Pause(response.delayMs))
                 return;
             if (response.bytes.empty())

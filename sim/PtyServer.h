@@ -14,21 +14,21 @@ namespace vrxsim {
 
 class PtyServer {
 public:
-    explicit PtyServer(Monitor &monitor);
+    explicit PtyServer(Monitor& monitor);
     ~PtyServer();
-    PtyServer(const PtyServer &) = delete;
-    PtyServer &operator=(const PtyServer &) = delete;
+    PtyServer(const PtyServer&) = delete;
+    PtyServer& operator=(const PtyServer&) = delete;
 
     // Creates the pseudo-terminal. False with `error` set when it cannot.
-    bool Open(std::string *error = nullptr);
+    bool Open(std::string* error = nullptr);
     // Open (when not yet) and serve on a thread of its own.
-    bool Start(std::string *error = nullptr);
+    bool Start(std::string* error = nullptr);
     // Serves on the calling thread until Stop is called (from elsewhere or a signal).
     void Serve();
     void Stop();
 
     // "/dev/pts/N", and the port name the program stores ("pts/N").
-    const std::string &SlavePath() const { return pty_.SlavePath(); }
+    const std::string& SlavePath() const { return pty_.SlavePath(); }
     std::string PortName() const { return pty_.PortName(); }
 
     // Answers no faster than a serial line of `baud` (10 bits a byte) carries
@@ -41,14 +41,14 @@ public:
 
 private:
     void Loop();
-    bool WriteAll(const std::vector<uint8_t> &bytes);
+    bool WriteAll(const std::vector<uint8_t>& bytes);
     // WriteAll at the baud rate: byte k leaves when the line would have
     // carried it, counted from `startNs` (steady clock).
-    bool WritePaced(const std::vector<uint8_t> &bytes, int64_t startNs);
+    bool WritePaced(const std::vector<uint8_t>& bytes, int64_t startNs);
     bool PauseUntil(int64_t steadyNs); // false when stopped meanwhile
     bool Pause(int ms);                // false when stopped meanwhile
 
-    Monitor &monitor_;
+    Monitor& monitor_;
     PtyPair pty_;
     std::atomic<bool> stop_{false};
     std::atomic<uint32_t> baud_{0};

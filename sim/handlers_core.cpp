@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t IdentityLength = 15;
 
-void Identify(MonitorState &s, const Request &, Reply &r) {
+void Identify(MonitorState& s, const Request&, Reply& r) {
     r.AddText(s.identity, IdentityLength);
     r.AddWord(s.serialNumber);
     r.Add(s.deviceState);
@@ -19,7 +19,7 @@ void Identify(MonitorState &s, const Request &, Reply &r) {
 
 // "S0" stops, "S1" starts recording now, "S2" measures without recording,
 // "S3" waits for the programmed start.
-void SetMode(MonitorState &s, const Request &q, Reply &r) {
+void SetMode(MonitorState& s, const Request& q, Reply& r) {
     int mode = q.letters[1] - '0';
     s.lastMode = mode;
     static const uint8_t stateOfMode[4] = {0, 1, 3, 2};
@@ -34,7 +34,7 @@ std::tm HostLocalTime(int64_t offsetSeconds) {
     return t;
 }
 
-void QueryClock(MonitorState &s, const Request &, Reply &r) {
+void QueryClock(MonitorState& s, const Request&, Reply& r) {
     DeviceClock c = s.clock;
     if (s.clockFollowsHost) {
         std::tm t = HostLocalTime(s.clockOffsetSeconds);
@@ -50,7 +50,7 @@ void QueryClock(MonitorState &s, const Request &, Reply &r) {
         r.Add(b);
 }
 
-void SetClock(MonitorState &s, const Request &q, Reply &r) {
+void SetClock(MonitorState& s, const Request& q, Reply& r) {
     DeviceClock c;
     c.day = q.Byte(0);
     c.month = q.Byte(1);
@@ -76,13 +76,13 @@ void SetClock(MonitorState &s, const Request &q, Reply &r) {
     r.letters = "OK";
 }
 
-void Reset(MonitorState &s, const Request &, Reply &r) {
+void Reset(MonitorState& s, const Request&, Reply& r) {
     ++s.resetCount;
     r.letters = "OK";
 }
 
 // Test hook "#L": count (16 bits, high byte first) data bytes, byte i = i mod 256.
-void LongReply(MonitorState &, const Request &q, Reply &r) {
+void LongReply(MonitorState&, const Request& q, Reply& r) {
     size_t count = static_cast<size_t>(q.Byte(0) << 8 | q.Byte(1));
     for (size_t i = 0; i < count; ++i)
         r.Add(static_cast<uint8_t>(i));
@@ -92,7 +92,7 @@ void LongReply(MonitorState &, const Request &q, Reply &r) {
 
 VRXSIM_HANDLERS(Core) {
     table.Add("??", Identify);
-    for (const char *mode : {"S0", "S1", "S2", "S3"})
+    for (const char* mode : {"S0", "S1", "S2", "S3"})
         table.Add(mode, SetMode);
     table.Add("t?", QueryClock);
     table.Add("ts", SetClock);

@@ -11,18 +11,18 @@ namespace vrxsim {
 
 namespace {
 
-void AddFloat(Reply &r, float v) {
+void AddFloat(Reply& r, float v) {
     r.AddDword(std::bit_cast<uint32_t>(v));
 }
 
-void AddCounter24(Reply &r, uint32_t v) {
+void AddCounter24(Reply& r, uint32_t v) {
     r.Add(static_cast<uint8_t>(v >> 16));
     r.AddWord(static_cast<uint16_t>(v));
 }
 
 // "AK": 23 floats, the status byte and the voltage-mode byte.
-void LiveValues(MonitorState &s, const Request &, Reply &r) {
-    const LiveState &l = s.commands.live;
+void LiveValues(MonitorState& s, const Request&, Reply& r) {
+    const LiveState& l = s.commands.live;
     for (float v : l.values)
         AddFloat(r, v);
     r.Add(l.status);
@@ -30,74 +30,74 @@ void LiveValues(MonitorState &s, const Request &, Reply &r) {
 }
 
 // "V" + channel byte: 64 samples and one further byte.
-void Waveform(MonitorState &s, const Request &q, Reply &r) {
-    const LiveState &l = s.commands.live;
+void Waveform(MonitorState& s, const Request& q, Reply& r) {
+    const LiveState& l = s.commands.live;
     int channel = static_cast<uint8_t>(q.letters[1]);
     for (int16_t v : l.waveforms[channel])
         r.AddWord(static_cast<uint16_t>(v));
     r.Add(l.waveformByte);
 }
 
-void Histograms(const LiveState &l, int first, int count, Reply &r) {
+void Histograms(const LiveState& l, int first, int count, Reply& r) {
     for (int q = first; q < first + count; ++q)
         for (uint32_t c : l.histograms[q])
             AddCounter24(r, c);
 }
 
-void VoltageHistograms(MonitorState &s, const Request &, Reply &r) {
+void VoltageHistograms(MonitorState& s, const Request&, Reply& r) {
     Histograms(s.commands.live, 0, 3, r);
 }
-void CurrentHistograms(MonitorState &s, const Request &, Reply &r) {
+void CurrentHistograms(MonitorState& s, const Request&, Reply& r) {
     Histograms(s.commands.live, 3, 4, r);
 }
 
-void Extremes(MonitorState &s, const Request &, Reply &r) {
-    for (const auto &e : s.commands.live.extremes) {
+void Extremes(MonitorState& s, const Request&, Reply& r) {
+    for (const auto& e : s.commands.live.extremes) {
         r.AddWord(e.value);
         for (uint8_t b : e.time)
             r.Add(b);
     }
 }
 
-void QuarterHours(const LiveState &l, int first, int count, Reply &r) {
+void QuarterHours(const LiveState& l, int first, int count, Reply& r) {
     for (int row = first; row < first + count; ++row)
         for (uint16_t v : l.quarterHours[row])
             r.AddWord(v);
 }
 
-void QuarterHours1(MonitorState &s, const Request &, Reply &r) {
-    const LiveState &l = s.commands.live;
+void QuarterHours1(MonitorState& s, const Request&, Reply& r) {
+    const LiveState& l = s.commands.live;
     QuarterHours(l, 0, 7, r);
     r.Add(l.ringPosition);
     r.Add(l.quarterHourByte);
 }
 
-void QuarterHours2(MonitorState &s, const Request &, Reply &r) {
+void QuarterHours2(MonitorState& s, const Request&, Reply& r) {
     QuarterHours(s.commands.live, 7, 3, r);
 }
 
-void Averages(MonitorState &s, const Request &, Reply &r) {
+void Averages(MonitorState& s, const Request&, Reply& r) {
     for (float v : s.commands.live.averages)
         AddFloat(r, v);
 }
 
-void DisplayPhaseMode(MonitorState &s, const Request &q, Reply &r) {
+void DisplayPhaseMode(MonitorState& s, const Request& q, Reply& r) {
     s.commands.live.displayPhaseMode = q.Byte(0);
     r.letters = "OK";
 }
 
-void SelectChannel(MonitorState &s, const Request &q, Reply &r) {
+void SelectChannel(MonitorState& s, const Request& q, Reply& r) {
     s.commands.live.selectedChannel = q.letters[1];
     r.letters = "OK";
 }
 
 } // namespace
 
-void ApplySines(LiveState &l) {
+void ApplySines(LiveState& l) {
     constexpr double degree = std::numbers::pi / 180.0;
     // Channel order of "V": 0 fourth input, 1-3 I1..I3, 4-6 U1..U3.
     for (int ch = 0; ch < SimWaveformChannels; ++ch) {
-        const SineInput &in = l.inputs[ch];
+        const SineInput& in = l.inputs[ch];
         double peak = in.rms * std::numbers::sqrt2 / in.fullScale * 1023.0;
         for (int i = 0; i < 64; ++i) {
             double v = std::lround(peak * std::sin(2.0 * std::numbers::pi * i / 64.0 + in.phaseDeg * degree));
@@ -105,8 +105,8 @@ void ApplySines(LiveState &l) {
         }
     }
     for (int p = 0; p < 3; ++p) {
-        const SineInput &u = l.inputs[4 + p];
-        const SineInput &i = l.inputs[1 + p];
+        const SineInput& u = l.inputs[4 + p];
+        const SineInput& i = l.inputs[1 + p];
         double angle = i.phaseDeg - u.phaseDeg; // current against voltage
         double apparent = double(u.rms) * i.rms;
         l.values[p] = u.rms;

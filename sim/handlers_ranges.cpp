@@ -8,20 +8,20 @@ namespace vrxsim {
 
 namespace {
 
-float FloatAt(const Request &q, size_t p) {
+float FloatAt(const Request& q, size_t p) {
     uint32_t bits = uint32_t(q.Byte(p)) << 24 | uint32_t(q.Byte(p + 1)) << 16 | uint32_t(q.Byte(p + 2)) << 8 |
                     q.Byte(p + 3);
     return std::bit_cast<float>(bits);
 }
 
-void AddFloat(Reply &r, float v) {
+void AddFloat(Reply& r, float v) {
     r.AddDword(std::bit_cast<uint32_t>(v));
 }
 
 // "c?": nominal voltage, the further float, corrections 2..21, currents I1,
 // I2, I3, I0, probe codes I1, I2, I3, I0, sensor offset, corrections 22..33.
-void RecordingConstants(MonitorState &s, const Request &, Reply &r) {
-    const RangeState &g = s.commands.ranges;
+void RecordingConstants(MonitorState& s, const Request&, Reply& r) {
+    const RangeState& g = s.commands.ranges;
     AddFloat(r, g.recNominalVoltage);
     AddFloat(r, g.recFurther);
     for (int i = 0; i < 20; ++i)
@@ -37,8 +37,8 @@ void RecordingConstants(MonitorState &s, const Request &, Reply &r) {
 
 // "cm": nominal voltage, currents I1, I2, I3, I0, probe codes I1, I2, I3, I0,
 // sensor offset.
-void RecordingRanges(MonitorState &s, const Request &q, Reply &r) {
-    RangeState &g = s.commands.ranges;
+void RecordingRanges(MonitorState& s, const Request& q, Reply& r) {
+    RangeState& g = s.commands.ranges;
     g.recNominalVoltage = FloatAt(q, 0);
     for (int i = 0; i < 4; ++i)
         g.recCurrents[i] = FloatAt(q, 4 + 4 * i);
@@ -50,8 +50,8 @@ void RecordingRanges(MonitorState &s, const Request &q, Reply &r) {
 
 // "m?" and "cr": nominal voltage, currents I1, I2, I3, I0, sensor offset,
 // phase flag, probe codes I0, I1, I2, I3.
-void QueryMeter(MonitorState &s, const Request &, Reply &r) {
-    const RangeState &g = s.commands.ranges;
+void QueryMeter(MonitorState& s, const Request&, Reply& r) {
+    const RangeState& g = s.commands.ranges;
     AddFloat(r, g.meterNominalVoltage);
     for (float c : g.meterCurrents)
         AddFloat(r, c);
@@ -61,8 +61,8 @@ void QueryMeter(MonitorState &s, const Request &, Reply &r) {
         r.Add(p);
 }
 
-void WriteMeter(MonitorState &s, const Request &q, Reply &r) {
-    RangeState &g = s.commands.ranges;
+void WriteMeter(MonitorState& s, const Request& q, Reply& r) {
+    RangeState& g = s.commands.ranges;
     g.meterNominalVoltage = FloatAt(q, 0);
     for (int i = 0; i < 4; ++i)
         g.meterCurrents[i] = FloatAt(q, 4 + 4 * i);
@@ -74,33 +74,33 @@ void WriteMeter(MonitorState &s, const Request &q, Reply &r) {
 }
 
 // "ck": corrections 2..33.
-void WriteCorrections(MonitorState &s, const Request &q, Reply &r) {
+void WriteCorrections(MonitorState& s, const Request& q, Reply& r) {
     for (int i = 0; i < 32; ++i)
         s.commands.ranges.corrections[i] = FloatAt(q, 4 * i);
     r.letters = "OK";
 }
 
-void QueryHardware(MonitorState &s, const Request &, Reply &r) {
+void QueryHardware(MonitorState& s, const Request&, Reply& r) {
     for (uint8_t b : s.commands.ranges.hardware)
         r.Add(b);
 }
 
-void WriteHardware(MonitorState &s, const Request &q, Reply &r) {
-    RangeState &g = s.commands.ranges;
+void WriteHardware(MonitorState& s, const Request& q, Reply& r) {
+    RangeState& g = s.commands.ranges;
     for (size_t i = 0; i < g.hardware.size(); ++i)
         g.hardware[i] = q.Byte(i);
     g.hardwareTail = q.Byte(9);
     r.letters = "OK";
 }
 
-void WriteSerial(MonitorState &s, const Request &q, Reply &r) {
+void WriteSerial(MonitorState& s, const Request& q, Reply& r) {
     s.serialNumber = static_cast<uint16_t>(q.Byte(0) << 8 | q.Byte(1));
     r.letters = "OK";
 }
 
 // "Bb": input 0..3, range 0..3; answered with the code set for that pair.
-void ProbeTest(MonitorState &s, const Request &q, Reply &r) {
-    RangeState &g = s.commands.ranges;
+void ProbeTest(MonitorState& s, const Request& q, Reply& r) {
+    RangeState& g = s.commands.ranges;
     uint8_t input = q.Byte(0), range = q.Byte(1);
     g.probeTests.emplace_back(input, range);
     uint8_t code = input < 4 && range < 4 ? g.probeTestCodes[input][range] : 2;

@@ -8,28 +8,28 @@ namespace vrxsim {
 
 namespace {
 
-uint16_t Word(const Request &q, size_t p) {
+uint16_t Word(const Request& q, size_t p) {
     return static_cast<uint16_t>(q.Byte(p) << 8 | q.Byte(p + 1));
 }
 
-uint32_t Dword(const Request &q, size_t p) {
+uint32_t Dword(const Request& q, size_t p) {
     return uint32_t(Word(q, p)) << 16 | Word(q, p + 2);
 }
 
-template <size_t N> void TakeBytes(const Request &q, size_t p, std::array<uint8_t, N> &field) {
+template <size_t N> void TakeBytes(const Request& q, size_t p, std::array<uint8_t, N>& field) {
     for (size_t i = 0; i < N; ++i)
         field[i] = q.Byte(p + i);
 }
 
-template <size_t N> void AddBytes(Reply &r, const std::array<uint8_t, N> &field) {
+template <size_t N> void AddBytes(Reply& r, const std::array<uint8_t, N>& field) {
     r.data.insert(r.data.end(), field.begin(), field.end());
 }
 
 // "k?": hour, minute, second, day, month, year - 2000, start mode, interval,
 // 30 flags, the recording state, memory mode, spare word, clock sync, three
 // texts of 20 bytes, phase flag.
-void QuerySetup(MonitorState &s, const Request &, Reply &r) {
-    const SettingsState &k = s.commands.settings;
+void QuerySetup(MonitorState& s, const Request&, Reply& r) {
+    const SettingsState& k = s.commands.settings;
     for (uint8_t b :
          {k.startHour, k.startMinute, k.startSecond, k.startDay, k.startMonth, k.startYear, k.startMode})
         r.Add(b);
@@ -46,8 +46,8 @@ void QuerySetup(MonitorState &s, const Request &, Reply &r) {
 }
 
 // "ks": as "k?" without the recording state.
-void WriteSetup(MonitorState &s, const Request &q, Reply &r) {
-    SettingsState &k = s.commands.settings;
+void WriteSetup(MonitorState& s, const Request& q, Reply& r) {
+    SettingsState& k = s.commands.settings;
     k.startHour = q.Byte(0);
     k.startMinute = q.Byte(1);
     k.startSecond = q.Byte(2);
@@ -67,19 +67,19 @@ void WriteSetup(MonitorState &s, const Request &q, Reply &r) {
     r.letters = "OK";
 }
 
-void QueryDisplay(MonitorState &s, const Request &, Reply &r) {
+void QueryDisplay(MonitorState& s, const Request&, Reply& r) {
     AddBytes(r, s.commands.settings.display);
 }
 
 // "os" brings the first 41 bytes of the table; the last two stay.
-void WriteDisplay(MonitorState &s, const Request &q, Reply &r) {
+void WriteDisplay(MonitorState& s, const Request& q, Reply& r) {
     for (size_t i = 0; i < 41; ++i)
         s.commands.settings.display[i] = q.Byte(i);
     r.letters = "OK";
 }
 
-void QueryRelays(MonitorState &s, const Request &, Reply &r) {
-    const SettingsState &k = s.commands.settings;
+void QueryRelays(MonitorState& s, const Request&, Reply& r) {
+    const SettingsState& k = s.commands.settings;
     for (uint16_t v : k.relayLimits)
         r.AddWord(v);
     r.AddDword(k.energyBits);
@@ -87,24 +87,24 @@ void QueryRelays(MonitorState &s, const Request &, Reply &r) {
 
 // "Rs": ten words, then the frame ends with two bytes of the energy limit's
 // pattern (its high half); the low half is taken as 0.
-void WriteRelays(MonitorState &s, const Request &q, Reply &r) {
-    SettingsState &k = s.commands.settings;
+void WriteRelays(MonitorState& s, const Request& q, Reply& r) {
+    SettingsState& k = s.commands.settings;
     for (size_t i = 0; i < k.relayLimits.size(); ++i)
         k.relayLimits[i] = Word(q, 2 * i);
     k.energyBits = uint32_t(Word(q, 20)) << 16;
     r.letters = "OK";
 }
 
-void QueryGsm(MonitorState &s, const Request &, Reply &r) {
-    const SettingsState &k = s.commands.settings;
+void QueryGsm(MonitorState& s, const Request&, Reply& r) {
+    const SettingsState& k = s.commands.settings;
     AddBytes(r, k.gsmText);
     AddBytes(r, k.gsmEmail);
     AddBytes(r, k.gsmNumber);
     AddBytes(r, k.gsmOptions);
 }
 
-void WriteGsm(MonitorState &s, const Request &q, Reply &r) {
-    SettingsState &k = s.commands.settings;
+void WriteGsm(MonitorState& s, const Request& q, Reply& r) {
+    SettingsState& k = s.commands.settings;
     TakeBytes(q, 0, k.gsmText);
     TakeBytes(q, 64, k.gsmEmail);
     TakeBytes(q, 128, k.gsmNumber);
@@ -113,22 +113,22 @@ void WriteGsm(MonitorState &s, const Request &q, Reply &r) {
     r.letters = "OK";
 }
 
-void QueryModem(MonitorState &s, const Request &, Reply &r) {
+void QueryModem(MonitorState& s, const Request&, Reply& r) {
     for (char c : s.commands.settings.modemText)
         r.Add(static_cast<uint8_t>(c));
 }
 
-void WritePhaseShift(MonitorState &s, const Request &q, Reply &r) {
+void WritePhaseShift(MonitorState& s, const Request& q, Reply& r) {
     s.commands.settings.phaseShiftBits = Dword(q, 0);
     r.letters = "OK";
 }
 
-void QueryPhaseShift(MonitorState &s, const Request &, Reply &r) {
+void QueryPhaseShift(MonitorState& s, const Request&, Reply& r) {
     r.AddDword(s.commands.settings.phaseShiftBits);
 }
 
-void OptionBb(MonitorState &s, const Request &q, Reply &r) {
-    SettingsState &k = s.commands.settings;
+void OptionBb(MonitorState& s, const Request& q, Reply& r) {
+    SettingsState& k = s.commands.settings;
     ++k.optionBbCount;
     if (k.optionBbRefusal != 0) {
         r.letters = "ER";

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint32_t LinkBaud = 250000;
 
-int WriteConfig(const std::string &path, const std::string &port) {
+int WriteConfig(const std::string& path, const std::string& port) {
     // 10 bytes of port name (NUL-padded, no NUL when it fills them), then the
     // baud rate as 32-bit little-endian.
     char bytes[14] = {};
@@ -44,7 +44,7 @@ int WriteConfig(const std::string &path, const std::string &port) {
 // A monitor back from a week in the field: every quantity recorded at
 // 10-minute intervals for the last seven days, with a few overloads, missing
 // values and events, the recording stopped.
-void DemoState(vrxsim::MonitorState &s) {
+void DemoState(vrxsim::MonitorState& s) {
     s.identity = "VRX20 demo 3.2 ";
     s.serialNumber = 2024;
     s.deviceState = 0;
@@ -72,7 +72,7 @@ void DemoState(vrxsim::MonitorState &s) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::string first = argc > 1 ? argv[1] : "";
     if (first == "--write-config") {
         if (argc != 4) {

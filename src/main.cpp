@@ -1,4 +1,6 @@
 // The program's entry: hands the command line to the shell's start-up.
 #include "shell/Startup.h"
 
-int main(int argc, char** argv) { return vrx::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return vrx::RunProgram(argc, argv);
+}

@@ -30,7 +30,7 @@ std::string allQuantitiesFile, oneQuantityFile;
 // a progress bar's repaint would.
 class WorkingUi : public vrx::UiHooks {
 public:
-    vrx::MsgAnswer Message(const vrx::MessageRequest &) override { return vrx::MsgAnswer::Ok; }
+    vrx::MsgAnswer Message(const vrx::MessageRequest&) override { return vrx::MsgAnswer::Ok; }
     void ProcessEvents() override {
         ++turns;
         for (int k = 0; k < 256; ++k)
@@ -45,7 +45,7 @@ public:
 // The program's own hook: a turn of the Qt event loop with nothing pending.
 class QtEventsUi : public vrx::UiHooks {
 public:
-    vrx::MsgAnswer Message(const vrx::MessageRequest &) override { return vrx::MsgAnswer::Ok; }
+    vrx::MsgAnswer Message(const vrx::MessageRequest&) override { return vrx::MsgAnswer::Ok; }
     void ProcessEvents() override {
         ++turns;
         QCoreApplication::processEvents();
@@ -59,14 +59,14 @@ public:
     void AtRecord(int32_t, int32_t) override { vrx::ProcessPendingEvents(); }
 };
 
-const std::string &FileOf(int which) {
+const std::string& FileOf(int which) {
     return which == 0 ? allQuantitiesFile : oneQuantityFile;
 }
 
 // Reads and decodes the file as the loader does; hook 0: no UI hook,
 // 1: the working hook, 2: a Qt event-loop turn.
-void BM_Decode(benchmark::State &state) {
-    const std::string &path = FileOf(static_cast<int>(state.range(0)));
+void BM_Decode(benchmark::State& state) {
+    const std::string& path = FileOf(static_cast<int>(state.range(0)));
     WorkingUi working;
     QtEventsUi qt;
     if (state.range(1) == 1)
@@ -93,8 +93,8 @@ void BM_Decode(benchmark::State &state) {
 
 // The whole OpenDataFile: reading, checks, the history entry (a settings
 // file written and synced), decoding, swapping the model in.
-void BM_OpenDataFile(benchmark::State &state) {
-    const std::string &path = FileOf(static_cast<int>(state.range(0)));
+void BM_OpenDataFile(benchmark::State& state) {
+    const std::string& path = FileOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (vrx::OpenDataFile(path) != 0)
             state.SkipWithError("load failed");
@@ -112,8 +112,8 @@ BENCHMARK(BM_OpenDataFile)->Arg(0)->Arg(1)->ArgName("file")->Unit(benchmark::kMi
 // Collects the real time per iteration of every run.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs)
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
                 // The fastest repetition: other work on the machine only adds time.
                 const std::string name = r.run_name.function_name + "/" + r.run_name.args;
@@ -129,10 +129,10 @@ public:
 
 std::map<std::string, double> RunNumpy() {
     std::map<std::string, double> result;
-    const char *python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     const std::string command =
         std::string(python) + " " + NUMPY_REFERENCE + " " + allQuantitiesFile + " " + oneQuantityFile;
-    FILE *p = popen(command.c_str(), "r");
+    FILE* p = popen(command.c_str(), "r");
     if (!p)
         return result;
     char line[1024];
@@ -151,7 +151,7 @@ std::map<std::string, double> RunNumpy() {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     char name[] = "/tmp/vrx-bench-XXXXXX";
     const std::string dir = mkdtemp(name);
     vrx::SetProgramDir(dir + "/");
@@ -183,7 +183,7 @@ int main(int argc, char **argv) {
 
     std::printf("\nloader against numpy (fastest runs of each; goal at most 1.5):\n");
     for (int which = 0; which < 2; ++which) {
-        const std::string &path = FileOf(which);
+        const std::string& path = FileOf(which);
         auto n = numpy.find(path);
         for (int hook = 0; hook < 3; ++hook) {
             const std::string key =

@@ -28,7 +28,7 @@ void PrepareExchange(int dataBytes) {
     }
 }
 
-void RunExchanges(benchmark::State &state, int dataBytes) {
+void RunExchanges(benchmark::State& state, int dataBytes) {
     for (auto _ : state) {
         PrepareExchange(dataBytes);
         if (SendCommand(0) != 0) {
@@ -41,7 +41,7 @@ void RunExchanges(benchmark::State &state, int dataBytes) {
     state.SetBytesProcessed(state.iterations() * (dataBytes + 24));
 }
 
-void BM_PtyExchange(benchmark::State &state) {
+void BM_PtyExchange(benchmark::State& state) {
     vrxsim::Monitor monitor;
     vrxsim::PtyServer server(monitor);
     if (!server.Start()) {
@@ -56,7 +56,7 @@ void BM_PtyExchange(benchmark::State &state) {
 }
 BENCHMARK(BM_PtyExchange)->Arg(0)->Arg(4000)->ArgName("dataBytes")->UseRealTime();
 
-void BM_BridgeExchange(benchmark::State &state) {
+void BM_BridgeExchange(benchmark::State& state) {
     vrxsim::Monitor monitor;
     vrxsim::EmulatedBridge bridge;
     bridge.Attach(4113, &monitor);

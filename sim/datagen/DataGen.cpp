@@ -15,20 +15,20 @@ constexpr size_t HeaderSize = 1002;
 constexpr uint32_t BlockSize = 65536;
 constexpr int BlockCount = 32;
 
-void Le16(std::vector<uint8_t> &b, size_t at, uint16_t v) {
+void Le16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
-void Le32(std::vector<uint8_t> &b, size_t at, uint32_t v) {
+void Le32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int k = 0; k < 4; ++k)
         b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
 }
-void LeFloat(std::vector<uint8_t> &b, size_t at, float f) {
+void LeFloat(std::vector<uint8_t>& b, size_t at, float f) {
     uint32_t v;
     std::memcpy(&v, &f, 4);
     Le32(b, at, v);
 }
-void Text(std::vector<uint8_t> &b, size_t at, size_t length, const std::string &s) {
+void Text(std::vector<uint8_t>& b, size_t at, size_t length, const std::string& s) {
     std::memcpy(&b[at], s.data(), std::min(length, s.size()));
 }
 
@@ -40,7 +40,7 @@ int64_t DaysFromCivil(int y, int m, int d) {
     const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
 }
-void CivilFromDays(int64_t z, int &y, int &m, int &d) {
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t doe = z - era * 146097;
@@ -56,14 +56,14 @@ bool IsAngle(int q) {
     return q >= 21;
 }
 
-std::vector<int> SortedQuantities(const Measurement &m) {
+std::vector<int> SortedQuantities(const Measurement& m) {
     std::vector<int> q = m.quantities;
     std::sort(q.begin(), q.end());
     q.erase(std::unique(q.begin(), q.end()), q.end());
     return q;
 }
 
-bool Contains(const std::vector<int> &list, int v) {
+bool Contains(const std::vector<int>& list, int v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
@@ -77,7 +77,7 @@ std::array<Curve, 30> DefaultCurves() {
         const int group = q / 3, kind = q % 3; // kind 0 max, 1 min, 2 mean
         const int phase = group <= 2 ? group : (group >= 4 && group <= 6 ? group - 4 : group - 7);
         const double shift = phase * 2.1;
-        Curve &k = c[static_cast<size_t>(q)];
+        Curve& k = c[static_cast<size_t>(q)];
         if (group <= 2) { // voltages near the nominal value
             k = {100.0 + (kind == 0 ? 2.5 : kind == 1 ? -2.5 : 0.0), 3.0, 144, shift};
         } else if (group == 3) { // I0
@@ -98,7 +98,7 @@ std::vector<int> AllQuantities() {
     return q;
 }
 
-int RecordLength(const Measurement &m) {
+int RecordLength(const Measurement& m) {
     return 2 * static_cast<int>(SortedQuantities(m).size()) + 6;
 }
 
@@ -108,18 +108,18 @@ namespace {
 // them, which take the overloads and missing values in turn.
 struct Layout {
     std::vector<int> quantities, plain;
-    explicit Layout(const Measurement &m) : quantities(SortedQuantities(m)) {
+    explicit Layout(const Measurement& m) : quantities(SortedQuantities(m)) {
         for (int q : quantities)
             if (!IsAngle(q))
                 plain.push_back(q);
     }
 };
 
-uint16_t Raw(const Measurement &m, const Layout &layout, int record, int quantity) {
+uint16_t Raw(const Measurement& m, const Layout& layout, int record, int quantity) {
     for (auto it = m.overrides.rbegin(); it != m.overrides.rend(); ++it)
         if (it->record == record && it->quantity == quantity)
             return it->raw;
-    const std::vector<int> &plain = layout.plain;
+    const std::vector<int>& plain = layout.plain;
     if (!plain.empty()) {
         if (m.missingEvery > 0 && record % m.missingEvery == m.missingEvery - 1 &&
             plain[static_cast<size_t>(record / m.missingEvery) % plain.size()] == quantity)
@@ -128,7 +128,7 @@ uint16_t Raw(const Measurement &m, const Layout &layout, int record, int quantit
             plain[static_cast<size_t>(record / m.overloadEvery) % plain.size()] == quantity)
             return 14000;
     }
-    const Curve &c = m.curves[static_cast<size_t>(quantity)];
+    const Curve& c = m.curves[static_cast<size_t>(quantity)];
     const double v = c.base + c.amplitude * std::sin(2.0 * std::numbers::pi * record / c.period + c.phase);
     if (IsAngle(quantity)) {
         long raw = std::lround(v * 100.0) % 36000;
@@ -137,19 +137,19 @@ uint16_t Raw(const Measurement &m, const Layout &layout, int record, int quantit
     return static_cast<uint16_t>(std::clamp(std::lround(v * 100.0), 0L, 13000L));
 }
 
-std::vector<uint8_t> Record(const Measurement &m, const Layout &layout, int record);
+std::vector<uint8_t> Record(const Measurement& m, const Layout& layout, int record);
 
 } // namespace
 
-uint16_t RawValue(const Measurement &m, int record, int quantity) {
+uint16_t RawValue(const Measurement& m, int record, int quantity) {
     return Raw(m, Layout(m), record, quantity);
 }
 
-GenTime RecordTime(const Measurement &m, int record) {
+GenTime RecordTime(const Measurement& m, int record) {
     int64_t minutes =
         DaysFromCivil(m.start.year, m.start.month, m.start.day) * 1440 + m.start.hour * 60 + m.start.minute;
     minutes += static_cast<int64_t>(record) * m.intervalSeconds / 60;
-    for (const TimeJump &j : m.jumps)
+    for (const TimeJump& j : m.jumps)
         if (j.record <= record)
             minutes += j.minutes;
     GenTime t;
@@ -161,11 +161,11 @@ GenTime RecordTime(const Measurement &m, int record) {
     return t;
 }
 
-std::vector<uint8_t> BuildHeader(const Measurement &m) {
+std::vector<uint8_t> BuildHeader(const Measurement& m) {
     std::vector<uint8_t> h(HeaderSize, 0);
     Text(h, 0, 15, m.identification);
     Le16(h, 15, m.serialNumber);
-    const GenTime &d = m.download;
+    const GenTime& d = m.download;
     const uint8_t stamp[6] = {static_cast<uint8_t>(d.day),         static_cast<uint8_t>(d.month),
                               static_cast<uint8_t>(d.year - 2000), static_cast<uint8_t>(d.hour),
                               static_cast<uint8_t>(d.minute),      static_cast<uint8_t>(d.second)};
@@ -174,7 +174,7 @@ std::vector<uint8_t> BuildHeader(const Measurement &m) {
     LeFloat(h, 27, m.fallbackCurrentRange);
     h[31] = m.phaseFlag;
     h[32] = m.probeCodes[0] == 13 ? 1 : 0;
-    const GenTime &s = m.start;
+    const GenTime& s = m.start;
     const uint8_t start[6] = {static_cast<uint8_t>(s.hour),   static_cast<uint8_t>(s.minute),
                               static_cast<uint8_t>(s.second), static_cast<uint8_t>(s.day),
                               static_cast<uint8_t>(s.month),  static_cast<uint8_t>(s.year - 2000)};
@@ -216,8 +216,8 @@ std::vector<uint8_t> BuildHeader(const Measurement &m) {
 }
 
 namespace {
-std::vector<uint8_t> Record(const Measurement &m, const Layout &layout, int record) {
-    const std::vector<int> &qs = layout.quantities;
+std::vector<uint8_t> Record(const Measurement& m, const Layout& layout, int record) {
+    const std::vector<int>& qs = layout.quantities;
     const size_t n = qs.size();
     std::vector<uint8_t> r(2 * n + 6, 0xFF);
     if (Contains(m.erasedRecords, record))
@@ -236,7 +236,7 @@ std::vector<uint8_t> Record(const Measurement &m, const Layout &layout, int reco
     r[2 * n + 3] = static_cast<uint8_t>(t.hour);
     r[2 * n + 4] = static_cast<uint8_t>(t.minute);
     uint8_t status = 0;
-    for (const StatusEvent &e : m.events)
+    for (const StatusEvent& e : m.events)
         if (e.record == record)
             status = e.status;
     r[2 * n + 5] = status;
@@ -244,11 +244,11 @@ std::vector<uint8_t> Record(const Measurement &m, const Layout &layout, int reco
 }
 } // namespace
 
-std::vector<uint8_t> BuildRecord(const Measurement &m, int record) {
+std::vector<uint8_t> BuildRecord(const Measurement& m, int record) {
     return Record(m, Layout(m), record);
 }
 
-std::vector<uint8_t> BuildRecords(const Measurement &m) {
+std::vector<uint8_t> BuildRecords(const Measurement& m) {
     std::vector<uint8_t> out;
     out.reserve(static_cast<size_t>(m.recordCount) * static_cast<size_t>(RecordLength(m)));
     const Layout layout(m);
@@ -259,16 +259,16 @@ std::vector<uint8_t> BuildRecords(const Measurement &m) {
     return out;
 }
 
-std::vector<uint8_t> BuildDataFile(const Measurement &m) {
+std::vector<uint8_t> BuildDataFile(const Measurement& m) {
     std::vector<uint8_t> file = BuildHeader(m);
     const auto records = BuildRecords(m);
     file.insert(file.end(), records.begin(), records.end());
     return file;
 }
 
-bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     const std::string temp = path + ".gen";
-    FILE *f = std::fopen(temp.c_str(), "wb");
+    FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -280,11 +280,11 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
     return ok;
 }
 
-bool WriteDataFile(const std::string &path, const Measurement &m) {
+bool WriteDataFile(const std::string& path, const Measurement& m) {
     return WriteBytes(path, BuildDataFile(m));
 }
 
-FlashImage BuildFlash(const Measurement &m, int startBlock) {
+FlashImage BuildFlash(const Measurement& m, int startBlock) {
     FlashImage f;
     f.bytes.assign(static_cast<size_t>(BlockSize) * BlockCount, 0xFF);
     f.recordLength = RecordLength(m);

@@ -98,18 +98,18 @@ std::array<Curve, 30> DefaultCurves();
 std::vector<int> AllQuantities();
 
 // 2N + 6.
-int RecordLength(const Measurement &m);
+int RecordLength(const Measurement& m);
 // The raw value record `record` carries for quantity `quantity`.
-uint16_t RawValue(const Measurement &m, int record, int quantity);
+uint16_t RawValue(const Measurement& m, int record, int quantity);
 // The time written into record `record`.
-GenTime RecordTime(const Measurement &m, int record);
+GenTime RecordTime(const Measurement& m, int record);
 
-std::vector<uint8_t> BuildHeader(const Measurement &m); // 1002 bytes
-std::vector<uint8_t> BuildRecord(const Measurement &m, int record);
-std::vector<uint8_t> BuildRecords(const Measurement &m);  // recordCount x R bytes
-std::vector<uint8_t> BuildDataFile(const Measurement &m); // header + records
-bool WriteDataFile(const std::string &path, const Measurement &m);
-bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes);
+std::vector<uint8_t> BuildHeader(const Measurement& m); // 1002 bytes
+std::vector<uint8_t> BuildRecord(const Measurement& m, int record);
+std::vector<uint8_t> BuildRecords(const Measurement& m);  // recordCount x R bytes
+std::vector<uint8_t> BuildDataFile(const Measurement& m); // header + records
+bool WriteDataFile(const std::string& path, const Measurement& m);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The monitor's data memory after recording the measurement.
 struct FlashImage {
@@ -131,6 +131,6 @@ struct FlashImage {
 // order from `startBlock`. Stop mode (memoryMode 0) ends after block 31;
 // circular mode (1) goes on with block 0 after block 31 and erases a block
 // before writing into it again.
-FlashImage BuildFlash(const Measurement &m, int startBlock = 0);
+FlashImage BuildFlash(const Measurement& m, int startBlock = 0);
 
 } // namespace vrxsim

@@ -11,7 +11,7 @@
 
 namespace vrx {
 
-const char *const GroupShortNames[10] = {"U1 ", "U2 ", "U3 ", "I0 ", "I1 ",
+const char* const GroupShortNames[10] = {"U1 ", "U2 ", "U3 ", "I0 ", "I1 ",
                                          "I2 ", "I3 ", "F1 ", "F2 ", "F3 "};
 
 namespace {
@@ -20,15 +20,15 @@ constexpr size_t CurrentRangeOffsets[4] = {HeaderOffset::CurrentRangeI1, HeaderO
                                            HeaderOffset::CurrentRangeI3, HeaderOffset::CurrentRangeI0};
 constexpr size_t TextOffsets[3] = {HeaderOffset::Name, HeaderOffset::Note, HeaderOffset::Operator};
 
-StampBytes ReadDownloadStamp(const uint8_t *p) {
+StampBytes ReadDownloadStamp(const uint8_t* p) {
     return {p[0], p[1], p[2], p[3], p[4], p[5]};
 }
 // The start is stored hour, minute, second, day, month, year.
-StampBytes ReadStartStamp(const uint8_t *p) {
+StampBytes ReadStartStamp(const uint8_t* p) {
     return {p[3], p[4], p[5], p[0], p[1], p[2]};
 }
 
-void WriteText(uint8_t *field, size_t length, const std::string &utf8) {
+void WriteText(uint8_t* field, size_t length, const std::string& utf8) {
     std::string cp = Utf8ToCp1250(utf8);
     std::memset(field, 0, length);
     std::memcpy(field, cp.data(), std::min(length, cp.size()));
@@ -47,19 +47,19 @@ std::string HeaderText(std::span<const uint8_t> bytes, size_t offset, size_t len
     if (offset >= bytes.size())
         return {};
     length = std::min(length, bytes.size() - offset);
-    const uint8_t *p = bytes.data() + offset;
+    const uint8_t* p = bytes.data() + offset;
     size_t n = 0;
     while (n < length && p[n] != 0)
         ++n;
-    return Cp1250ToUtf8(std::string_view(reinterpret_cast<const char *>(p), n));
+    return Cp1250ToUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
-HeaderStatus DecodeHeader(std::span<const uint8_t> bytes, DataFileHeader &out) {
+HeaderStatus DecodeHeader(std::span<const uint8_t> bytes, DataFileHeader& out) {
     if (bytes.size() < DataFileHeaderSize)
         return HeaderStatus::TooShort;
     DataFileHeader h;
     std::memcpy(h.bytes.data(), bytes.data(), DataFileHeaderSize);
-    const uint8_t *b = h.bytes.data();
+    const uint8_t* b = h.bytes.data();
     std::span<const uint8_t> all(h.bytes);
 
     h.identification = HeaderText(all, HeaderOffset::Identification, IdentificationLength);
@@ -91,8 +91,8 @@ HeaderStatus DecodeHeader(std::span<const uint8_t> bytes, DataFileHeader &out) {
         for (size_t c = 0; c < HistogramClassCount; ++c)
             h.histograms.counts[row][c] = ReadLe32(b + HeaderOffset::Histograms + row * 56 + c * 4);
     for (size_t k = 0; k < ExtremeCount; ++k) {
-        const uint8_t *e = b + HeaderOffset::Extremes + k * ExtremeRecordSize;
-        ExtremeRecord &x = h.extremes[k];
+        const uint8_t* e = b + HeaderOffset::Extremes + k * ExtremeRecordSize;
+        ExtremeRecord& x = h.extremes[k];
         x.percent = ReadLeFloat(e);
         x.year = e[4];
         x.month = e[5];
@@ -109,12 +109,12 @@ HeaderStatus DecodeHeader(std::span<const uint8_t> bytes, DataFileHeader &out) {
     return marked ? HeaderStatus::Ok : HeaderStatus::NotDataFile;
 }
 
-HeaderStatus ReadDataFileHeader(const std::string &path, DataFileHeader &out, uint64_t *fileSize) {
+HeaderStatus ReadDataFileHeader(const std::string& path, DataFileHeader& out, uint64_t* fileSize) {
     // A named pipe would block the opening until a writer comes.
     struct stat before {};
     if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
         return HeaderStatus::CannotOpen;
-    FILE *f = std::fopen(path.c_str(), "rb");
+    FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return HeaderStatus::CannotOpen;
     struct stat st {};
@@ -137,19 +137,19 @@ void ShowHeaderProblem(HeaderStatus status) {
         ShowMessage(42, 46, MsgIcon::Error);
 }
 
-std::array<uint8_t, DataFileHeaderSize> EncodeHeader(const DataFileHeader &h) {
+std::array<uint8_t, DataFileHeaderSize> EncodeHeader(const DataFileHeader& h) {
     std::array<uint8_t, DataFileHeaderSize> out = h.bytes;
-    uint8_t *b = out.data();
+    uint8_t* b = out.data();
     WriteText(b + HeaderOffset::Identification, IdentificationLength, h.identification);
     WriteLe16(b + HeaderOffset::SerialNumber, h.serialNumber);
-    const StampBytes &d = h.download;
+    const StampBytes& d = h.download;
     const uint8_t dl[6] = {d.day, d.month, d.year, d.hour, d.minute, d.second};
     std::memcpy(b + HeaderOffset::DownloadStamp, dl, 6);
     WriteLeFloat(b + HeaderOffset::VoltageRange, h.voltageRange);
     WriteLeFloat(b + HeaderOffset::FallbackCurrentRange, h.fallbackCurrentRange);
     b[HeaderOffset::PhaseFlag] = h.phaseFlag;
     b[HeaderOffset::TemperatureFlag] = h.temperatureFlag;
-    const StampBytes &s = h.start;
+    const StampBytes& s = h.start;
     const uint8_t st[6] = {s.hour, s.minute, s.second, s.day, s.month, s.year};
     std::memcpy(b + HeaderOffset::StartStamp, st, 6);
     b[HeaderOffset::StartMode] = h.startMode;
@@ -171,8 +171,8 @@ std::array<uint8_t, DataFileHeaderSize> EncodeHeader(const DataFileHeader &h) {
         for (size_t c = 0; c < HistogramClassCount; ++c)
             WriteLe32(b + HeaderOffset::Histograms + row * 56 + c * 4, h.histograms.counts[row][c]);
     for (size_t k = 0; k < ExtremeCount; ++k) {
-        uint8_t *e = b + HeaderOffset::Extremes + k * ExtremeRecordSize;
-        const ExtremeRecord &x = h.extremes[k];
+        uint8_t* e = b + HeaderOffset::Extremes + k * ExtremeRecordSize;
+        const ExtremeRecord& x = h.extremes[k];
         WriteLeFloat(e, x.percent);
         const uint8_t t[6] = {x.year, x.month, x.day, x.hour, x.minute, x.second};
         std::memcpy(e + 4, t, 6);
@@ -182,7 +182,7 @@ std::array<uint8_t, DataFileHeaderSize> EncodeHeader(const DataFileHeader &h) {
     return out;
 }
 
-std::vector<int> OddQuantityFlags(const DataFileHeader &header) {
+std::vector<int> OddQuantityFlags(const DataFileHeader& header) {
     std::vector<int> odd;
     for (int q = 0; q < QuantityCount; ++q) {
         uint8_t f = header.quantityFlags[static_cast<size_t>(q)];
@@ -192,7 +192,7 @@ std::vector<int> OddQuantityFlags(const DataFileHeader &header) {
     return odd;
 }
 
-RecordLayout MakeRecordLayout(const std::array<uint8_t, QuantityCount> &flags) {
+RecordLayout MakeRecordLayout(const std::array<uint8_t, QuantityCount>& flags) {
     RecordLayout layout;
     for (int q = 0; q < QuantityCount; ++q)
         if (IsRecordedFlag(flags[static_cast<size_t>(q)]))
@@ -207,7 +207,7 @@ int64_t RecordCountForSize(uint64_t fileSize, int recordLength) {
     return static_cast<int64_t>((fileSize - DataFileHeaderSize) / static_cast<uint64_t>(recordLength));
 }
 
-std::optional<double> RecordTime(const RecordStamp &s) {
+std::optional<double> RecordTime(const RecordStamp& s) {
     auto date = EncodeDate(2000 + s.year, s.month, s.day);
     auto time = EncodeTime(s.hour, s.minute, 0, 0);
     if (!date || !time)
@@ -215,7 +215,7 @@ std::optional<double> RecordTime(const RecordStamp &s) {
     return *date + *time;
 }
 
-std::string DescribeRecordStamp(const RecordStamp &s) {
+std::string DescribeRecordStamp(const RecordStamp& s) {
     char text[64];
     std::snprintf(text, sizeof text, "%u.%u.%d %u:%02u", static_cast<uint8_t>(s.day),
                   static_cast<uint8_t>(s.month), 2000 + s.year, static_cast<uint8_t>(s.hour),

@@ -112,7 +112,7 @@ constexpr int GroupOf(int quantity) {
     return quantity / 3;
 }
 // Short names of the groups with their trailing blank ("U1 " .. "F3 ").
-extern const char *const GroupShortNames[10];
+extern const char* const GroupShortNames[10];
 
 // A quantity counts as recorded when its flag byte is exactly 1. This is the
 // one test for every reader, so that all of them agree on the record length.
@@ -220,16 +220,16 @@ enum class HeaderStatus { Ok, CannotOpen, TooShort, NotDataFile };
 // Decodes the first 1002 bytes. TooShort when fewer bytes are given,
 // NotDataFile when they do not begin with "VRX" (the header is decoded all
 // the same).
-HeaderStatus DecodeHeader(std::span<const uint8_t> bytes, DataFileHeader &out);
+HeaderStatus DecodeHeader(std::span<const uint8_t> bytes, DataFileHeader& out);
 // Reads and decodes the header of a file; `fileSize` receives the file's size.
-HeaderStatus ReadDataFileHeader(const std::string &path, DataFileHeader &out, uint64_t *fileSize = nullptr);
+HeaderStatus ReadDataFileHeader(const std::string& path, DataFileHeader& out, uint64_t* fileSize = nullptr);
 // The shared message for a file that is too short (text 45) or not a data
 // file (text 46), caption text 42 and the error icon. Nothing for Ok and
 // CannotOpen (each reader words that itself).
 void ShowHeaderProblem(HeaderStatus status);
 // Writes the header fields into 1002 bytes (download engine, repair). Bytes
 // not covered by a field are taken from `header.bytes`.
-std::array<uint8_t, DataFileHeaderSize> EncodeHeader(const DataFileHeader &header);
+std::array<uint8_t, DataFileHeaderSize> EncodeHeader(const DataFileHeader& header);
 
 // A header text field: its bytes up to the first zero (at most `length`),
 // converted to UTF-8.
@@ -237,7 +237,7 @@ std::string HeaderText(std::span<const uint8_t> bytes, size_t offset, size_t len
 
 // Quantity numbers whose flag byte is neither 0 nor 1. Such files are
 // reported: the quantities are not read, since only a flag of 1 counts.
-std::vector<int> OddQuantityFlags(const DataFileHeader &header);
+std::vector<int> OddQuantityFlags(const DataFileHeader& header);
 
 // Which quantities a record carries and where.
 struct RecordLayout {
@@ -245,12 +245,12 @@ struct RecordLayout {
     int count = 0;                                   // N
     int length = 6;                                  // 2N + 6
 };
-RecordLayout MakeRecordLayout(const std::array<uint8_t, QuantityCount> &flags);
+RecordLayout MakeRecordLayout(const std::array<uint8_t, QuantityCount>& flags);
 // Whole records after the header; bytes after the last whole record are ignored.
 int64_t RecordCountForSize(uint64_t fileSize, int recordLength);
 
 // Raw value k (0-based) of a record: big-endian u16.
-inline uint16_t RecordValue(const uint8_t *record, int k) {
+inline uint16_t RecordValue(const uint8_t* record, int k) {
     return static_cast<uint16_t>(record[2 * k] << 8 | record[2 * k + 1]);
 }
 // The time bytes of a record, taken as signed bytes as the monitor's
@@ -258,20 +258,20 @@ inline uint16_t RecordValue(const uint8_t *record, int k) {
 struct RecordStamp {
     int8_t day = 0, month = 0, year = 0, hour = 0, minute = 0;
 };
-inline RecordStamp ReadRecordStamp(const uint8_t *record, int length) {
-    const uint8_t *t = record + length - 6;
+inline RecordStamp ReadRecordStamp(const uint8_t* record, int length) {
+    const uint8_t* t = record + length - 6;
     return {static_cast<int8_t>(t[0]), static_cast<int8_t>(t[1]), static_cast<int8_t>(t[2]),
             static_cast<int8_t>(t[3]), static_cast<int8_t>(t[4])};
 }
-inline uint8_t RecordStatusByte(const uint8_t *record, int length) {
+inline uint8_t RecordStatusByte(const uint8_t* record, int length) {
     return record[length - 1];
 }
 // The record's time as a date-time value (days since 1899-12-30, seconds 0):
 // the date 2000 + year, month, day plus the time hour:minute. Empty for an
 // impossible date or time (an erased or half-written slot).
-std::optional<double> RecordTime(const RecordStamp &stamp);
+std::optional<double> RecordTime(const RecordStamp& stamp);
 // "day.month.year hour:minute" of the raw bytes, for messages about a record.
-std::string DescribeRecordStamp(const RecordStamp &stamp);
+std::string DescribeRecordStamp(const RecordStamp& stamp);
 
 // The monitor's data memory: 32 blocks of 64 KiB; a block holds
 // 65536 div R record slots, the rest of the block holds no record.

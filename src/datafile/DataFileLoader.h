@@ -20,11 +20,11 @@ public:
     // Shows the window modeless and lets it paint before returning.
     virtual void ShowLoadCheck() = 0;
     // Column 1 of row 0..6: name, note, operator, maxima, minima, means, interval.
-    virtual void SetLoadCheckValue(int row, const std::string &text) = 0;
+    virtual void SetLoadCheckValue(int row, const std::string& text) = 0;
     virtual void SetLoadCheckProgress(int percent) = 0; // 0..100
     virtual void CloseLoadCheck() = 0;
 };
-void SetLoadCheckView(LoadCheckView *view);
+void SetLoadCheckView(LoadCheckView* view);
 
 // What is loaded, for the main window's data-file menu items.
 enum class LoadedKind { None, HeaderOnly, Complete };
@@ -44,15 +44,15 @@ public:
     virtual void RepaintStatus() = 0;
     // Text of a status-bar panel (the header window reports a file it
     // cannot open in panel 3).
-    virtual void SetStatusPanelText(int /*panel*/, const std::string & /*text*/) {}
+    virtual void SetStatusPanelText(int /*panel*/, const std::string& /*text*/) {}
 };
-void SetDataFileMenu(DataFileMenu *menu);
-DataFileMenu *CurrentDataFileMenu();
+void SetDataFileMenu(DataFileMenu* menu);
+DataFileMenu* CurrentDataFileMenu();
 LoadedKind CurrentLoadedKind();
 
 // Opens the repair window for a file. Null until the repair window is
 // installed; the loader then only reports.
-using RepairWindowHook = std::function<void(const std::string &path)>;
+using RepairWindowHook = std::function<void(const std::string& path)>;
 void SetRepairWindowHook(RepairWindowHook hook);
 
 // Loads a data file. 0 when a data file or a header-only file was loaded,
@@ -85,8 +85,8 @@ public:
 // Decodes a whole data file held in memory into `out` (which is replaced
 // only on success). A file of exactly 1002 bytes yields RecordCount 0 and no
 // arrays; 1003..1007 bytes with all 30 quantities yield empty arrays.
-DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out,
-                             DecodeProgress *progress = nullptr);
+DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out,
+                             DecodeProgress* progress = nullptr);
 
 // The scales of the loaded model from a header. When any of the bytes
 // 242..246 (the presence marker and the four probe codes) is 0, all four
@@ -95,12 +95,12 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile &out
 struct LoaderScales {
     float voltage = 0, currentI1 = 0, currentI2 = 0, currentI3 = 0, currentI0 = 0;
 };
-LoaderScales ComputeLoaderScales(const DataFileHeader &header);
+LoaderScales ComputeLoaderScales(const DataFileHeader& header);
 
 // Column 1 of the load-check window's rows for a header.
-std::array<std::string, 7> LoadCheckValues(const DataFileHeader &header);
+std::array<std::string, 7> LoadCheckValues(const DataFileHeader& header);
 
 // The file name without its folder.
-std::string FileTitleOf(const std::string &path);
+std::string FileTitleOf(const std::string& path);
 
 } // namespace vrx

@@ -60,12 +60,12 @@ std::string FileHistoryPath() {
     return SettingsPath("history.r20");
 }
 
-bool HistoryFileExists(const std::string &path) {
+bool HistoryFileExists(const std::string& path) {
     struct stat st {};
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string MenuCaptionForPath(const std::string &path) {
+std::string MenuCaptionForPath(const std::string& path) {
     std::string caption;
     for (char c : path) {
         caption += c;
@@ -97,7 +97,7 @@ FileHistoryView ReadFileHistory() {
     view.listShown = h.option != '0';
     listShown = view.listShown;
     for (size_t s = 0; s < h.paths.size(); ++s) {
-        const std::string &path = h.paths[s];
+        const std::string& path = h.paths[s];
         if (!HistoryFileExists(path))
             continue;
         view.items[s] = path;
@@ -115,7 +115,7 @@ FileHistoryView ReadFileHistory() {
     return view;
 }
 
-void AddToFileHistory(const std::string &path) {
+void AddToFileHistory(const std::string& path) {
     const std::string file = FileHistoryPath();
     ParsedHistory old;
     if (std::filesystem::exists(file)) {
@@ -134,7 +134,7 @@ void AddToFileHistory(const std::string &path) {
     if (path.find_first_of("\r\n") == std::string::npos)
         content += path + "\r\n";
     int copied = 0;
-    for (const std::string &line : old.paths) {
+    for (const std::string& line : old.paths) {
         if (copied == FileHistorySlots - 1)
             break;
         if (line == path || !HistoryFileExists(line))
@@ -151,7 +151,7 @@ void AddToFileHistory(const std::string &path) {
         changedHook();
 }
 
-bool ClearFileHistory(std::string *error) {
+bool ClearFileHistory(std::string* error) {
     return WriteFileAtomic(FileHistoryPath(), listShown ? "1\r\n" : "0\r\n", error);
 }
 

@@ -44,11 +44,11 @@ FileHistoryView ReadFileHistory();
 // history file that is empty or has no line end within its first 10 bytes
 // is treated as empty and rewritten. When the file cannot be read or
 // written, the history stays as it was.
-void AddToFileHistory(const std::string &path);
+void AddToFileHistory(const std::string& path);
 
 // Writes a history holding only the option line. False when it cannot be
 // written (the old file then stays); `error` receives the system's reason.
-bool ClearFileHistory(std::string *error = nullptr);
+bool ClearFileHistory(std::string* error = nullptr);
 
 // The option of the history list (the check mark of the main window's
 // history item).
@@ -62,9 +62,9 @@ void SetFileHistoryChangedHook(std::function<void()> hook);
 // Path of history.r20.
 std::string FileHistoryPath();
 // A regular file exists at `path` (false for a folder).
-bool HistoryFileExists(const std::string &path);
+bool HistoryFileExists(const std::string& path);
 // A menu caption that shows the path as typed: "&" marks a mnemonic in menu
 // texts, so it is doubled.
-std::string MenuCaptionForPath(const std::string &path);
+std::string MenuCaptionForPath(const std::string& path);
 
 } // namespace vrx

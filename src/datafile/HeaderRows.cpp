@@ -28,7 +28,7 @@ std::string WholeAmperes(float value) {
     return text;
 }
 
-std::string Stamp(const StampBytes &s) {
+std::string Stamp(const StampBytes& s) {
     return FormatDate(static_cast<int8_t>(s.day), static_cast<int8_t>(s.month), static_cast<int8_t>(s.year)) +
            "   " +
            FormatTime(static_cast<int8_t>(s.hour), static_cast<int8_t>(s.minute),
@@ -48,10 +48,10 @@ std::string GroupLabel(int group, uint8_t codeI0) {
 }
 
 // Ranges and probes of I0, I1, I2, I3 (rows 15 to 18).
-std::array<std::string, 4> InputRows(const DataFileHeader &h) {
+std::array<std::string, 4> InputRows(const DataFileHeader& h) {
     // Header order of the ranges is I1, I2, I3, I0; the rows go I0, I1, I2, I3.
     const float ranges[4] = {h.currentRanges[3], h.currentRanges[0], h.currentRanges[1], h.currentRanges[2]};
-    const uint8_t *codes = h.probeCodes.data(); // I0, I1, I2, I3
+    const uint8_t* codes = h.probeCodes.data(); // I0, I1, I2, I3
     const bool temperature = codes[0] == TemperatureProbeCode;
     std::array<std::string, 4> rows;
     if (codes[1] != 0 && codes[2] != 0 && codes[3] != 0) {
@@ -87,7 +87,7 @@ HeaderRowTexts HeaderRowLabels() {
     return labels;
 }
 
-HeaderRowTexts HeaderRowValues(const DataFileHeader &h) {
+HeaderRowTexts HeaderRowValues(const DataFileHeader& h) {
     HeaderRowTexts v;
     v[RowIdentification] = h.identification;
     v[RowSerialNumber] = std::to_string(h.serialNumber);
@@ -107,27 +107,27 @@ HeaderRowTexts HeaderRowValues(const DataFileHeader &h) {
     const auto inputs = InputRows(h);
     for (size_t k = 0; k < 4; ++k)
         v[RowInputI0 + k] = inputs[k];
-    for (std::string &text : v)
+    for (std::string& text : v)
         text = Indent + text;
     return v;
 }
 
-std::string HeaderTitle(const std::string &filePath) {
+std::string HeaderTitle(const std::string& filePath) {
     return GetText(850) + "  " + FileTitleOf(filePath);
 }
 
-std::string HeaderCopyText(const std::string &title, const HeaderRowTexts &labels,
-                           const HeaderRowTexts &values) {
+std::string HeaderCopyText(const std::string& title, const HeaderRowTexts& labels,
+                           const HeaderRowTexts& values) {
     std::string text = title + "\r\n";
     for (int r = 0; r < HeaderRowCount; ++r)
         text += labels[static_cast<size_t>(r)] + "\t" + values[static_cast<size_t>(r)] + "\r\n";
     return text;
 }
 
-const HeaderRowTexts &ShownHeaderValues() {
+const HeaderRowTexts& ShownHeaderValues() {
     return shownValues;
 }
-void SetShownHeaderValues(const HeaderRowTexts &values) {
+void SetShownHeaderValues(const HeaderRowTexts& values) {
     shownValues = values;
 }
 

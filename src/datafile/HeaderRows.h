@@ -41,17 +41,17 @@ enum HeaderRow : int {
 // Column 0: two blanks and the label texts.
 HeaderRowTexts HeaderRowLabels();
 // Column 1 for a decoded header.
-HeaderRowTexts HeaderRowValues(const DataFileHeader &header);
+HeaderRowTexts HeaderRowValues(const DataFileHeader& header);
 // The window's caption and the first line of the copied text.
-std::string HeaderTitle(const std::string &filePath);
+std::string HeaderTitle(const std::string& filePath);
 // The table as the clipboard gets it: the title line, then each row's
 // cells separated by TAB; every line ended by CR LF.
-std::string HeaderCopyText(const std::string &title, const HeaderRowTexts &labels,
-                           const HeaderRowTexts &values);
+std::string HeaderCopyText(const std::string& title, const HeaderRowTexts& labels,
+                           const HeaderRowTexts& values);
 
 // The values the header window showed last (the summary report reads
 // them by row number without showing the window).
-const HeaderRowTexts &ShownHeaderValues();
-void SetShownHeaderValues(const HeaderRowTexts &values);
+const HeaderRowTexts& ShownHeaderValues();
+void SetShownHeaderValues(const HeaderRowTexts& values);
 
 } // namespace vrx

@@ -14,16 +14,16 @@
 
 namespace vrx {
 
-TForm_hlavicka *Form_hlavicka = nullptr;
+TForm_hlavicka* Form_hlavicka = nullptr;
 
 namespace {
 const QColor LightYellow(255, 255, 225);
-QString Q(const std::string &text) {
+QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 } // namespace
 
-TForm_hlavicka::TForm_hlavicka(QWidget *parent) : TFormBase(parent) {
+TForm_hlavicka::TForm_hlavicka(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_hlavicka");
     setWindowTitle(QString::fromUtf8("Hlavička souboru"));
     setFixedSize(424, 431);
@@ -67,7 +67,7 @@ void TForm_hlavicka::FormActivate() {
     ShowFileHeader();
 }
 
-void TForm_hlavicka::SetValues(const HeaderRowTexts &values) {
+void TForm_hlavicka::SetValues(const HeaderRowTexts& values) {
     for (int r = 0; r < HeaderRowCount; ++r)
         Tabulka_hlavicka->item(r, 1)->setText(Q(values[static_cast<size_t>(r)]));
     SetShownHeaderValues(values);
@@ -90,7 +90,7 @@ void TForm_hlavicka::ShowFileHeader() {
     DataFileHeader header;
     const HeaderStatus status = ReadDataFileHeader(path, header);
     if (status == HeaderStatus::CannotOpen) {
-        if (DataFileMenu *menu = CurrentDataFileMenu())
+        if (DataFileMenu* menu = CurrentDataFileMenu())
             menu->SetStatusPanelText(3, GetText(872) + ":" + FileTitleOf(path));
         ShowPlainMessage(GetText(873));
         return;

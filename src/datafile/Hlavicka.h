@@ -13,7 +13,7 @@ namespace vrx {
 class TForm_hlavicka : public TFormBase {
     Q_OBJECT
 public:
-    explicit TForm_hlavicka(QWidget *parent = nullptr);
+    explicit TForm_hlavicka(QWidget* parent = nullptr);
 
     void FormCreate();
     // Fills the table from the current data file at every activation.
@@ -22,15 +22,15 @@ public:
     void BitBtn2Click(); // copy the table to the clipboard
     void BitBtn3Click(); // print the window
 
-    QTableWidget *Tabulka_hlavicka;
-    QPushButton *BitBtn1; // OK: closes the window
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn3;
+    QTableWidget* Tabulka_hlavicka;
+    QPushButton* BitBtn1; // OK: closes the window
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
 
 private:
-    void SetValues(const HeaderRowTexts &values);
+    void SetValues(const HeaderRowTexts& values);
 };
 
-extern TForm_hlavicka *Form_hlavicka;
+extern TForm_hlavicka* Form_hlavicka;
 
 } // namespace vrx

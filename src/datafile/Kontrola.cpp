@@ -10,14 +10,14 @@
 
 namespace vrx {
 
-TForm_kontrola *Form_kontrola = nullptr;
+TForm_kontrola* Form_kontrola = nullptr;
 
 namespace {
 constexpr int RowCount = 7;
 const QColor LightYellow(255, 255, 225);
 } // namespace
 
-TForm_kontrola::TForm_kontrola(QWidget *parent) : TFormBase(parent) {
+TForm_kontrola::TForm_kontrola(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_kontrola");
     setWindowTitle(QString::fromUtf8("Načítání a kontrola datového souboru"));
     // A dialog border without the close button.
@@ -41,7 +41,7 @@ TForm_kontrola::TForm_kontrola(QWidget *parent) : TFormBase(parent) {
     Tabulka_kontrola->setFont(font);
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < 2; ++c) {
-            auto *item = new QTableWidgetItem();
+            auto* item = new QTableWidgetItem();
             // Column 0 is the fixed column: the face colour of a header.
             if (c == 0)
                 item->setBackground(palette().button());
@@ -90,7 +90,7 @@ void TForm_kontrola::ShowLoadCheck() {
     Show();
 }
 
-void TForm_kontrola::SetLoadCheckValue(int row, const std::string &text) {
+void TForm_kontrola::SetLoadCheckValue(int row, const std::string& text) {
     if (row >= 0 && row < RowCount)
         Tabulka_kontrola->item(row, 1)->setText(QString::fromStdString(text));
 }

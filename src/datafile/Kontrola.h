@@ -15,7 +15,7 @@ namespace vrx {
 class TForm_kontrola : public TFormBase, public LoadCheckView {
     Q_OBJECT
 public:
-    explicit TForm_kontrola(QWidget *parent = nullptr);
+    explicit TForm_kontrola(QWidget* parent = nullptr);
     ~TForm_kontrola() override;
 
     void FormCreate();
@@ -23,15 +23,15 @@ public:
 
     // What the loader drives.
     void ShowLoadCheck() override;
-    void SetLoadCheckValue(int row, const std::string &text) override;
+    void SetLoadCheckValue(int row, const std::string& text) override;
     void SetLoadCheckProgress(int percent) override;
     void CloseLoadCheck() override;
 
-    QTableWidget *Tabulka_kontrola;
-    QLabel *Label1;
-    QProgressBar *ProgressBar1; // 0 .. 100
+    QTableWidget* Tabulka_kontrola;
+    QLabel* Label1;
+    QProgressBar* ProgressBar1; // 0 .. 100
 };
 
-extern TForm_kontrola *Form_kontrola;
+extern TForm_kontrola* Form_kontrola;
 
 } // namespace vrx

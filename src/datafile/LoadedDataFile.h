@@ -62,18 +62,18 @@ struct LoadedDataFile {
     std::string DataFilePath;
     int64_t DataFileSize = 0;
 
-    const float *Quantity(int q) const { return QuantityArrays[static_cast<size_t>(q)].get(); }
+    const float* Quantity(int q) const { return QuantityArrays[static_cast<size_t>(q)].get(); }
     bool IsEmpty() const { return DataFilePath.empty(); }
     // Releases every array and clears the values.
     void Release() { *this = LoadedDataFile{}; }
 };
 
 // The model of the last successful load (empty before the first one).
-const LoadedDataFile &LoadedData();
+const LoadedDataFile& LoadedData();
 // The path of the last successful load; empty before it. Windows that read
 // the data file again themselves (header, table, statistics, export,
 // report, repair) open this path.
-const std::string &CurrentDataFile();
+const std::string& CurrentDataFile();
 // True while OpenDataFile runs (timers and second loads stay away then).
 bool DataFileLoading();
 // True while the main window's status bar shows the loaded file.

@@ -52,7 +52,7 @@ int ErrorReplyCode() {
 }
 
 // One read of the reply: 0, -1 (driver error) or -2 (fewer bytes than asked).
-CommandResult ReadReply(uint8_t *into, size_t count, uint8_t ShowErrors) {
+CommandResult ReadReply(uint8_t* into, size_t count, uint8_t ShowErrors) {
     size_t received = 0;
     if (LinkIsUsb) {
         uint32_t got = 0;
@@ -73,7 +73,7 @@ CommandResult ReadReply(uint8_t *into, size_t count, uint8_t ShowErrors) {
 
 // Purges the link and writes the frame: the bytes written, or -1 when the
 // driver failed (the link is then closed).
-long WriteRequest(const uint8_t *frame, size_t size, uint8_t ShowErrors) {
+long WriteRequest(const uint8_t* frame, size_t size, uint8_t ShowErrors) {
     if (LinkIsUsb) {
         if (CheckFtStatus(FT_Purge(UsbDeviceHandle, FT_PURGE_RX | FT_PURGE_TX), ShowErrors) != 0)
             return -1;
@@ -104,7 +104,7 @@ void SetCommIndicatorHook(std::function<void()> repaint) {
     commIndicatorHook = std::move(repaint);
 }
 
-uint16_t RequestChecksum(const uint8_t *frame) {
+uint16_t RequestChecksum(const uint8_t* frame) {
     uint32_t sum = 0;
     for (int i = 1; i <= frame[0] - 2; ++i)
         sum += frame[i];

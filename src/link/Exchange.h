@@ -85,6 +85,6 @@ CommandResult CheckErrorReply(uint8_t ShowErrors);
 void PrepareRequest(char letter1, char letter2, size_t payloadSize = 0);
 
 // The 16-bit checksum of a request: sum of bytes 1 .. N-2 of `frame`.
-uint16_t RequestChecksum(const uint8_t *frame);
+uint16_t RequestChecksum(const uint8_t* frame);
 
 } // namespace vrx

@@ -6,19 +6,19 @@ namespace vrx {
 
 namespace {
 
-FtBackend *backend = nullptr;
+FtBackend* backend = nullptr;
 
 } // namespace
 
-void SetFtBackend(FtBackend *b) {
+void SetFtBackend(FtBackend* b) {
     backend = b;
 }
 
-FtBackend &GetFtBackend() {
+FtBackend& GetFtBackend() {
     return backend ? *backend : LibftdiBackend();
 }
 
-FT_STATUS FT_ListDevices(void *pvArg1, void *pvArg2, uint32_t flags) {
+FT_STATUS FT_ListDevices(void* pvArg1, void* pvArg2, uint32_t flags) {
     if (!pvArg1)
         return FT_INVALID_PARAMETER;
     std::vector<uint32_t> locations;
@@ -26,20 +26,20 @@ FT_STATUS FT_ListDevices(void *pvArg1, void *pvArg2, uint32_t flags) {
     if (status != FT_OK)
         return status;
     if (flags & FT_LIST_NUMBER_ONLY) {
-        *static_cast<uint32_t *>(pvArg1) = static_cast<uint32_t>(locations.size());
+        *static_cast<uint32_t*>(pvArg1) = static_cast<uint32_t>(locations.size());
         return FT_OK;
     }
     if ((flags & FT_LIST_ALL) && (flags & FT_OPEN_BY_LOCATION) && pvArg2) {
-        auto *count = static_cast<uint32_t *>(pvArg2);
+        auto* count = static_cast<uint32_t*>(pvArg2);
         uint32_t stored = std::min<uint32_t>(*count, static_cast<uint32_t>(locations.size()));
-        std::copy_n(locations.begin(), stored, static_cast<uint32_t *>(pvArg1));
+        std::copy_n(locations.begin(), stored, static_cast<uint32_t*>(pvArg1));
         *count = static_cast<uint32_t>(locations.size());
         return FT_OK;
     }
     return FT_NOT_SUPPORTED;
 }
 
-FT_STATUS FT_OpenEx(uintptr_t pvArg1, uint32_t flags, FT_HANDLE *handle) {
+FT_STATUS FT_OpenEx(uintptr_t pvArg1, uint32_t flags, FT_HANDLE* handle) {
     if (!handle)
         return FT_INVALID_PARAMETER;
     *handle = FT_INVALID_HANDLE_VALUE;
@@ -52,8 +52,8 @@ FT_STATUS FT_Close(FT_HANDLE handle) {
     return GetFtBackend().Close(handle);
 }
 
-FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE *type, uint32_t *id, char *serialNumber,
-                           char *description, void *) {
+FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, uint32_t* id, char* serialNumber,
+                           char* description, void*) {
     return GetFtBackend().GetDeviceInfo(handle, type, id, serialNumber, description);
 }
 
@@ -87,13 +87,13 @@ FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, uint8_t ms) {
 FT_STATUS FT_SetUSBParameters(FT_HANDLE handle, uint32_t inSize, uint32_t outSize) {
     return GetFtBackend().SetUSBParameters(handle, inSize, outSize);
 }
-FT_STATUS FT_Read(FT_HANDLE handle, void *buffer, uint32_t count, uint32_t *received) {
+FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, uint32_t count, uint32_t* received) {
     if (!received)
         return FT_INVALID_PARAMETER;
     *received = 0;
     return GetFtBackend().Read(handle, buffer, count, received);
 }
-FT_STATUS FT_Write(FT_HANDLE handle, const void *buffer, uint32_t count, uint32_t *written) {
+FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, uint32_t count, uint32_t* written) {
     if (!written)
         return FT_INVALID_PARAMETER;
     *written = 0;
@@ -102,10 +102,10 @@ FT_STATUS FT_Write(FT_HANDLE handle, const void *buffer, uint32_t count, uint32_
 FT_STATUS FT_EraseEE(FT_HANDLE handle) {
     return GetFtBackend().EraseEE(handle);
 }
-FT_STATUS FT_EE_UASize(FT_HANDLE handle, uint32_t *size) {
+FT_STATUS FT_EE_UASize(FT_HANDLE handle, uint32_t* size) {
     return GetFtBackend().EE_UASize(handle, size);
 }
-FT_STATUS FT_EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA *data) {
+FT_STATUS FT_EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA* data) {
     return GetFtBackend().EE_Program(handle, data);
 }
 

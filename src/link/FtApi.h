@@ -9,7 +9,7 @@
 namespace vrx {
 
 using FT_STATUS = uint32_t;
-using FT_HANDLE = void *;
+using FT_HANDLE = void*;
 using FT_DEVICE = uint32_t;
 
 // D2XX status codes.
@@ -61,10 +61,10 @@ struct FT_PROGRAM_DATA {
     uint32_t Version = 2;
     uint16_t VendorId = 0;
     uint16_t ProductId = 0;
-    const char *Manufacturer = nullptr;
-    const char *ManufacturerId = nullptr;
-    const char *Description = nullptr;
-    const char *SerialNumber = nullptr;
+    const char* Manufacturer = nullptr;
+    const char* ManufacturerId = nullptr;
+    const char* Description = nullptr;
+    const char* SerialNumber = nullptr;
     uint16_t MaxPower = 0; // mA
     uint16_t PnP = 0;
     uint16_t SelfPowered = 0;
@@ -91,12 +91,12 @@ class FtBackend {
 public:
     virtual ~FtBackend() = default;
     // Location ids of all attached bridges, in the back end's order.
-    virtual FT_STATUS ListLocations(std::vector<uint32_t> &locations) = 0;
-    virtual FT_STATUS OpenByLocation(uint32_t location, FT_HANDLE *handle) = 0;
+    virtual FT_STATUS ListLocations(std::vector<uint32_t>& locations) = 0;
+    virtual FT_STATUS OpenByLocation(uint32_t location, FT_HANDLE* handle) = 0;
     virtual FT_STATUS Close(FT_HANDLE handle) = 0;
     // serialNumber: 16 bytes, description: 64 bytes (both NUL-terminated).
-    virtual FT_STATUS GetDeviceInfo(FT_HANDLE handle, FT_DEVICE *type, uint32_t *id, char *serialNumber,
-                                    char *description) = 0;
+    virtual FT_STATUS GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, uint32_t* id, char* serialNumber,
+                                    char* description) = 0;
     virtual FT_STATUS ResetDevice(FT_HANDLE handle) = 0;
     virtual FT_STATUS SetBaudRate(FT_HANDLE handle, uint32_t baud) = 0;
     virtual FT_STATUS SetDataCharacteristics(FT_HANDLE handle, uint8_t bits, uint8_t stopBits,
@@ -110,18 +110,18 @@ public:
     virtual FT_STATUS SetUSBParameters(FT_HANDLE handle, uint32_t inSize, uint32_t outSize) = 0;
     // Reads until `count` bytes arrived or the read time-out passed; a
     // time-out is FT_OK with fewer bytes in *received.
-    virtual FT_STATUS Read(FT_HANDLE handle, void *buffer, uint32_t count, uint32_t *received) = 0;
-    virtual FT_STATUS Write(FT_HANDLE handle, const void *buffer, uint32_t count, uint32_t *written) = 0;
+    virtual FT_STATUS Read(FT_HANDLE handle, void* buffer, uint32_t count, uint32_t* received) = 0;
+    virtual FT_STATUS Write(FT_HANDLE handle, const void* buffer, uint32_t count, uint32_t* written) = 0;
     virtual FT_STATUS EraseEE(FT_HANDLE handle) = 0;
-    virtual FT_STATUS EE_UASize(FT_HANDLE handle, uint32_t *size) = 0;
-    virtual FT_STATUS EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA *data) = 0;
+    virtual FT_STATUS EE_UASize(FT_HANDLE handle, uint32_t* size) = 0;
+    virtual FT_STATUS EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA* data) = 0;
 };
 
 // The back end in force; nullptr restores the libftdi1 back end.
-void SetFtBackend(FtBackend *backend);
-FtBackend &GetFtBackend();
+void SetFtBackend(FtBackend* backend);
+FtBackend& GetFtBackend();
 // The libftdi1 back end (real bridges).
-FtBackend &LibftdiBackend();
+FtBackend& LibftdiBackend();
 
 // The D2XX calls, forwarded to the back end in force.
 //
@@ -130,12 +130,12 @@ FtBackend &LibftdiBackend();
 // array of uint32_t location ids and pvArg2 a uint32_t* that holds the
 // capacity of that array on entry (so that the list is never overrun) and the
 // number of attached bridges on return; at most `capacity` ids are stored.
-FT_STATUS FT_ListDevices(void *pvArg1, void *pvArg2, uint32_t flags);
+FT_STATUS FT_ListDevices(void* pvArg1, void* pvArg2, uint32_t flags);
 // Only FT_OPEN_BY_LOCATION is offered; pvArg1 is the location id as a number.
-FT_STATUS FT_OpenEx(uintptr_t pvArg1, uint32_t flags, FT_HANDLE *handle);
+FT_STATUS FT_OpenEx(uintptr_t pvArg1, uint32_t flags, FT_HANDLE* handle);
 FT_STATUS FT_Close(FT_HANDLE handle);
-FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE *type, uint32_t *id, char *serialNumber,
-                           char *description, void *dummy);
+FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, uint32_t* id, char* serialNumber,
+                           char* description, void* dummy);
 FT_STATUS FT_ResetDevice(FT_HANDLE handle);
 FT_STATUS FT_SetBaudRate(FT_HANDLE handle, uint32_t baud);
 FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, uint8_t bits, uint8_t stopBits, uint8_t parity);
@@ -146,10 +146,10 @@ FT_STATUS FT_SetTimeouts(FT_HANDLE handle, uint32_t readMs, uint32_t writeMs);
 FT_STATUS FT_Purge(FT_HANDLE handle, uint32_t mask);
 FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, uint8_t ms);
 FT_STATUS FT_SetUSBParameters(FT_HANDLE handle, uint32_t inSize, uint32_t outSize);
-FT_STATUS FT_Read(FT_HANDLE handle, void *buffer, uint32_t count, uint32_t *received);
-FT_STATUS FT_Write(FT_HANDLE handle, const void *buffer, uint32_t count, uint32_t *written);
+FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, uint32_t count, uint32_t* received);
+FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, uint32_t count, uint32_t* written);
 FT_STATUS FT_EraseEE(FT_HANDLE handle);
-FT_STATUS FT_EE_UASize(FT_HANDLE handle, uint32_t *size);
-FT_STATUS FT_EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA *data);
+FT_STATUS FT_EE_UASize(FT_HANDLE handle, uint32_t* size);
+FT_STATUS FT_EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA* data);
 
 } // namespace vrx

@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t DefaultTimeoutMs = 1200;
 
 struct Device {
-    ftdi_context *ctx = nullptr;
+    ftdi_context* ctx = nullptr;
     uint32_t readTimeoutMs = DefaultTimeoutMs;
     uint32_t writeTimeoutMs = DefaultTimeoutMs;
 };
@@ -25,7 +25,7 @@ struct Device {
 // The location id of a USB device: the bus number followed by one hex digit
 // for each port on the path from the root hub (bus 1, port 1, port 3 gives
 // 0x113 = 275). It stays the same while the bridge stays in the same socket.
-uint32_t LocationOf(libusb_device *dev) {
+uint32_t LocationOf(libusb_device* dev) {
     uint8_t ports[8];
     int depth = libusb_get_port_numbers(dev, ports, sizeof ports);
     uint32_t location = libusb_get_bus_number(dev);
@@ -59,31 +59,31 @@ FT_DEVICE DeviceType(ftdi_chip_type type) {
 
 class Libftdi : public FtBackend {
 public:
-    FT_STATUS ListLocations(std::vector<uint32_t> &locations) override {
+    FT_STATUS ListLocations(std::vector<uint32_t>& locations) override {
         locations.clear();
-        ftdi_context *ctx = ftdi_new();
+        ftdi_context* ctx = ftdi_new();
         if (!ctx)
             return FT_OTHER_ERROR;
-        ftdi_device_list *list = nullptr;
+        ftdi_device_list* list = nullptr;
         // Vendor and product 0: the ids of FTDI's own chips.
         int found = ftdi_usb_find_all(ctx, &list, 0, 0);
         if (found >= 0)
-            for (ftdi_device_list *d = list; d; d = d->next)
+            for (ftdi_device_list* d = list; d; d = d->next)
                 locations.push_back(LocationOf(d->dev));
         ftdi_list_free(&list);
         ftdi_free(ctx);
         return found < 0 ? FT_IO_ERROR : FT_OK;
     }
 
-    FT_STATUS OpenByLocation(uint32_t location, FT_HANDLE *handle) override {
-        ftdi_context *ctx = ftdi_new();
+    FT_STATUS OpenByLocation(uint32_t location, FT_HANDLE* handle) override {
+        ftdi_context* ctx = ftdi_new();
         if (!ctx)
             return FT_INSUFFICIENT_RESOURCES;
-        ftdi_device_list *list = nullptr;
+        ftdi_device_list* list = nullptr;
         FT_STATUS status = FT_DEVICE_NOT_FOUND;
         if (ftdi_usb_find_all(ctx, &list, 0, 0) < 0)
             status = FT_IO_ERROR;
-        for (ftdi_device_list *d = list; d; d = d->next) {
+        for (ftdi_device_list* d = list; d; d = d->next) {
             if (LocationOf(d->dev) != location)
                 continue;
             status = ftdi_usb_open_dev(ctx, d->dev) == 0 ? FT_OK : FT_DEVICE_NOT_OPENED;
@@ -94,14 +94,14 @@ public:
             ftdi_free(ctx);
             return status;
         }
-        auto *device = new Device{ctx};
+        auto* device = new Device{ctx};
         open_.insert(device);
         *handle = device;
         return FT_OK;
     }
 
     FT_STATUS Close(FT_HANDLE handle) override {
-        Device *d = Find(handle);
+        Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
         ftdi_usb_close(d->ctx);
@@ -111,12 +111,12 @@ public:
         return FT_OK;
     }
 
-    FT_STATUS GetDeviceInfo(FT_HANDLE handle, FT_DEVICE *type, uint32_t *id, char *serialNumber,
-                            char *description) override {
-        Device *d = Find(handle);
+    FT_STATUS GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, uint32_t* id, char* serialNumber,
+                            char* description) override {
+        Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
-        libusb_device *dev = libusb_get_device(d->ctx->usb_dev);
+        libusb_device* dev = libusb_get_device(d->ctx->usb_dev);
         if (type)
             *type = DeviceType(d->ctx->type);
         if (id) {
@@ -137,33 +137,33 @@ public:
     }
 
     FT_STATUS ResetDevice(FT_HANDLE handle) override {
-        return Call(handle, FT_IO_ERROR, [](ftdi_context *c) { return ftdi_usb_reset(c); });
+        return Call(handle, FT_IO_ERROR, [](ftdi_context* c) { return ftdi_usb_reset(c); });
     }
     FT_STATUS SetBaudRate(FT_HANDLE handle, uint32_t baud) override {
         return Call(handle, FT_INVALID_BAUD_RATE,
-                    [baud](ftdi_context *c) { return ftdi_set_baudrate(c, static_cast<int>(baud)); });
+                    [baud](ftdi_context* c) { return ftdi_set_baudrate(c, static_cast<int>(baud)); });
     }
     FT_STATUS SetDataCharacteristics(FT_HANDLE handle, uint8_t bits, uint8_t stopBits,
                                      uint8_t parity) override {
         if ((bits != 7 && bits != 8) || stopBits > 2 || parity > 4)
             return FT_INVALID_PARAMETER;
-        return Call(handle, FT_IO_ERROR, [=](ftdi_context *c) {
+        return Call(handle, FT_IO_ERROR, [=](ftdi_context* c) {
             return ftdi_set_line_property(c, bits == 8 ? BITS_8 : BITS_7,
                                           stopBits == 0 ? STOP_BIT_1 : STOP_BIT_2,
                                           static_cast<ftdi_parity_type>(parity));
         });
     }
     FT_STATUS SetFlowControl(FT_HANDLE handle, uint16_t flow, uint8_t, uint8_t) override {
-        return Call(handle, FT_IO_ERROR, [flow](ftdi_context *c) { return ftdi_setflowctrl(c, flow); });
+        return Call(handle, FT_IO_ERROR, [flow](ftdi_context* c) { return ftdi_setflowctrl(c, flow); });
     }
     FT_STATUS SetRts(FT_HANDLE handle) override {
-        return Call(handle, FT_IO_ERROR, [](ftdi_context *c) { return ftdi_setrts(c, 1); });
+        return Call(handle, FT_IO_ERROR, [](ftdi_context* c) { return ftdi_setrts(c, 1); });
     }
     FT_STATUS SetDtr(FT_HANDLE handle) override {
-        return Call(handle, FT_IO_ERROR, [](ftdi_context *c) { return ftdi_setdtr(c, 1); });
+        return Call(handle, FT_IO_ERROR, [](ftdi_context* c) { return ftdi_setdtr(c, 1); });
     }
     FT_STATUS SetTimeouts(FT_HANDLE handle, uint32_t readMs, uint32_t writeMs) override {
-        Device *d = Find(handle);
+        Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
         d->readTimeoutMs = readMs;
@@ -173,7 +173,7 @@ public:
         return FT_OK;
     }
     FT_STATUS Purge(FT_HANDLE handle, uint32_t mask) override {
-        return Call(handle, FT_IO_ERROR, [mask](ftdi_context *c) {
+        return Call(handle, FT_IO_ERROR, [mask](ftdi_context* c) {
             if ((mask & FT_PURGE_RX) && ftdi_tciflush(c) < 0)
                 return -1;
             if ((mask & FT_PURGE_TX) && ftdi_tcoflush(c) < 0)
@@ -184,10 +184,10 @@ public:
     FT_STATUS SetLatencyTimer(FT_HANDLE handle, uint8_t ms) override {
         if (ms < 1)
             return FT_INVALID_PARAMETER;
-        return Call(handle, FT_IO_ERROR, [ms](ftdi_context *c) { return ftdi_set_latency_timer(c, ms); });
+        return Call(handle, FT_IO_ERROR, [ms](ftdi_context* c) { return ftdi_set_latency_timer(c, ms); });
     }
     FT_STATUS SetUSBParameters(FT_HANDLE handle, uint32_t inSize, uint32_t outSize) override {
-        return Call(handle, FT_INVALID_PARAMETER, [=](ftdi_context *c) {
+        return Call(handle, FT_INVALID_PARAMETER, [=](ftdi_context* c) {
             if (inSize && ftdi_read_data_set_chunksize(c, inSize) < 0)
                 return -1;
             if (outSize && ftdi_write_data_set_chunksize(c, outSize) < 0)
@@ -196,11 +196,11 @@ public:
         });
     }
 
-    FT_STATUS Read(FT_HANDLE handle, void *buffer, uint32_t count, uint32_t *received) override {
-        Device *d = Find(handle);
+    FT_STATUS Read(FT_HANDLE handle, void* buffer, uint32_t count, uint32_t* received) override {
+        Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
-        auto *bytes = static_cast<unsigned char *>(buffer);
+        auto* bytes = static_cast<unsigned char*>(buffer);
         const auto start = std::chrono::steady_clock::now();
         uint32_t done = 0;
         // libftdi hands out what has arrived (the bridge reports every latency
@@ -220,11 +220,11 @@ public:
         return FT_OK;
     }
 
-    FT_STATUS Write(FT_HANDLE handle, const void *buffer, uint32_t count, uint32_t *written) override {
-        Device *d = Find(handle);
+    FT_STATUS Write(FT_HANDLE handle, const void* buffer, uint32_t count, uint32_t* written) override {
+        Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
-        int n = ftdi_write_data(d->ctx, static_cast<const unsigned char *>(buffer), static_cast<int>(count));
+        int n = ftdi_write_data(d->ctx, static_cast<const unsigned char*>(buffer), static_cast<int>(count));
         if (n < 0)
             return FT_IO_ERROR;
         *written = static_cast<uint32_t>(n);
@@ -232,11 +232,11 @@ public:
     }
 
     FT_STATUS EraseEE(FT_HANDLE handle) override {
-        return Call(handle, FT_EEPROM_ERASE_FAILED, [](ftdi_context *c) { return ftdi_erase_eeprom(c); });
+        return Call(handle, FT_EEPROM_ERASE_FAILED, [](ftdi_context* c) { return ftdi_erase_eeprom(c); });
     }
 
-    FT_STATUS EE_UASize(FT_HANDLE handle, uint32_t *size) override {
-        Device *d = Find(handle);
+    FT_STATUS EE_UASize(FT_HANDLE handle, uint32_t* size) override {
+        Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
         if (ftdi_read_eeprom(d->ctx) < 0)
@@ -252,16 +252,15 @@ public:
         return FT_OK;
     }
 
-    FT_STATUS EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA *p) override {
-        Device *d = Find(handle);
+    FT_STATUS EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA* p) override {
+        Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
         if (!p)
             return FT_INVALID_PARAMETER;
-        ftdi_context *c = d->ctx;
-        if (ftdi_eeprom_initdefaults(c, const_cast<char *>(p->Manufacturer),
-                                     const_cast<char *>(p->Description),
-                                     const_cast<char *>(p->SerialNumber)) < 0)
+        ftdi_context* c = d->ctx;
+        if (ftdi_eeprom_initdefaults(c, const_cast<char*>(p->Manufacturer), const_cast<char*>(p->Description),
+                                     const_cast<char*>(p->SerialNumber)) < 0)
             return FT_INVALID_PARAMETER;
         const std::pair<ftdi_eeprom_value, int> values[] = {
             {VENDOR_ID, p->VendorId},
@@ -287,7 +286,7 @@ public:
             {CBUS_FUNCTION_3, p->Cbus3},
             {CBUS_FUNCTION_4, p->Cbus4},
         };
-        for (auto &[name, value] : values)
+        for (auto& [name, value] : values)
             if (ftdi_set_eeprom_value(c, name, value) < 0)
                 return FT_INVALID_PARAMETER;
         if (ftdi_eeprom_build(c) < 0)
@@ -298,24 +297,24 @@ public:
     }
 
 private:
-    Device *Find(FT_HANDLE handle) {
-        auto it = open_.find(static_cast<Device *>(handle));
+    Device* Find(FT_HANDLE handle) {
+        auto it = open_.find(static_cast<Device*>(handle));
         return it == open_.end() ? nullptr : *it;
     }
 
-    template <class F> FT_STATUS Call(FT_HANDLE handle, FT_STATUS onFailure, F &&call) {
-        Device *d = Find(handle);
+    template <class F> FT_STATUS Call(FT_HANDLE handle, FT_STATUS onFailure, F&& call) {
+        Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
         return call(d->ctx) < 0 ? onFailure : FT_OK;
     }
 
-    std::set<Device *> open_;
+    std::set<Device*> open_;
 };
 
 } // namespace
 
-FtBackend &LibftdiBackend() {
+FtBackend& LibftdiBackend() {
     static Libftdi backend;
     return backend;
 }

@@ -36,11 +36,11 @@ constexpr int FurtherAt = 21;
 
 // The identification text of the reply: its 15 bytes up to a first NUL.
 std::string ReplyIdentityText() {
-    const char *raw = reinterpret_cast<const char *>(ReplyBuffer + IdentityTextAt);
+    const char* raw = reinterpret_cast<const char*>(ReplyBuffer + IdentityTextAt);
     return Cp1250ToUtf8(std::string_view(raw, strnlen(raw, IdentityTextLength)));
 }
 
-CommandResult Identify(uint16_t &serialNumber, uint8_t &state, uint8_t &further, std::string &text,
+CommandResult Identify(uint16_t& serialNumber, uint8_t& state, uint8_t& further, std::string& text,
                        uint8_t ShowErrors, bool reportForeign) {
     PrepareRequest('?', '?');
     if (SendCommand(ShowErrors) < 0)
@@ -59,17 +59,17 @@ CommandResult Identify(uint16_t &serialNumber, uint8_t &state, uint8_t &further,
 
 } // namespace
 
-CommandResult IdentifyDevice(uint16_t &serialNumber, uint8_t &state, uint8_t &further, std::string &text,
+CommandResult IdentifyDevice(uint16_t& serialNumber, uint8_t& state, uint8_t& further, std::string& text,
                              uint8_t ShowErrors) {
     return Identify(serialNumber, state, further, text, ShowErrors, true);
 }
 
-CommandResult IdentifyDeviceQuiet(uint16_t &serialNumber, uint8_t &state, uint8_t &further, std::string &text,
+CommandResult IdentifyDeviceQuiet(uint16_t& serialNumber, uint8_t& state, uint8_t& further, std::string& text,
                                   uint8_t ShowErrors) {
     return Identify(serialNumber, state, further, text, ShowErrors, false);
 }
 
-CommandResult QueryIdentityText(std::string &text) {
+CommandResult QueryIdentityText(std::string& text) {
     PrepareRequest('?', '?');
     if (SendCommand(0) < 0)
         return -1;
@@ -99,8 +99,8 @@ CommandResult SetDeviceMode(int8_t mode, uint8_t confirm) {
     return 0;
 }
 
-CommandResult QueryClock(uint8_t &day, uint8_t &month, uint8_t &year, uint8_t &unused, uint8_t &hour,
-                         uint8_t &minute, uint8_t &second) {
+CommandResult QueryClock(uint8_t& day, uint8_t& month, uint8_t& year, uint8_t& unused, uint8_t& hour,
+                         uint8_t& minute, uint8_t& second) {
     PrepareRequest('t', '?');
     if (SendCommand(0) < 0)
         return -1;
@@ -114,7 +114,7 @@ CommandResult QueryClock(uint8_t &day, uint8_t &month, uint8_t &year, uint8_t &u
     return 0;
 }
 
-void DeviceClockText(std::string &text) {
+void DeviceClockText(std::string& text) {
     uint8_t day, month, year, unused, hour, minute, second;
     if (QueryClock(day, month, year, unused, hour, minute, second) != 0) {
         text = GetText(TextClockUnknown);

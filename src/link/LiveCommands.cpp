@@ -7,7 +7,7 @@ namespace vrx {
 
 using detail::RunFolded;
 
-CommandResult QueryLiveValues(LiveValuesReply &live) {
+CommandResult QueryLiveValues(LiveValuesReply& live) {
     PackLiveValuesRequest(RequestBuffer);
     if (RunFolded(0) < 0)
         return -1;
@@ -15,7 +15,7 @@ CommandResult QueryLiveValues(LiveValuesReply &live) {
     return 0;
 }
 
-CommandResult QueryWaveform(int8_t channel, WaveformReply &wave) {
+CommandResult QueryWaveform(int8_t channel, WaveformReply& wave) {
     if (channel < 0 || channel >= WaveformChannels)
         return -1;
     PackWaveformRequest(RequestBuffer, static_cast<uint8_t>(channel));
@@ -25,7 +25,7 @@ CommandResult QueryWaveform(int8_t channel, WaveformReply &wave) {
     return 0;
 }
 
-CommandResult QueryHistograms(HistogramCounts &counts) {
+CommandResult QueryHistograms(HistogramCounts& counts) {
     PackVoltageHistogramRequest(RequestBuffer);
     if (RunFolded(1) < 0)
         return -1;
@@ -37,7 +37,7 @@ CommandResult QueryHistograms(HistogramCounts &counts) {
     return 0;
 }
 
-CommandResult QueryExtremes(ExtremesReply &extremes) {
+CommandResult QueryExtremes(ExtremesReply& extremes) {
     PackExtremesRequest(RequestBuffer);
     if (RunFolded(0) < 0)
         return -1;
@@ -45,7 +45,7 @@ CommandResult QueryExtremes(ExtremesReply &extremes) {
     return 0;
 }
 
-CommandResult QueryPeriodValues(PeriodValues &values) {
+CommandResult QueryPeriodValues(PeriodValues& values) {
     PackPeriodValues1Request(RequestBuffer);
     if (RunFolded(1) < 0)
         return -1;
@@ -57,7 +57,7 @@ CommandResult QueryPeriodValues(PeriodValues &values) {
     return 0;
 }
 
-CommandResult QueryAverages(FloatingAverages &averages) {
+CommandResult QueryAverages(FloatingAverages& averages) {
     PackAveragesRequest(RequestBuffer);
     if (RunFolded(1) < 0)
         return -1;

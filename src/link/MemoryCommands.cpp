@@ -8,7 +8,7 @@ namespace vrx {
 
 using detail::RunFolded;
 
-CommandResult QueryMemoryPointers(MemoryPointers &pointers) {
+CommandResult QueryMemoryPointers(MemoryPointers& pointers) {
     PackMemoryPointersRequest(RequestBuffer);
     if (RunFolded(1) < 0)
         return -1;
@@ -37,7 +37,7 @@ CommandResult QueryFlashBlockLong(uint32_t address, uint16_t length, std::span<u
     return 0;
 }
 
-CommandResult QueryEepromByte(uint16_t address, uint8_t &value, uint8_t ShowErrors) {
+CommandResult QueryEepromByte(uint16_t address, uint8_t& value, uint8_t ShowErrors) {
     PackEepromByteRequest(RequestBuffer, address);
     if (RunFolded(ShowErrors) < 0)
         return -1;
@@ -45,7 +45,7 @@ CommandResult QueryEepromByte(uint16_t address, uint8_t &value, uint8_t ShowErro
     return 0;
 }
 
-CommandResult QuerySramByte(uint8_t address, uint8_t &value, uint8_t ShowErrors) {
+CommandResult QuerySramByte(uint8_t address, uint8_t& value, uint8_t ShowErrors) {
     PackSramByteRequest(RequestBuffer, address);
     if (RunFolded(ShowErrors) < 0)
         return -1;

@@ -16,7 +16,7 @@ namespace vrx {
 constexpr int MaxFlashBlockLongLength = MaxReplyBody - 2 - 4;
 
 // "*p" with messages: 0 or -1.
-CommandResult QueryMemoryPointers(MemoryPointers &pointers);
+CommandResult QueryMemoryPointers(MemoryPointers& pointers);
 // "F?", silent: `length` bytes from `address` into data[0 .. length-1]; bytes a
 // short reply did not bring read as 0. 0, or the exchange's own negative
 // result (the FLASH dump tells a lost link from a missing reply by it); -1
@@ -27,9 +27,9 @@ CommandResult QueryFlashBlock(uint32_t address, uint8_t length, std::span<uint8_
 // refused with -1 and nothing is sent.
 CommandResult QueryFlashBlockLong(uint32_t address, uint16_t length, std::span<uint8_t> data);
 // "E?": one EEPROM byte (addresses 0 .. 1023). 0 or -1.
-CommandResult QueryEepromByte(uint16_t address, uint8_t &value, uint8_t ShowErrors);
+CommandResult QueryEepromByte(uint16_t address, uint8_t& value, uint8_t ShowErrors);
 // "r?": one SRAM byte. 0 or -1.
-CommandResult QuerySramByte(uint8_t address, uint8_t &value, uint8_t ShowErrors);
+CommandResult QuerySramByte(uint8_t address, uint8_t& value, uint8_t ShowErrors);
 // "rd", silent: the 64 bytes of a firmware block in the device's read order.
 CommandResult QueryFirmwareBlock(uint32_t address, std::span<uint8_t, FirmwareBlockLength> data);
 // "sv", silent: a firmware block as given (the caller swaps each byte pair).

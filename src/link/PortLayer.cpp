@@ -40,16 +40,16 @@ constexpr uint32_t UsbTimeoutMs = 1200;
 constexpr uint8_t UsbLatencyMs = 16;
 constexpr uint32_t UsbTransferSize = 4096;
 
-const char *const SerialPortPrefixes[] = {"ttyS", "ttyUSB", "ttyACM"};
+const char* const SerialPortPrefixes[] = {"ttyS", "ttyUSB", "ttyACM"};
 
-std::function<void(const std::string &)> searchLabelHook;
+std::function<void(const std::string&)> searchLabelHook;
 
-bool AllDigits(const std::string &s) {
+bool AllDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // n of "COMn" or "\\.\COMn", 0 when the name is neither.
-int ComPortNumber(const std::string &name) {
+int ComPortNumber(const std::string& name) {
     std::string rest;
     if (name.rfind("COM", 0) == 0)
         rest = name.substr(3);
@@ -60,7 +60,7 @@ int ComPortNumber(const std::string &name) {
     return std::atoi(rest.c_str());
 }
 
-bool PathExists(const std::string &path) {
+bool PathExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
 }
@@ -68,7 +68,7 @@ bool PathExists(const std::string &path) {
 // A ttyS entry of /dev exists for every possible UART; only those the kernel
 // found hardware for are offered. The port type is read from sysfs, so the
 // port is not opened (opening one raises its modem lines).
-bool SerialHardwarePresent(const std::string &name) {
+bool SerialHardwarePresent(const std::string& name) {
     std::string type;
     if (!ReadWholeFile("/sys/class/tty/" + name + "/type", type))
         return true;                     // nothing known against it
@@ -89,7 +89,7 @@ void CloseOpenLink() {
 
 } // namespace
 
-bool IsUsbPortName(const std::string &name) {
+bool IsUsbPortName(const std::string& name) {
     return AllDigits(name);
 }
 
@@ -98,14 +98,14 @@ uint8_t DeriveLinkIsUsb() {
 }
 
 std::string SerialPortFolder() {
-    const char *dir = std::getenv("VRX20_PORT_DIR");
+    const char* dir = std::getenv("VRX20_PORT_DIR");
     std::string folder = dir && *dir ? dir : "/dev";
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
 }
 
-std::string SerialDevicePath(const std::string &name) {
+std::string SerialDevicePath(const std::string& name) {
     if (name.empty())
         return std::string();
     if (name[0] == '/')
@@ -127,8 +127,8 @@ std::vector<std::string> ListSerialPorts() {
         std::string name;
     };
     std::vector<Entry> found;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (dirent *e = readdir(dir)) {
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* e = readdir(dir)) {
             std::string name = e->d_name;
             for (int p = 0; p < 3; ++p) {
                 std::string prefix = SerialPortPrefixes[p];
@@ -141,11 +141,11 @@ std::vector<std::string> ListSerialPorts() {
         }
         closedir(dir);
     }
-    std::sort(found.begin(), found.end(), [](const Entry &a, const Entry &b) {
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
         return a.prefix != b.prefix ? a.prefix < b.prefix : a.number < b.number;
     });
     std::vector<std::string> names;
-    for (auto &e : found)
+    for (auto& e : found)
         names.push_back(e.name);
     return names;
 }
@@ -159,8 +159,8 @@ int OpenPort() {
         result = OpenSerialPort(CurrentPortName, 0, LinkBaudRate);
     } else {
         uint32_t location = 0;
-        const char *first = CurrentPortName.data();
-        const char *last = first + CurrentPortName.size();
+        const char* first = CurrentPortName.data();
+        const char* last = first + CurrentPortName.size();
         auto [end, error] = std::from_chars(first, last, location);
         if (error == std::errc() && end == last)
             result = OpenUsbPort(location, 0);
@@ -182,7 +182,7 @@ void ClosePort() {
     CloseOpenLink();
 }
 
-int OpenSerialPort(const std::string &name, uint8_t ShowErrors, uint32_t baud) {
+int OpenSerialPort(const std::string& name, uint8_t ShowErrors, uint32_t baud) {
     // The program has one link: opening one ends the one that was open.
     CloseOpenLink();
     SerialOpenResult opened = OpenSerialDevice(SerialDevicePath(name), baud ? baud : DefaultBaudRate);
@@ -232,7 +232,7 @@ int OpenUsbPort(uint32_t locationId, uint8_t ShowErrors) {
     return 0;
 }
 
-int CountUsbDevices(uint32_t &count) {
+int CountUsbDevices(uint32_t& count) {
     uint32_t number = 0;
     if (FT_ListDevices(&number, nullptr, FT_LIST_NUMBER_ONLY) != FT_OK)
         return -1;
@@ -249,19 +249,19 @@ int CheckFtStatus(FT_STATUS status, uint8_t ShowErrors) {
     return -1;
 }
 
-std::string EncodePortConfig(const std::string &portName, uint32_t baud) {
+std::string EncodePortConfig(const std::string& portName, uint32_t baud) {
     std::string bytes(PortConfigSize, '\0');
     portName.copy(bytes.data(), std::min(portName.size(), PortNameFieldSize));
-    WriteLe32(reinterpret_cast<uint8_t *>(bytes.data()) + PortNameFieldSize, baud);
+    WriteLe32(reinterpret_cast<uint8_t*>(bytes.data()) + PortNameFieldSize, baud);
     return bytes;
 }
 
-bool DecodePortConfig(const std::string &bytes, std::string &portName, uint32_t &baud) {
+bool DecodePortConfig(const std::string& bytes, std::string& portName, uint32_t& baud) {
     if (bytes.size() < PortConfigSize)
         return false;
     std::string field = bytes.substr(0, PortNameFieldSize);
     portName = field.substr(0, field.find('\0'));
-    baud = ReadLe32(reinterpret_cast<const uint8_t *>(bytes.data()) + PortNameFieldSize);
+    baud = ReadLe32(reinterpret_cast<const uint8_t*>(bytes.data()) + PortNameFieldSize);
     return true;
 }
 
@@ -287,23 +287,23 @@ bool LoadConfig() {
     return loaded;
 }
 
-size_t LinkWriteRaw(const void *data, size_t size) {
+size_t LinkWriteRaw(const void* data, size_t size) {
     if (!PortOpen || SerialPortHandle < 0)
         return 0;
     return SerialWrite(SerialPortHandle, data, size);
 }
 
-size_t LinkReadRaw(void *data, size_t size) {
+size_t LinkReadRaw(void* data, size_t size) {
     if (!PortOpen || SerialPortHandle < 0)
         return 0;
     return SerialRead(SerialPortHandle, data, size);
 }
 
-void SetSearchLabelHook(std::function<void(const std::string &)> show) {
+void SetSearchLabelHook(std::function<void(const std::string&)> show) {
     searchLabelHook = std::move(show);
 }
 
-void ShowSearchLabel(const std::string &text) {
+void ShowSearchLabel(const std::string& text) {
     if (searchLabelHook)
         searchLabelHook(text);
 }

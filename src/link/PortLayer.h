@@ -18,11 +18,11 @@ namespace vrx {
 // The port name field of config.r20 and the stored name's longest length.
 constexpr size_t PortNameFieldSize = 10;
 constexpr size_t PortConfigSize = 14;
-constexpr const char *PortConfigFileName = "config.r20";
+constexpr const char* PortConfigFileName = "config.r20";
 // Baud rate of USB links, and of a serial link when config.r20 is missing.
 constexpr uint32_t DefaultBaudRate = 250000;
 // Port of a fresh start without config.r20: the first serial port.
-constexpr const char *DefaultPortName = "ttyS0";
+constexpr const char* DefaultPortName = "ttyS0";
 
 // Link state, one set for the whole program. CurrentPortName (shell/Globals.h)
 // always names the link that is open or is to be opened.
@@ -34,13 +34,13 @@ extern FT_HANDLE UsbDeviceHandle;
 
 // True when `name` is a USB location id (decimal digits only). "COM1",
 // "\\.\COM12", "ttyUSB0", "pts/3" are serial names.
-bool IsUsbPortName(const std::string &name);
+bool IsUsbPortName(const std::string& name);
 // LinkIsUsb as derived from CurrentPortName.
 uint8_t DeriveLinkIsUsb();
 // The device path of a serial port name: "COMn" and "\\.\COMn" become
 // /dev/ttyS(n-1); an absolute path stays; other names are looked up in the
 // port folder (see SerialPortFolder) and then under /dev.
-std::string SerialDevicePath(const std::string &name);
+std::string SerialDevicePath(const std::string& name);
 // Folder in which serial ports are searched: $VRX20_PORT_DIR when set, else /dev.
 std::string SerialPortFolder();
 // Names (relative to the port folder) of the serial ports present: ttyS*,
@@ -52,12 +52,12 @@ int OpenPort();
 void ClosePort();
 // Opens and sets up a serial port (raw 8N1, CTS flow control, DTR and RTS
 // raised, time-outs of GetSerialTimeouts): 0 or -1.
-int OpenSerialPort(const std::string &name, uint8_t ShowErrors, uint32_t baud);
+int OpenSerialPort(const std::string& name, uint8_t ShowErrors, uint32_t baud);
 // Opens and sets up the bridge at a location id (250000 Bd, 8N1, RTS/CTS,
 // 1200 ms time-outs, latency 16 ms): 0 or -1.
 int OpenUsbPort(uint32_t locationId, uint8_t ShowErrors);
 // Number of attached bridges: 0, or -1 when the driver fails (no message).
-int CountUsbDevices(uint32_t &count);
+int CountUsbDevices(uint32_t& count);
 // 0 for FT_OK; any other status closes the link and gives -1, with a message
 // (caption 90, text 90 + status) for the statuses 1 to 18 when ShowErrors.
 int CheckFtStatus(FT_STATUS status, uint8_t ShowErrors);
@@ -70,17 +70,17 @@ void SaveConfig();
 // DefaultPortName at DefaultBaudRate; returns false then.
 bool LoadConfig();
 // The 14 bytes of config.r20 for a port name and baud rate, and back.
-std::string EncodePortConfig(const std::string &portName, uint32_t baud);
-bool DecodePortConfig(const std::string &bytes, std::string &portName, uint32_t &baud);
+std::string EncodePortConfig(const std::string& portName, uint32_t baud);
+bool DecodePortConfig(const std::string& bytes, std::string& portName, uint32_t& baud);
 
 // Raw I/O on the open link, for the modem dialogue and the closing sequence.
 // Serial only; they give the number of bytes written or read (0 on failure).
-size_t LinkWriteRaw(const void *data, size_t size);
-size_t LinkReadRaw(void *data, size_t size);
+size_t LinkWriteRaw(const void* data, size_t size);
+size_t LinkReadRaw(void* data, size_t size);
 
 // Text the port search shows for the port being tried ("USB(4113)"); the link
 // window installs the function that puts it into its label.
-void SetSearchLabelHook(std::function<void(const std::string &)> show);
-void ShowSearchLabel(const std::string &text);
+void SetSearchLabelHook(std::function<void(const std::string&)> show);
+void ShowSearchLabel(const std::string& text);
 
 } // namespace vrx

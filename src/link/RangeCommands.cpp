@@ -7,7 +7,7 @@ namespace vrx {
 
 using detail::RunFolded;
 
-CommandResult QueryRecordingConstants(RecordingRanges &ranges) {
+CommandResult QueryRecordingConstants(RecordingRanges& ranges) {
     PackRecordingConstantsRequest(RequestBuffer);
     if (RunFolded(0) < 0)
         return -1;
@@ -15,7 +15,7 @@ CommandResult QueryRecordingConstants(RecordingRanges &ranges) {
     return 0;
 }
 
-CommandResult QueryCorrections(CorrectionValues &values) {
+CommandResult QueryCorrections(CorrectionValues& values) {
     PackRecordingConstantsRequest(RequestBuffer);
     if (RunFolded(0) < 0)
         return -1;
@@ -23,12 +23,12 @@ CommandResult QueryCorrections(CorrectionValues &values) {
     return 0;
 }
 
-CommandResult SendRecordingRanges(const RecordingRanges &ranges) {
+CommandResult SendRecordingRanges(const RecordingRanges& ranges) {
     PackSendRecordingRanges(RequestBuffer, ranges);
     return RunFolded(0);
 }
 
-CommandResult QueryMeterRanges(MeterRanges &ranges) {
+CommandResult QueryMeterRanges(MeterRanges& ranges) {
     PackMeterRangesRequest(RequestBuffer);
     if (RunFolded(0) < 0)
         return -1;
@@ -36,17 +36,17 @@ CommandResult QueryMeterRanges(MeterRanges &ranges) {
     return 0;
 }
 
-CommandResult SendMeterRanges(const MeterRanges &ranges) {
+CommandResult SendMeterRanges(const MeterRanges& ranges) {
     PackSendMeterRanges(RequestBuffer, ranges);
     return RunFolded(0);
 }
 
-CommandResult SendCorrections(const CorrectionTable &table) {
+CommandResult SendCorrections(const CorrectionTable& table) {
     PackSendCorrections(RequestBuffer, table);
     return RunFolded(0);
 }
 
-CommandResult QueryHardwareOptions(HardwareOptionBytes &options, uint8_t ShowErrors) {
+CommandResult QueryHardwareOptions(HardwareOptionBytes& options, uint8_t ShowErrors) {
     PackHardwareOptionsRequest(RequestBuffer);
     if (RunFolded(ShowErrors) < 0)
         return -1;
@@ -54,7 +54,7 @@ CommandResult QueryHardwareOptions(HardwareOptionBytes &options, uint8_t ShowErr
     return 0;
 }
 
-CommandResult SendHardwareOptions(const HardwareOptionBytes &options) {
+CommandResult SendHardwareOptions(const HardwareOptionBytes& options) {
     PackSendHardwareOptions(RequestBuffer, options);
     return RunFolded(0);
 }

@@ -13,23 +13,23 @@ namespace vrx {
 
 // "c?", silent: the range fields (nominal voltage, currents, probe codes,
 // sensor offset).
-CommandResult QueryRecordingConstants(RecordingRanges &ranges);
+CommandResult QueryRecordingConstants(RecordingRanges& ranges);
 // "c?", silent: the 34 floats (0 nominal voltage, 1 a further float, 2-33 the
 // correction values).
-CommandResult QueryCorrections(CorrectionValues &values);
+CommandResult QueryCorrections(CorrectionValues& values);
 // "cm", silent.
-CommandResult SendRecordingRanges(const RecordingRanges &ranges);
+CommandResult SendRecordingRanges(const RecordingRanges& ranges);
 // "m?", silent.
-CommandResult QueryMeterRanges(MeterRanges &ranges);
+CommandResult QueryMeterRanges(MeterRanges& ranges);
 // "cr", silent.
-CommandResult SendMeterRanges(const MeterRanges &ranges);
+CommandResult SendMeterRanges(const MeterRanges& ranges);
 // "ck", silent: correction values 2-33.
-CommandResult SendCorrections(const CorrectionTable &table);
+CommandResult SendCorrections(const CorrectionTable& table);
 // "hw"; with ShowErrors a failure is reported (the main window's periodic
 // status refresh asks silently). `options` is left as it was on failure.
-CommandResult QueryHardwareOptions(HardwareOptionBytes &options, uint8_t ShowErrors = 1);
+CommandResult QueryHardwareOptions(HardwareOptionBytes& options, uint8_t ShowErrors = 1);
 // "hs", silent: the nine bytes and a 0.
-CommandResult SendHardwareOptions(const HardwareOptionBytes &options);
+CommandResult SendHardwareOptions(const HardwareOptionBytes& options);
 // "vc", silent; -1 also for the monitor's error reply.
 CommandResult SendSerialNumber(uint16_t serial);
 // "Bb", silent: input 0-3 (I0, I1, I2, I3) and range 0-3 (100, 300, 600,

@@ -24,14 +24,14 @@ int64_t ElapsedMs(std::chrono::steady_clock::time_point since) {
 
 } // namespace
 
-const SerialTimeouts &GetSerialTimeouts() {
+const SerialTimeouts& GetSerialTimeouts() {
     return timeouts;
 }
-void SetSerialTimeouts(const SerialTimeouts &t) {
+void SetSerialTimeouts(const SerialTimeouts& t) {
     timeouts = t;
 }
 
-SerialOpenResult OpenSerialDevice(const std::string &path, uint32_t baud) {
+SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
     SerialOpenResult result;
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -46,7 +46,7 @@ SerialOpenResult OpenSerialDevice(const std::string &path, uint32_t baud) {
     }
     ioctl(fd, TIOCEXCL);
 
-    auto note = [&](const char *call, int error) {
+    auto note = [&](const char* call, int error) {
         if (result.failed.empty()) {
             result.failed = call;
             result.error = error;
@@ -94,8 +94,8 @@ void SetModemLines(int fd, bool dtr, bool rts) {
         ioctl(fd, TIOCMBIC, &clear);
 }
 
-size_t SerialWrite(int fd, const void *data, size_t size) {
-    const auto *bytes = static_cast<const uint8_t *>(data);
+size_t SerialWrite(int fd, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
     const auto start = std::chrono::steady_clock::now();
     size_t done = 0;
     while (done < size) {
@@ -116,8 +116,8 @@ size_t SerialWrite(int fd, const void *data, size_t size) {
     return done;
 }
 
-size_t SerialRead(int fd, void *data, size_t size) {
-    auto *bytes = static_cast<uint8_t *>(data);
+size_t SerialRead(int fd, void* data, size_t size) {
+    auto* bytes = static_cast<uint8_t*>(data);
     const auto start = std::chrono::steady_clock::now();
     size_t done = 0;
     while (done < size) {

@@ -18,8 +18,8 @@ struct SerialTimeouts {
     int writeTotalMs = 1100;
 };
 // Time-outs that every serial read and write uses (tests shorten them).
-const SerialTimeouts &GetSerialTimeouts();
-void SetSerialTimeouts(const SerialTimeouts &timeouts);
+const SerialTimeouts& GetSerialTimeouts();
+void SetSerialTimeouts(const SerialTimeouts& timeouts);
 
 struct SerialOpenResult {
     int fd = -1;        // -1: the port could not be opened (errno in `error`)
@@ -28,7 +28,7 @@ struct SerialOpenResult {
 };
 
 // Opens `path` (non-blocking, O_NOCTTY, exclusive) and configures it.
-SerialOpenResult OpenSerialDevice(const std::string &path, uint32_t baud);
+SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud);
 void CloseSerialDevice(int fd);
 // Sets any baud rate, also non-standard ones such as 250000 (termios2/BOTHER).
 // 0 or an errno.
@@ -36,9 +36,9 @@ int SetSerialBaud(int fd, uint32_t baud);
 // Raises (or drops) DTR and RTS. A device without modem lines is not an error.
 void SetModemLines(int fd, bool dtr, bool rts);
 // Bytes written within writeTotalMs (CTS flow control may hold them back).
-size_t SerialWrite(int fd, const void *data, size_t size);
+size_t SerialWrite(int fd, const void* data, size_t size);
 // Bytes read within the read time-outs.
-size_t SerialRead(int fd, void *data, size_t size);
+size_t SerialRead(int fd, void* data, size_t size);
 // Throws away what waits in the receive and transmit buffers.
 void SerialPurge(int fd, bool receive, bool transmit);
 

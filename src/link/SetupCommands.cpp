@@ -7,7 +7,7 @@ namespace vrx {
 
 using detail::RunFolded;
 
-CommandResult QueryMeasurementSetup(MeasurementSetup &setup) {
+CommandResult QueryMeasurementSetup(MeasurementSetup& setup) {
     PackMeasurementSetupRequest(RequestBuffer);
     if (RunFolded(1) < 0)
         return -1;
@@ -15,12 +15,12 @@ CommandResult QueryMeasurementSetup(MeasurementSetup &setup) {
     return 0;
 }
 
-CommandResult SendMeasurementSetup(const MeasurementSetup &setup) {
+CommandResult SendMeasurementSetup(const MeasurementSetup& setup) {
     PackSendMeasurementSetup(RequestBuffer, setup);
     return RunFolded(0);
 }
 
-CommandResult QueryDisplaySetup(DisplaySetup &display) {
+CommandResult QueryDisplaySetup(DisplaySetup& display) {
     PackDisplaySetupRequest(RequestBuffer);
     if (RunFolded(1) < 0)
         return -1;
@@ -28,12 +28,12 @@ CommandResult QueryDisplaySetup(DisplaySetup &display) {
     return 0;
 }
 
-CommandResult SendDisplaySetup(const DisplaySetup &display) {
+CommandResult SendDisplaySetup(const DisplaySetup& display) {
     PackSendDisplaySetup(RequestBuffer, display);
     return RunFolded(0);
 }
 
-CommandResult QueryRelayLimits(RelayLimits &limits) {
+CommandResult QueryRelayLimits(RelayLimits& limits) {
     PackRelayLimitsRequest(RequestBuffer);
     if (RunFolded(1) < 0)
         return -1;
@@ -41,12 +41,12 @@ CommandResult QueryRelayLimits(RelayLimits &limits) {
     return 0;
 }
 
-CommandResult SendRelayLimits(const RelayLimits &limits) {
+CommandResult SendRelayLimits(const RelayLimits& limits) {
     PackSendRelayLimits(RequestBuffer, limits);
     return RunFolded(0);
 }
 
-CommandResult QueryGsmSettings(GsmSettings &gsm) {
+CommandResult QueryGsmSettings(GsmSettings& gsm) {
     gsm.text.clear();
     gsm.email.clear();
     gsm.number.clear();
@@ -57,12 +57,12 @@ CommandResult QueryGsmSettings(GsmSettings &gsm) {
     return 0;
 }
 
-CommandResult SendGsmSettings(const GsmSettings &gsm) {
+CommandResult SendGsmSettings(const GsmSettings& gsm) {
     PackSendGsmSettings(RequestBuffer, gsm);
     return SendCommand(0);
 }
 
-CommandResult QueryModemIdentity(std::string &text) {
+CommandResult QueryModemIdentity(std::string& text) {
     text.clear();
     PackModemIdentityRequest(RequestBuffer);
     if (RunFolded(0) < 0)
@@ -76,7 +76,7 @@ CommandResult SendPowerFactor(float angle, uint8_t ShowErrors) {
     return SendCommand(ShowErrors);
 }
 
-CommandResult QueryPowerFactor(float &angle, uint8_t ShowErrors) {
+CommandResult QueryPowerFactor(float& angle, uint8_t ShowErrors) {
     PackPowerFactorRequest(RequestBuffer);
     CommandResult result = SendCommand(ShowErrors);
     if (result == 0)

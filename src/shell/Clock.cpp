@@ -28,8 +28,12 @@ Clock* current = &systemClock;
 
 } // namespace
 
-Clock& GetClock() { return *current; }
-void SetClock(Clock* clock) { current = clock ? clock : &systemClock; }
+Clock& GetClock() {
+    return *current;
+}
+void SetClock(Clock* clock) {
+    current = clock ? clock : &systemClock;
+}
 
 bool WaitMs(int ms, bool processEvents, const std::function<bool()>& cancel) {
     Clock& c = GetClock();
@@ -46,7 +50,9 @@ bool WaitMs(int ms, bool processEvents, const std::function<bool()>& cancel) {
     }
 }
 
-int64_t LocalSeconds() { return static_cast<int64_t>(std::floor(GetClock().Now() * 86400.0 + 1e-6)); }
+int64_t LocalSeconds() {
+    return static_cast<int64_t>(std::floor(GetClock().Now() * 86400.0 + 1e-6));
+}
 
 bool WaitSeconds(int n, bool processEvents, const std::function<bool()>& cancel) {
     Clock& c = GetClock();

@@ -10,7 +10,7 @@ extern std::string CommandLineFile;      // data file named on the command line
 extern std::string DataFilePath;         // folder, title and name of the data file being written or read
 extern std::string DataFileTitle;
 extern std::string DataFileName;
-extern std::string HeaderTexts[3];       // the three texts of the loaded data file's header
+extern std::string HeaderTexts[3]; // the three texts of the loaded data file's header
 
 // The command-line path without its surrounding double quotes: the first
 // double quote becomes a blank, the next one ends the text, and one leading

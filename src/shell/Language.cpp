@@ -19,8 +19,12 @@ const std::string& GetText(std::string& out, int id) {
     return out;
 }
 
-bool LanguageLoaded() { return loaded; }
-const LanguageTable& CurrentLanguage() { return table; }
+bool LanguageLoaded() {
+    return loaded;
+}
+const LanguageTable& CurrentLanguage() {
+    return table;
+}
 void SetLanguageTable(LanguageTable t, bool isLoaded) {
     table = std::move(t);
     loaded = isLoaded;

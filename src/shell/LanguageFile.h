@@ -65,9 +65,9 @@ std::string LanguageChoicePath();
 // SetLanguageTable (LanguageLoaded becomes true, also when the walk stopped
 // at a bad line, after the message box with caption text 80, text 81 and the
 // error icon). When the named file is missing, the file of the same name in
-// ProgramDir is tried, then the shipped one (FindDataFile("lang/" + name)). When jazyk.r20 does not exist, it is first written
-// naming the shipped English file (FindDataFile("lang/english.lng")), so a
-// fresh start comes up in English.
+// ProgramDir is tried, then the shipped one (FindDataFile("lang/" + name)). When jazyk.r20 does not exist, it
+// is first written naming the shipped English file (FindDataFile("lang/english.lng")), so a fresh start comes
+// up in English.
 LanguageLoadResult LoadLanguageFile();
 // Stores `path` as the new choice (jazyk.r20 written atomically). False when
 // it cannot be written.

@@ -19,18 +19,18 @@ namespace vrx {
 
 namespace {
 
-QString Q(const std::string &text) {
+QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
 // Loads a file and, when that succeeds, shows its header.
-void OpenAndShowHeader(const std::string &path) {
+void OpenAndShowHeader(const std::string& path) {
     if (OpenDataFile(path) >= 0 && Form_hlavicka)
         Form_hlavicka->ShowModal();
 }
 
 // A path of the history: opened when it still names a file, else a beep.
-void OpenHistoryEntry(const std::string &path) {
+void OpenHistoryEntry(const std::string& path) {
     if (!HistoryFileExists(path)) {
         Beep();
         return;
@@ -48,20 +48,20 @@ public:
     void SetDataFileItems(LoadedKind kind) override {
         if (!Form1)
             return;
-        TForm1 *f = Form1;
+        TForm1* f = Form1;
         const bool header = kind != LoadedKind::None;
         const bool records = kind == LoadedKind::Complete;
-        for (QAction *a :
+        for (QAction* a :
              {f->Informaceomen1, f->Zobrazitstatistiku1, f->Exportprodatabzi1, f->Souhrn1, f->Oprava})
             a->setEnabled(header);
-        for (QAction *a : {f->Zobrazitintervaly1, f->Energie1, f->Kvalita, f->Casovyprubeh})
+        for (QAction* a : {f->Zobrazitintervaly1, f->Energie1, f->Kvalita, f->Casovyprubeh})
             a->setEnabled(records);
     }
     void RepaintStatus() override {
         if (Form1)
             Form1->SetDataFileShown(DataFileShown(), CurrentDataFile());
     }
-    void SetStatusPanelText(int panel, const std::string &text) override {
+    void SetStatusPanelText(int panel, const std::string& text) override {
         if (Form1)
             Form1->StatusBar1->SetPanelText(panel, Q(text));
     }
@@ -138,7 +138,7 @@ void TForm1::Informaceomen1Click() {
 }
 
 void TForm1::ListView1DblClick() {
-    QTreeWidgetItem *row = ListView1->currentItem();
+    QTreeWidgetItem* row = ListView1->currentItem();
     if (!row || !row->isSelected()) {
         Beep();
         return;
@@ -147,7 +147,7 @@ void TForm1::ListView1DblClick() {
 }
 
 void TForm1::LoadFileHistory() {
-    for (QAction *item : FileItems())
+    for (QAction* item : FileItems())
         item->setVisible(false);
     ListView1->clear();
     ListView1->setCurrentItem(nullptr);
@@ -160,15 +160,15 @@ void TForm1::LoadFileHistory() {
     Skryt->setChecked(!view.listShown);
     const auto items = FileItems();
     for (size_t s = 0; s < items.size(); ++s) {
-        const std::string &path = view.items[s];
+        const std::string& path = view.items[s];
         if (path.empty())
             continue;
         items[s]->setText(Q(MenuCaptionForPath(path)));
         items[s]->setData(Q(path));
         items[s]->setVisible(true);
     }
-    for (const HistoryRow &r : view.rows) {
-        auto *row = new QTreeWidgetItem(QStringList{Q(r.path), Q(r.name), Q(r.note), Q(r.serial)});
+    for (const HistoryRow& r : view.rows) {
+        auto* row = new QTreeWidgetItem(QStringList{Q(r.path), Q(r.name), Q(r.note), Q(r.serial)});
         row->setData(0, PathRole, Q(r.path));
         ListView1->addTopLevelItem(row);
     }

@@ -19,7 +19,9 @@ std::string WithSlash(std::string s) {
     return s;
 }
 
-bool IsWritableDir(const std::string& d) { return !d.empty() && access(d.c_str(), W_OK) == 0; }
+bool IsWritableDir(const std::string& d) {
+    return !d.empty() && access(d.c_str(), W_OK) == 0;
+}
 
 } // namespace
 
@@ -50,10 +52,18 @@ void InitProgramDir(const std::string& executablePath) {
     fs::create_directories(programDir, ec);
 }
 
-const std::string& ProgramDir() { return programDir; }
-std::string SettingsPath(const std::string& name) { return programDir + name; }
-void SetProgramDir(const std::string& dir) { programDir = WithSlash(dir); }
-const std::string& ExecutableDir() { return exeDir; }
+const std::string& ProgramDir() {
+    return programDir;
+}
+std::string SettingsPath(const std::string& name) {
+    return programDir + name;
+}
+void SetProgramDir(const std::string& dir) {
+    programDir = WithSlash(dir);
+}
+const std::string& ExecutableDir() {
+    return exeDir;
+}
 
 std::string FindDataFile(const std::string& rel) {
     std::vector<std::string> roots;

@@ -11,11 +11,20 @@ MsgAnswer QtUiHooks::Message(const MessageRequest& r) {
     box.setWindowTitle(QString::fromStdString(r.caption));
     box.setText(QString::fromStdString(r.text));
     switch (r.icon) {
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::None:
+        break;
     }
     std::vector<std::pair<QPushButton*, MsgAnswer>> buttons;
     auto add = [&](unsigned flag, QMessageBox::StandardButton sb, MsgAnswer a) {
@@ -42,8 +51,12 @@ MsgAnswer QtUiHooks::Message(const MessageRequest& r) {
     return MsgAnswer::Ok;
 }
 
-void QtUiHooks::ProcessEvents() { QApplication::processEvents(); }
-void QtUiHooks::Beep() { QApplication::beep(); }
+void QtUiHooks::ProcessEvents() {
+    QApplication::processEvents();
+}
+void QtUiHooks::Beep() {
+    QApplication::beep();
+}
 
 void InstallQtUiHooks() {
     static QtUiHooks hooks;

@@ -10,7 +10,9 @@
 
 namespace vrx {
 
-AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
 
 bool AtomicFileWriter::Open(const std::string& target) {
     Abandon();
@@ -18,7 +20,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
     // A settings file that is a symbolic link is written where the link
     // points, and the link stays: renaming over the link itself would
     // replace it by a plain file and leave the linked file stale.
-    struct stat link{};
+    struct stat link {};
     if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         std::error_code ec;
         const std::filesystem::path real = std::filesystem::canonical(target, ec);
@@ -39,7 +41,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
     }
     temp_ = name.data();
     // Keep the target's permissions when it exists, else the usual 0644.
-    struct stat st{};
+    struct stat st {};
     mode_t mode = stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     fchmod(fd_, mode);
     return true;
@@ -160,7 +162,7 @@ bool WriteWithBackup(const std::string& path, std::string_view bytes, std::strin
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

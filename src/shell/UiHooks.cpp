@@ -21,8 +21,12 @@ UiHooks* current = &silentUi;
 
 } // namespace
 
-UiHooks& Ui() { return *current; }
-void SetUiHooks(UiHooks* hooks) { current = hooks ? hooks : &silentUi; }
+UiHooks& Ui() {
+    return *current;
+}
+void SetUiHooks(UiHooks* hooks) {
+    current = hooks ? hooks : &silentUi;
+}
 
 MsgAnswer ShowMessage(int captionId, int textId, MsgIcon icon, unsigned buttons, int defaultButton) {
     MessageRequest r;
@@ -55,8 +59,12 @@ void ShowPlainMessage(const std::string& text) {
     current->Message(r);
 }
 
-void ProcessPendingEvents() { current->ProcessEvents(); }
-void Beep() { current->Beep(); }
+void ProcessPendingEvents() {
+    current->ProcessEvents();
+}
+void Beep() {
+    current->Beep();
+}
 
 void ShowConversionError(const std::string& badText) {
     ShowMessageText(0, "'" + badText + "' is not a valid value.", MsgIcon::Error);

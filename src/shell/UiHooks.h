@@ -13,13 +13,13 @@ enum MsgButton : unsigned { BtnOk = 1, BtnYes = 2, BtnNo = 4, BtnCancel = 8 };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 struct MessageRequest {
-    std::string caption;       // already looked up (UTF-8)
-    std::string text;          // already looked up (UTF-8)
-    int captionId = 0;         // language ids, 0 when the text is not from the table
+    std::string caption; // already looked up (UTF-8)
+    std::string text;    // already looked up (UTF-8)
+    int captionId = 0;   // language ids, 0 when the text is not from the table
     int textId = 0;
     MsgIcon icon = MsgIcon::None;
     unsigned buttons = BtnOk;
-    int defaultButton = 0;     // index of the default button in Yes/No/Cancel or OK order
+    int defaultButton = 0; // index of the default button in Yes/No/Cancel or OK order
 };
 
 class UiHooks {
@@ -40,8 +40,8 @@ void SetUiHooks(UiHooks* hooks);
 MsgAnswer ShowMessage(int captionId, int textId, MsgIcon icon, unsigned buttons = BtnOk,
                       int defaultButton = 0);
 // Message with a caption from the table and a text composed by the caller.
-MsgAnswer ShowMessageText(int captionId, const std::string& text, MsgIcon icon,
-                          unsigned buttons = BtnOk, int defaultButton = 0);
+MsgAnswer ShowMessageText(int captionId, const std::string& text, MsgIcon icon, unsigned buttons = BtnOk,
+                          int defaultButton = 0);
 // A plain message window: one OK button and a text only.
 void ShowPlainMessage(const std::string& text);
 void ProcessPendingEvents();

@@ -38,13 +38,13 @@ protected:
         ReleaseLoadedDataFile();
         std::filesystem::remove_all(dir_);
     }
-    std::string Path(const std::string &name) const { return dir_ + "/" + name; }
-    std::string Write(const std::string &name, const vrxsim::Measurement &m) {
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Write(const std::string& name, const vrxsim::Measurement& m) {
         std::string p = Path(name);
         EXPECT_TRUE(vrxsim::WriteDataFile(p, m));
         return p;
     }
-    std::string WriteBytes(const std::string &name, const std::vector<uint8_t> &bytes) {
+    std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string p = Path(name);
         EXPECT_TRUE(vrxsim::WriteBytes(p, bytes));
         return p;

@@ -170,7 +170,9 @@ TEST_F(DownloadTest, HeaderBytesWhereTheyStand) {
     ASSERT_EQ(Download(), DownloadOutcome::Complete);
     const Bytes f = ReadAll(Out());
     ASSERT_GE(f.size(), DataFileHeaderSize);
-    auto at = [&](size_t o, size_t n) { return Bytes(f.begin() + static_cast<long>(o), f.begin() + static_cast<long>(o + n)); };
+    auto at = [&](size_t o, size_t n) {
+        return Bytes(f.begin() + static_cast<long>(o), f.begin() + static_cast<long>(o + n));
+    };
     auto f32 = [&](size_t o) {
         float v;
         std::memcpy(&v, f.data() + o, 4);

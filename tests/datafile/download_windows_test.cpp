@@ -280,7 +280,8 @@ TEST_F(DownloadWindowsTest, StopButtonAsksAndStopsOnlyOnYes) {
         EXPECT_EQ(ui.shown[0].defaultButton, 1);
         EXPECT_EQ(ui.shown[0].icon, MsgIcon::Information);
         const auto letters = monitor.RequestLetters();
-        EXPECT_EQ(letters, answer == MsgAnswer::Yes ? std::vector<std::string>{"S0"} : std::vector<std::string>{});
+        EXPECT_EQ(letters,
+                  answer == MsgAnswer::Yes ? std::vector<std::string>{"S0"} : std::vector<std::string>{});
     }
     EXPECT_EQ(monitor.Snapshot().deviceState, 0);
 }

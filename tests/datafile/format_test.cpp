@@ -100,7 +100,7 @@ TEST(DataFileFormat, ClassifiesRawValues) {
         {65529, ValueClass::Overload, true},  {65530, ValueClass::Missing, true},
         {65535, ValueClass::Missing, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(ClassifyValue(c.raw), c.value) << c.raw;
         EXPECT_EQ(IsAngleMissing(c.raw), c.angleMissing) << c.raw;
     }
@@ -115,7 +115,7 @@ TEST(DataFileFormat, RecordTimesAndImpossibleDates) {
         {0, 3, 9, 0, 0, false},  {31, 4, 9, 0, 0, false},  {1, 13, 9, 0, 0, false},
         {1, 1, 9, 24, 0, false}, {1, 1, 9, 23, 60, false}, {-1, -1, -1, -1, -1, false}, // erased 0xFF
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const RecordStamp s{static_cast<int8_t>(c.day), static_cast<int8_t>(c.month),
                             static_cast<int8_t>(c.year), static_cast<int8_t>(c.hour),
                             static_cast<int8_t>(c.minute)};

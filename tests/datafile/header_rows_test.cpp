@@ -15,7 +15,7 @@ protected:
         DataFileTest::SetUp();
         SetNumberLocale({".", ","});
     }
-    static HeaderRowTexts Rows(const vrxsim::Measurement &m) {
+    static HeaderRowTexts Rows(const vrxsim::Measurement& m) {
         DataFileHeader h;
         EXPECT_EQ(DecodeHeader(vrxsim::BuildHeader(m), h), HeaderStatus::Ok);
         return HeaderRowValues(h);

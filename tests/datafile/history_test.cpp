@@ -13,7 +13,7 @@ namespace {
 class HistoryTest : public DataFileTest {
 protected:
     // An existing data file per name.
-    std::string File(const std::string &name) {
+    std::string File(const std::string& name) {
         vrxsim::Measurement m;
         m.quantities = {0};
         m.recordCount = 1;
@@ -21,15 +21,15 @@ protected:
         m.serialNumber = 40000;
         return Write(name, m);
     }
-    void WriteHistory(const std::string &text) { ASSERT_TRUE(WriteFileAtomic(FileHistoryPath(), text)); }
+    void WriteHistory(const std::string& text) { ASSERT_TRUE(WriteFileAtomic(FileHistoryPath(), text)); }
     std::string HistoryText() {
         std::string text;
         ReadWholeFile(FileHistoryPath(), text);
         return text;
     }
-    static std::string Lines(const std::string &option, const std::vector<std::string> &paths) {
+    static std::string Lines(const std::string& option, const std::vector<std::string>& paths) {
         std::string text = option + "\r\n";
-        for (const auto &p : paths)
+        for (const auto& p : paths)
             text += p + "\r\n";
         return text;
     }
@@ -87,7 +87,7 @@ TEST_F(HistoryTest, APathWithALineBreakDoesNotSplitIntoEntries) {
 
 TEST_F(HistoryTest, EmptyOrDamagedHistoryIsTreatedAsEmptyAndRewritten) {
     const std::string a = File("a.vrx"), b = File("b.vrx");
-    for (const std::string &damaged :
+    for (const std::string& damaged :
          {std::string(), std::string("0123456789abc\r\n") + a + "\r\n", std::string("1") + a}) {
         WriteHistory(damaged);
         FileHistoryView view = ReadFileHistory();

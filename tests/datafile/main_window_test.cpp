@@ -18,10 +18,10 @@
 namespace vrx::test {
 namespace {
 
-QApplication &App() {
+QApplication& App() {
     static int argc = 1;
     static char name[] = "test_datafile_main_window";
-    static char *argv[] = {name, nullptr};
+    static char* argv[] = {name, nullptr};
     // Without a display the windows are drawn offscreen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QApplication app(argc, argv);
@@ -49,7 +49,7 @@ protected:
         DataFileTest::TearDown();
     }
     // Runs `action`; every showing of the header window is counted and closed.
-    int HeaderShowings(const std::function<void()> &action) {
+    int HeaderShowings(const std::function<void()>& action) {
         int shown = 0;
         QTimer closer;
         closer.setInterval(0);
@@ -64,7 +64,7 @@ protected:
         closer.stop();
         return shown;
     }
-    std::string File(const std::string &name, int records) {
+    std::string File(const std::string& name, int records) {
         vrxsim::Measurement m;
         m.quantities = {U1pru};
         m.recordCount = records;
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, HistoryItemsOpenFilesAndSetTheMenu) {
     // The loader's history entry reloaded the menu: the deleted file is gone.
     EXPECT_EQ(Form1->File2->data().toString().toStdString(), stats);
 
-    if (const char *dir = std::getenv("VRX20_GRAB_DIR")) {
+    if (const char* dir = std::getenv("VRX20_GRAB_DIR")) {
         Form1->show();
         Form1->grab().save(QString::fromStdString(std::string(dir) + "/main_window.png"));
         Form1->hide();

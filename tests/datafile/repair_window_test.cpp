@@ -1,7 +1,6 @@
 // The repair window as its user meets it: a damaged file is scanned on
 // activation, the corrections are chosen, the copy is written and offered
 // for loading.
-#include "support/Screenshot.h"
 #include "datafile/DataFileLoader.h"
 #include "datafile/Oprava.h"
 #include "shell/Format.h"
@@ -10,6 +9,7 @@
 #include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
 #include "support/RecordingUi.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>

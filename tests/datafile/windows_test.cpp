@@ -20,10 +20,10 @@
 namespace vrx::test {
 namespace {
 
-QApplication &App() {
+QApplication& App() {
     static int argc = 1;
     static char name[] = "test_datafile_windows";
-    static char *argv[] = {name, nullptr};
+    static char* argv[] = {name, nullptr};
     // Without a display the windows are drawn offscreen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QApplication app(argc, argv);
@@ -50,8 +50,8 @@ protected:
         Form_hlavicka = nullptr;
         DataFileTest::TearDown();
     }
-    static void Grab(QWidget *w, const char *name) {
-        if (const char *dir = std::getenv("VRX20_GRAB_DIR"))
+    static void Grab(QWidget* w, const char* name) {
+        if (const char* dir = std::getenv("VRX20_GRAB_DIR"))
             w->grab().save(QString::fromStdString(std::string(dir) + "/" + name));
     }
     static vrxsim::Measurement Week() {
@@ -82,7 +82,7 @@ TEST_F(WindowsTest, LoadCheckShowsWhileTheFileIsDecoded) {
     EXPECT_TRUE(seenVisible);
     EXPECT_FALSE(Form_kontrola->isVisible());
     EXPECT_EQ(lastValue, 99);
-    QTableWidget *grid = Form_kontrola->Tabulka_kontrola;
+    QTableWidget* grid = Form_kontrola->Tabulka_kontrola;
     EXPECT_EQ(grid->item(0, 0)->text().toStdString(), " Measurement name");
     EXPECT_EQ(grid->item(0, 1)->text().toStdString(), " Rozvodna Hor\u00edce");
     EXPECT_EQ(grid->item(3, 1)->text().toStdString(), " U1 I1 ");
@@ -95,7 +95,7 @@ TEST_F(WindowsTest, HeaderWindowShowsCopiesAndRefusesAShortFile) {
     const std::string path = Write("week.vrx", Week());
     ASSERT_EQ(OpenDataFile(path), 0);
     Form_hlavicka->show();
-    QTableWidget *grid = Form_hlavicka->Tabulka_hlavicka;
+    QTableWidget* grid = Form_hlavicka->Tabulka_hlavicka;
     EXPECT_EQ(Form_hlavicka->windowTitle().toStdString(), "Data file header  week.vrx");
     EXPECT_EQ(grid->item(RowVoltageRange, 1)->text().toStdString(), "  400.00 V    (line-to-line voltage)");
     EXPECT_EQ(grid->item(RowName, 1)->text().toStdString(), "  Rozvodna Hor\u00edce");

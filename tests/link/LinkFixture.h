@@ -47,7 +47,7 @@ public:
         path_ = mkdtemp(pattern.data());
     }
     ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::string &Path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
 private:
     std::string path_;
@@ -63,7 +63,7 @@ inline void ResetLink() {
 }
 
 // Runs one exchange of `letters` with `payload`.
-inline CommandResult Exchange(const std::string &letters, const std::vector<uint8_t> &payload = {},
+inline CommandResult Exchange(const std::string& letters, const std::vector<uint8_t>& payload = {},
                               uint8_t showErrors = 0) {
     PrepareRequest(letters[0], letters[1], payload.size());
     for (size_t i = 0; i < payload.size(); ++i)

@@ -25,7 +25,7 @@ using vrxsim::MonitorState;
 // payload given, and the 16-bit sum of bytes 1 .. N-2, high byte first.
 Bytes Frame(std::initializer_list<Bytes> parts) {
     Bytes f;
-    for (const Bytes &p : parts)
+    for (const Bytes& p : parts)
         f.insert(f.end(), p.begin(), p.end());
     uint32_t sum = 0;
     for (size_t i = 1; i < f.size(); ++i)
@@ -55,10 +55,10 @@ Bytes Seq(size_t n, uint8_t first) {
         b[i] = static_cast<uint8_t>(first + i);
     return b;
 }
-template <class A> Bytes Raw(const A &a) {
+template <class A> Bytes Raw(const A& a) {
     return Bytes(a.begin(), a.end());
 }
-Bytes Text(const std::string &bytes, size_t width) {
+Bytes Text(const std::string& bytes, size_t width) {
     Bytes b(width, 0);
     std::memcpy(b.data(), bytes.data(), std::min(width, bytes.size()));
     return b;
@@ -67,10 +67,10 @@ Bytes Text(const std::string &bytes, size_t width) {
 // The program's link on a pseudo-terminal served by an emulated monitor.
 class CommandsTest : public test::PtyLinkTest {
 protected:
-    vrxsim::Monitor &Sim() { return monitor; }
+    vrxsim::Monitor& Sim() { return monitor; }
     std::vector<Bytes> Frames() {
         std::vector<Bytes> frames;
-        for (const auto &entry : monitor.RequestLog())
+        for (const auto& entry : monitor.RequestLog())
             frames.push_back(entry.request.frame);
         return frames;
     }
@@ -80,11 +80,11 @@ protected:
 // frames the monitor must receive, and a comparison of the outputs (or of the
 // written state) with the monitor's state afterwards.
 struct CommandCase {
-    const char *name;
-    std::function<void(MonitorState &)> prepare;
+    const char* name;
+    std::function<void(MonitorState&)> prepare;
     std::function<CommandResult()> run;
     std::vector<Bytes> frames;
-    std::function<void(const MonitorState &)> check;
+    std::function<void(const MonitorState&)> check;
 };
 
 // Outputs of the operations, compared in the rows' checks.
@@ -111,13 +111,13 @@ struct Outputs {
     HardwareOptionBytes hardware{};
 };
 
-std::vector<CommandCase> Cases(Outputs &o) {
+std::vector<CommandCase> Cases(Outputs& o) {
     std::vector<CommandCase> c;
 
     // --- memory and firmware ---
     c.push_back({"*p",
-                 [](MonitorState &s) {
-                     auto &m = s.commands.memory;
+                 [](MonitorState& s) {
+                     auto& m = s.commands.memory;
                      m.recordLength = 66;
                      m.startAddress = 0x012345;
                      m.writeAddress = 0x1FFFC0;
@@ -127,7 +127,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                  },
                  [&] { return QueryMemoryPointers(o.pointers); },
                  {Frame({Letters(4, '*', 'p')})},
-                 [&](const MonitorState &) {
+                 [&](const MonitorState&) {
                      EXPECT_EQ(o.pointers.recordLength, 66);
                      EXPECT_EQ(o.pointers.startAddress, 0x012345u);
                      EXPECT_EQ(o.pointers.writeAddress, 0x1FFFC0u);
@@ -136,55 +136,55 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      EXPECT_EQ(o.pointers.interval, 900);
                  }});
     c.push_back({"F?",
-                 [](MonitorState &s) {
+                 [](MonitorState& s) {
                      for (int i = 0; i < 66; ++i)
                          s.commands.memory.flash[65536 + i] = static_cast<uint8_t>(i * 3);
                  },
                  [&] { return QueryFlashBlock(65536, 66, o.data); },
                  // Block 1, one record of 66 bytes.
                  {{8, 'F', '?', 0x01, 0x00, 0x00, 0x42, 0x00, 0xC8}},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      EXPECT_TRUE(std::equal(o.data.begin(), o.data.begin() + 66,
                                             s.commands.memory.flash.begin() + 65536));
                      EXPECT_EQ(o.data[66], 0xAA); // nothing beyond the length
                  }});
     c.push_back({"FE long",
-                 [](MonitorState &s) {
+                 [](MonitorState& s) {
                      for (int i = 0; i < 4000; ++i)
                          s.commands.memory.flash[0x1F0000 + i] = static_cast<uint8_t>(i * 7 + 1);
                  },
                  [&] { return QueryFlashBlockLong(0x1F0000, 4000, o.data); },
                  {Frame({Letters(9, 'F', 'E'), {0x1F, 0x00, 0x00}, {0x0F, 0xA0}})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      EXPECT_TRUE(std::equal(o.data.begin(), o.data.end(),
                                             s.commands.memory.flash.begin() + 0x1F0000));
                  }});
     c.push_back({"FE short form",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [&] { return QueryFlashBlockLong(0x200, 250, o.data); },
                  {Frame({Letters(9, 'F', 'E'), {0x00, 0x02, 0x00}, {0x00, 0xFA}})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      EXPECT_TRUE(std::equal(o.data.begin(), o.data.begin() + 250,
                                             s.commands.memory.flash.begin() + 0x200));
                      EXPECT_EQ(o.data[0], 0xFF); // erased
                  }});
     c.push_back({"E?",
-                 [](MonitorState &s) { s.commands.memory.eeprom[1023] = 0x5C; },
+                 [](MonitorState& s) { s.commands.memory.eeprom[1023] = 0x5C; },
                  [&] { return QueryEepromByte(1023, o.byte, 0); },
                  {Frame({Letters(6, 'E', '?'), {0x03, 0xFF}})},
-                 [&](const MonitorState &) { EXPECT_EQ(o.byte, 0x5C); }});
+                 [&](const MonitorState&) { EXPECT_EQ(o.byte, 0x5C); }});
     c.push_back({"r?",
-                 [](MonitorState &s) { s.commands.memory.sram[200] = 0xC3; },
+                 [](MonitorState& s) { s.commands.memory.sram[200] = 0xC3; },
                  [&] { return QuerySramByte(200, o.byte, 1); },
                  {Frame({Letters(5, 'r', '?'), {200}})},
-                 [&](const MonitorState &) { EXPECT_EQ(o.byte, 0xC3); }});
+                 [&](const MonitorState&) { EXPECT_EQ(o.byte, 0xC3); }});
     c.push_back({"fw",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] { return StartFirmwareUpdate(); },
                  {{4, 'f', 'w', 0x00, 0xDD}},
-                 [](const MonitorState &s) { EXPECT_TRUE(vrxsim::InFirmwareUpdateMode(s)); }});
+                 [](const MonitorState& s) { EXPECT_TRUE(vrxsim::InFirmwareUpdateMode(s)); }});
     c.push_back({"sv",
-                 [](MonitorState &s) {
+                 [](MonitorState& s) {
                      s.commands.memory.updateModeRequested = true;
                      s.commands.memory.resetCountAtUpdate = s.resetCount;
                  },
@@ -195,14 +195,14 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      return SendFirmwareBlock(65536, block);
                  },
                  {Frame({Letters(71, 's', 'v'), {0x01, 0x00, 0x00}, Seq(64, 0x40)})},
-                 [](const MonitorState &s) {
+                 [](const MonitorState& s) {
                      // The monitor stores each pair swapped back.
                      EXPECT_EQ(s.commands.memory.firmware[65536], 0x41);
                      EXPECT_EQ(s.commands.memory.firmware[65537], 0x40);
                      EXPECT_EQ(s.commands.memory.firmware[65536 + 63], 0x7E);
                  }});
     c.push_back({"rd",
-                 [](MonitorState &s) {
+                 [](MonitorState& s) {
                      s.commands.memory.updateModeRequested = true;
                      s.commands.memory.resetCountAtUpdate = s.resetCount;
                      for (int i = 0; i < 64; ++i)
@@ -210,14 +210,14 @@ std::vector<CommandCase> Cases(Outputs &o) {
                  },
                  [&] { return QueryFirmwareBlock(0x1FFC0, o.block); },
                  {Frame({Letters(7, 'r', 'd'), {0x01, 0xFF, 0xC0}})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      EXPECT_TRUE(std::equal(o.block.begin(), o.block.end(),
                                             s.commands.memory.firmware.begin() + 0x1FFC0));
                  }});
 
     // --- live values and statistics ---
     c.push_back({"AK",
-                 [](MonitorState &s) {
+                 [](MonitorState& s) {
                      s.commands.live.inputs[5].rms = 240.5f;
                      vrxsim::ApplySines(s.commands.live);
                      s.commands.live.status = 0;
@@ -225,7 +225,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                  },
                  [&] { return QueryLiveValues(o.live); },
                  {Frame({Letters(4, 'A', 'K')})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      for (int i = 0; i < 23; ++i)
                          EXPECT_EQ(o.live.values[i], s.commands.live.values[i]) << i;
                      EXPECT_EQ(o.live.values[1], 240.5f);
@@ -233,32 +233,32 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      EXPECT_EQ(o.live.voltageMode, 1);
                  }});
     c.push_back({"V",
-                 [](MonitorState &s) { s.commands.live.waveformByte = 0x33; },
+                 [](MonitorState& s) { s.commands.live.waveformByte = 0x33; },
                  [&] { return QueryWaveform(4, o.wave); },
                  // The channel number itself in byte 2, not its digit.
                  {{4, 'V', 0x04, 0x00, 0x5A}},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      for (int i = 0; i < 64; ++i)
                          EXPECT_EQ(o.wave.samples[i], s.commands.live.waveforms[4][i]) << i;
                      EXPECT_LT(*std::min_element(o.wave.samples.begin(), o.wave.samples.end()), 0);
                      EXPECT_EQ(o.wave.further, 0x33);
                  }});
     c.push_back({"HU HI",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [&] { return QueryHistograms(o.histograms); },
                  {Frame({Letters(4, 'H', 'U')}), Frame({Letters(4, 'H', 'I')})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      EXPECT_EQ(o.histograms.counts, s.commands.live.histograms);
                      EXPECT_EQ(o.histograms.counts[0][0], 65536u); // 0x01, 0x00, 0x00
                  }});
     c.push_back({"EX",
-                 [](MonitorState &s) {
+                 [](MonitorState& s) {
                      s.commands.live.extremes[6].value = 10000;
                      s.commands.live.extremes[10].value = 65535;
                  },
                  [&] { return QueryExtremes(o.extremes); },
                  {Frame({Letters(4, 'E', 'X')})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      for (int e = 0; e < 11; ++e) {
                          EXPECT_FLOAT_EQ(o.extremes[e].value, s.commands.live.extremes[e].value * 0.01f) << e;
                          EXPECT_EQ(o.extremes[e].time, s.commands.live.extremes[e].time) << e;
@@ -266,10 +266,10 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      EXPECT_EQ(o.extremes[6].value, 100.0f);
                  }});
     c.push_back({"P1 P2",
-                 [](MonitorState &s) { s.commands.live.ringPosition = 0xFE; },
+                 [](MonitorState& s) { s.commands.live.ringPosition = 0xFE; },
                  [&] { return QueryPeriodValues(o.period); },
                  {Frame({Letters(4, 'P', '1')}), Frame({Letters(4, 'P', '2')})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      for (int k = 0; k < 10; ++k)
                          for (int j = 0; j < 15; ++j)
                              EXPECT_FLOAT_EQ(o.period.values[k][j],
@@ -278,25 +278,25 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      EXPECT_EQ(o.period.further, s.commands.live.quarterHourByte);
                  }});
     c.push_back({"PR",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [&] { return QueryAverages(o.averages); },
                  {Frame({Letters(4, 'P', 'R')})},
-                 [&](const MonitorState &s) { EXPECT_EQ(o.averages, s.commands.live.averages); }});
+                 [&](const MonitorState& s) { EXPECT_EQ(o.averages, s.commands.live.averages); }});
     c.push_back({"sf",
-                 [](MonitorState &s) { s.commands.live.displayPhaseMode = 9; },
+                 [](MonitorState& s) { s.commands.live.displayPhaseMode = 9; },
                  [] { return SendDisplayPhaseMode(2); }, // any flag but 1 sends 0
                  {Frame({Letters(5, 's', 'f'), {0}})},
-                 [](const MonitorState &s) { EXPECT_EQ(s.commands.live.displayPhaseMode, 0); }});
+                 [](const MonitorState& s) { EXPECT_EQ(s.commands.live.displayPhaseMode, 0); }});
     c.push_back({"x",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] { return SelectChannel('7'); },
                  {Frame({Letters(4, 'x', '7')})},
-                 [](const MonitorState &s) { EXPECT_EQ(s.commands.live.selectedChannel, '7'); }});
+                 [](const MonitorState& s) { EXPECT_EQ(s.commands.live.selectedChannel, '7'); }});
 
     // --- set-up and settings ---
     c.push_back({"k?",
-                 [](MonitorState &s) {
-                     auto &k = s.commands.settings;
+                 [](MonitorState& s) {
+                     auto& k = s.commands.settings;
                      k.startHour = 14, k.startMinute = 5, k.startSecond = 30;
                      k.startDay = 7, k.startMonth = 9, k.startYear = 9;
                      k.startMode = 3;
@@ -317,7 +317,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                  },
                  [&] { return QueryMeasurementSetup(o.setup); },
                  {Frame({Letters(4, 'k', '?')})},
-                 [&](const MonitorState &) {
+                 [&](const MonitorState&) {
                      std::array<uint8_t, 6> start{9, 9, 7, 14, 5, 30};
                      EXPECT_EQ(o.setup.startTime, start);
                      EXPECT_EQ(o.setup.startMode, 3);
@@ -335,7 +335,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      EXPECT_EQ(o.setup.phaseFlag, 0);
                  }});
     c.push_back({"ks",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] {
                      MeasurementSetup s;
                      s.startTime = {9, 9, 7, 14, 5, 30};
@@ -365,8 +365,8 @@ std::vector<CommandCase> Cases(Outputs &o) {
                          Text("pozn", 20),
                          Text("Nov\xE1k", 20),
                          {1}})},
-                 [](const MonitorState &s) {
-                     const auto &k = s.commands.settings;
+                 [](const MonitorState& s) {
+                     const auto& k = s.commands.settings;
                      EXPECT_EQ(k.startHour, 14);
                      EXPECT_EQ(k.startYear, 9);
                      EXPECT_EQ(k.interval, 600);
@@ -375,15 +375,15 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      EXPECT_EQ(k.phaseFlag, 1);
                  }});
     c.push_back({"o?",
-                 [](MonitorState &s) {
+                 [](MonitorState& s) {
                      for (int i = 0; i < 43; ++i)
                          s.commands.settings.display[i] = static_cast<uint8_t>(100 + i);
                  },
                  [&] { return QueryDisplaySetup(o.display); },
                  {Frame({Letters(4, 'o', '?')})},
-                 [&](const MonitorState &s) { EXPECT_EQ(o.display, s.commands.settings.display); }});
+                 [&](const MonitorState& s) { EXPECT_EQ(o.display, s.commands.settings.display); }});
     c.push_back({"os",
-                 [](MonitorState &s) { s.commands.settings.display.fill(0xEE); },
+                 [](MonitorState& s) { s.commands.settings.display.fill(0xEE); },
                  [] {
                      DisplaySetup d;
                      for (int i = 0; i < 43; ++i)
@@ -391,13 +391,13 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      return SendDisplaySetup(d);
                  },
                  {Frame({Letters(45, 'o', 's'), Seq(41, 1)})},
-                 [](const MonitorState &s) {
+                 [](const MonitorState& s) {
                      EXPECT_EQ(s.commands.settings.display[40], 41);
                      EXPECT_EQ(s.commands.settings.display[41], 0xEE); // bytes 41 and 42 never sent
                      EXPECT_EQ(s.commands.settings.display[42], 0xEE);
                  }});
     c.push_back({"R?",
-                 [](MonitorState &s) {
+                 [](MonitorState& s) {
                      // Wire order: max U1..U3, min U1..U3, max I0..I3.
                      s.commands.settings.relayLimits = {11050, 11000, 65535, 9000, 65534,
                                                         0,     12099, 20000, 100,  99};
@@ -405,7 +405,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                  },
                  [&] { return QueryRelayLimits(o.relays); },
                  {Frame({Letters(4, 'R', '?')})},
-                 [&](const MonitorState &) {
+                 [&](const MonitorState&) {
                      // Program order: max U1, U2, U3, I0, I1, I2, I3, min U1, U2, U3;
                      // whole percent by integer division.
                      std::array<float, 10> expected{110, 110, 655, 120, 200, 1, 0, 90, 655, 0};
@@ -413,7 +413,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      EXPECT_EQ(std::bit_cast<uint32_t>(o.relays.energy), 0x3FC00001u); // all four bytes
                  }});
     c.push_back({"Rs",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] {
                      RelayLimits r;
                      r.limits.fill(655.35f); // off
@@ -436,15 +436,15 @@ std::vector<CommandCase> Cases(Outputs &o) {
                          Be16(65534),
                          Be16(65534),
                          {0x44, 0x7A}})},
-                 [](const MonitorState &s) {
+                 [](const MonitorState& s) {
                      EXPECT_EQ(s.commands.settings.relayLimits[0], 11500);
                      EXPECT_EQ(s.commands.settings.relayLimits[5], 9000);
                      EXPECT_EQ(s.commands.settings.relayLimits[7], 10099);
                      EXPECT_EQ(s.commands.settings.energyBits, 0x447A0000u);
                  }});
     c.push_back({"g?",
-                 [](MonitorState &s) {
-                     auto &k = s.commands.settings;
+                 [](MonitorState& s) {
+                     auto& k = s.commands.settings;
                      k.gsmText.fill('x'); // 64 characters, no NUL
                      k.gsmEmail.fill(0);
                      std::memcpy(k.gsmEmail.data(), "a@b.cz", 6);
@@ -458,14 +458,14 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      return QueryGsmSettings(o.gsm);
                  },
                  {Frame({Letters(4, 'g', '?')})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      EXPECT_EQ(o.gsm.text, std::string(64, 'x'));
                      EXPECT_EQ(o.gsm.email, "a@b.cz");
                      EXPECT_EQ(o.gsm.number, "+420123456789");
                      EXPECT_EQ(o.gsm.options, s.commands.settings.gsmOptions);
                  }});
     c.push_back({"gw",
-                 [](MonitorState &s) { s.commands.settings.gsmReserved.fill(0xEE); },
+                 [](MonitorState& s) { s.commands.settings.gsmReserved.fill(0xEE); },
                  [] {
                      GsmSettings g;
                      g.text = "Přepětí";
@@ -485,25 +485,25 @@ std::vector<CommandCase> Cases(Outputs &o) {
                          Seq(14, 1),
                          {7, 30, 0},
                          Repeat(10, 0)})},
-                 [](const MonitorState &s) {
+                 [](const MonitorState& s) {
                      EXPECT_EQ(s.commands.settings.gsmOptions[15], 30);
                      EXPECT_EQ(s.commands.settings.gsmReserved, (std::array<uint8_t, 10>{}));
                  }});
     c.push_back({"G?",
-                 [](MonitorState &s) { s.commands.settings.modemText = "SIM900 R1"; },
+                 [](MonitorState& s) { s.commands.settings.modemText = "SIM900 R1"; },
                  [&] {
                      o.modem = "stale";
                      return QueryModemIdentity(o.modem);
                  },
                  {Frame({Letters(4, 'G', '?')})},
-                 [&](const MonitorState &) { EXPECT_EQ(o.modem, "SIM900 R1"); }});
+                 [&](const MonitorState&) { EXPECT_EQ(o.modem, "SIM900 R1"); }});
     c.push_back({"uc",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] { return SendPowerFactor(-0.5f, 0); },
                  {Frame({Letters(8, 'u', 'c'), {0xBF, 0x00, 0x00, 0x00}})},
-                 [](const MonitorState &s) { EXPECT_EQ(s.commands.settings.phaseShiftBits, 0xBF000000u); }});
+                 [](const MonitorState& s) { EXPECT_EQ(s.commands.settings.phaseShiftBits, 0xBF000000u); }});
     c.push_back({"u?",
-                 [](MonitorState &s) { s.commands.settings.phaseShiftBits = std::bit_cast<uint32_t>(0.25f); },
+                 [](MonitorState& s) { s.commands.settings.phaseShiftBits = std::bit_cast<uint32_t>(0.25f); },
                  [&] {
                      // An earlier request left bytes in the places of the payload.
                      RequestBuffer[3] = 0x12;
@@ -511,21 +511,21 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      return QueryPowerFactor(o.angle, 1);
                  },
                  {Frame({Letters(6, 'u', '?'), {0, 0}})},
-                 [&](const MonitorState &) { EXPECT_EQ(o.angle, 0.25f); }});
+                 [&](const MonitorState&) { EXPECT_EQ(o.angle, 0.25f); }});
     c.push_back({"BB",
-                 [](MonitorState &s) { s.commands.settings.optionBb = 0; },
+                 [](MonitorState& s) { s.commands.settings.optionBb = 0; },
                  [] { return SendOptionBb(0, 1); },
                  {{4, 'B', 'B', 0x00, 0x84}},
-                 [](const MonitorState &s) { EXPECT_EQ(s.commands.settings.optionBb, 1); }});
+                 [](const MonitorState& s) { EXPECT_EQ(s.commands.settings.optionBb, 1); }});
     c.push_back({"bb",
-                 [](MonitorState &s) { s.commands.settings.optionBb = 1; },
+                 [](MonitorState& s) { s.commands.settings.optionBb = 1; },
                  [] { return SendOptionBb(1, 0); },
                  {{4, 'b', 'b', 0x00, 0xC4}},
-                 [](const MonitorState &s) { EXPECT_EQ(s.commands.settings.optionBb, 0); }});
+                 [](const MonitorState& s) { EXPECT_EQ(s.commands.settings.optionBb, 0); }});
 
     // --- ranges, corrections and hardware ---
-    auto fillConstants = [](MonitorState &s) {
-        auto &g = s.commands.ranges;
+    auto fillConstants = [](MonitorState& s) {
+        auto& g = s.commands.ranges;
         g.recNominalVoltage = 398.3717f;
         g.recFurther = -1.5f;
         for (int i = 0; i < 32; ++i)
@@ -538,7 +538,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                  fillConstants,
                  [&] { return QueryRecordingConstants(o.recording); },
                  {Frame({Letters(4, 'c', '?')})},
-                 [&](const MonitorState &) {
+                 [&](const MonitorState&) {
                      EXPECT_EQ(o.recording.nominalVoltage, 398.3717f);
                      EXPECT_EQ(o.recording.currentI1, 100.0f);
                      EXPECT_EQ(o.recording.currentI2, 300.0f);
@@ -554,14 +554,14 @@ std::vector<CommandCase> Cases(Outputs &o) {
                  fillConstants,
                  [&] { return QueryCorrections(o.corrections); },
                  {Frame({Letters(4, 'c', '?')})},
-                 [&](const MonitorState &s) {
+                 [&](const MonitorState& s) {
                      EXPECT_EQ(o.corrections[0], 398.3717f);
                      EXPECT_EQ(o.corrections[1], -1.5f);
                      for (int i = 2; i < 34; ++i)
                          EXPECT_EQ(o.corrections[i], s.commands.ranges.corrections[i - 2]) << i;
                  }});
     c.push_back({"cm",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] {
                      RecordingRanges r;
                      r.nominalVoltage = 230.0f;
@@ -579,16 +579,16 @@ std::vector<CommandCase> Cases(Outputs &o) {
                          BeFloat(103.5389f),
                          {6, 7, 8, 13},
                          BeFloat(-40.35f)})},
-                 [](const MonitorState &s) {
-                     const auto &g = s.commands.ranges;
+                 [](const MonitorState& s) {
+                     const auto& g = s.commands.ranges;
                      EXPECT_EQ(g.recNominalVoltage, 230.0f);
                      EXPECT_EQ(g.recCurrents[3], 103.5389f);
                      EXPECT_EQ(g.recProbes, (std::array<uint8_t, 4>{6, 7, 8, 13}));
                      EXPECT_EQ(g.recSensorOffset, -40.35f);
                  }});
     c.push_back({"m?",
-                 [](MonitorState &s) {
-                     auto &g = s.commands.ranges;
+                 [](MonitorState& s) {
+                     auto& g = s.commands.ranges;
                      g.meterNominalVoltage = 100.0f;
                      g.meterCurrents = {1.0f, 2.0f, 3.0f, 4.0f};
                      g.meterSensorOffset = 0.5f;
@@ -597,7 +597,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                  },
                  [&] { return QueryMeterRanges(o.meter); },
                  {Frame({Letters(4, 'm', '?')})},
-                 [&](const MonitorState &) {
+                 [&](const MonitorState&) {
                      EXPECT_EQ(o.meter.nominalVoltage, 100.0f);
                      EXPECT_EQ(o.meter.currentI1, 1.0f);
                      EXPECT_EQ(o.meter.currentI0, 4.0f);
@@ -609,7 +609,7 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      EXPECT_EQ(o.meter.probeI3, 11);
                  }});
     c.push_back({"cr",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] {
                      MeterRanges r;
                      r.nominalVoltage = 398.3717f;
@@ -629,14 +629,14 @@ std::vector<CommandCase> Cases(Outputs &o) {
                          BeFloat(0.0f),
                          {1},
                          {4, 1, 2, 3}})},
-                 [](const MonitorState &s) {
-                     const auto &g = s.commands.ranges;
+                 [](const MonitorState& s) {
+                     const auto& g = s.commands.ranges;
                      EXPECT_EQ(g.meterCurrents[3], 1000.0f);
                      EXPECT_EQ(g.meterPhaseFlag, 1);
                      EXPECT_EQ(g.meterProbes, (std::array<uint8_t, 4>{4, 1, 2, 3}));
                  }});
     c.push_back({"ck",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] {
                      CorrectionTable t;
                      for (int i = 0; i < 32; ++i)
@@ -651,36 +651,36 @@ std::vector<CommandCase> Cases(Outputs &o) {
                      }
                      return Frame({Letters(132, 'c', 'k'), payload});
                  }()},
-                 [](const MonitorState &s) {
+                 [](const MonitorState& s) {
                      EXPECT_EQ(s.commands.ranges.corrections[0], 0.5f);
                      EXPECT_EQ(s.commands.ranges.corrections[31], 31.5f);
                  }});
     c.push_back({"hw",
-                 [](MonitorState &s) { s.commands.ranges.hardware = {1, 0, 1, 0, 255, 1, 2, 1, 3}; },
+                 [](MonitorState& s) { s.commands.ranges.hardware = {1, 0, 1, 0, 255, 1, 2, 1, 3}; },
                  [&] { return QueryHardwareOptions(o.hardware); },
                  {Frame({Letters(4, 'h', 'w')})},
-                 [&](const MonitorState &s) { EXPECT_EQ(o.hardware, s.commands.ranges.hardware); }});
+                 [&](const MonitorState& s) { EXPECT_EQ(o.hardware, s.commands.ranges.hardware); }});
     c.push_back(
         {"hs",
-         [](MonitorState &s) { s.commands.ranges.hardwareTail = 0xEE; },
+         [](MonitorState& s) { s.commands.ranges.hardwareTail = 0xEE; },
          [] {
              return SendHardwareOptions({9, 8, 7, 6, 5, 4, 3, 2, 1});
          },
          {Frame({Letters(14, 'h', 's'), {9, 8, 7, 6, 5, 4, 3, 2, 1}, {0}})},
-         [](const MonitorState &s) {
+         [](const MonitorState& s) {
              EXPECT_EQ(s.commands.ranges.hardware, (std::array<uint8_t, 9>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
              EXPECT_EQ(s.commands.ranges.hardwareTail, 0);
          }});
     c.push_back({"vc",
-                 [](MonitorState &) {},
+                 [](MonitorState&) {},
                  [] { return SendSerialNumber(1234); },
                  {Frame({Letters(6, 'v', 'c'), {0x04, 0xD2}})},
-                 [](const MonitorState &s) { EXPECT_EQ(s.serialNumber, 1234); }});
+                 [](const MonitorState& s) { EXPECT_EQ(s.serialNumber, 1234); }});
     c.push_back({"Bb",
-                 [](MonitorState &s) { s.commands.ranges.probeTests.clear(); },
+                 [](MonitorState& s) { s.commands.ranges.probeTests.clear(); },
                  [] { return SendProbeTest(3, 2); },
                  {Frame({Letters(6, 'B', 'b'), {3, 2}})},
-                 [](const MonitorState &s) {
+                 [](const MonitorState& s) {
                      ASSERT_EQ(s.commands.ranges.probeTests.size(), 1u);
                      EXPECT_EQ(s.commands.ranges.probeTests[0], (std::pair<uint8_t, uint8_t>{3, 2}));
                  }});
@@ -689,9 +689,9 @@ std::vector<CommandCase> Cases(Outputs &o) {
 
 TEST_F(CommandsTest, EachCommandOnTheWireAndUnpacked) {
     Outputs outputs;
-    for (const CommandCase &row : Cases(outputs)) {
+    for (const CommandCase& row : Cases(outputs)) {
         SCOPED_TRACE(row.name);
-        Sim().Edit([&](MonitorState &s) { row.prepare(s); });
+        Sim().Edit([&](MonitorState& s) { row.prepare(s); });
         Sim().ClearLog();
         ASSERT_EQ(row.run(), 0);
         EXPECT_EQ(Frames(), row.frames);
@@ -764,10 +764,8 @@ TEST_F(CommandsTest, RequestsRefusedWithoutAnExchange) {
 // the data it brought, and every byte after them reads as 0.
 TEST_F(CommandsTest, ShortReplyLeavesZeros) {
     Sim().SetHandler("F?",
-                     [](MonitorState &, const vrxsim::Request &, vrxsim::Reply &r) { r.data = Seq(10, 1); });
-    Sim().SetHandler("hw", [](MonitorState &, const vrxsim::Request &, vrxsim::Reply &r) {
-        r.data = {5, 6};
-    });
+                     [](MonitorState&, const vrxsim::Request&, vrxsim::Reply& r) { r.data = Seq(10, 1); });
+    Sim().SetHandler("hw", [](MonitorState&, const vrxsim::Request&, vrxsim::Reply& r) { r.data = {5, 6}; });
     Bytes data(66, 0xAA);
     EXPECT_EQ(QueryFlashBlock(0, 66, data), 0);
     EXPECT_EQ(Bytes(data.begin(), data.begin() + 10), Seq(10, 1));
@@ -784,15 +782,15 @@ TEST_F(CommandsTest, ShortReplyLeavesZeros) {
 // a NUL); a long reply or one without text leaves it empty.
 TEST_F(CommandsTest, ModemTextStaysWithinItsField) {
     std::string text;
-    Sim().Edit([](MonitorState &s) { s.commands.settings.modemText = std::string(100, 'M'); });
+    Sim().Edit([](MonitorState& s) { s.commands.settings.modemText = std::string(100, 'M'); });
     EXPECT_EQ(QueryModemIdentity(text), 0);
     EXPECT_EQ(text, std::string(63, 'M'));
 
-    Sim().Edit([](MonitorState &s) { s.commands.settings.modemText = std::string(300, 'L'); });
+    Sim().Edit([](MonitorState& s) { s.commands.settings.modemText = std::string(300, 'L'); });
     EXPECT_EQ(QueryModemIdentity(text), 0);
     EXPECT_EQ(text, "");
 
-    Sim().Edit([](MonitorState &s) { s.commands.settings.modemText = "ABCDEFGHIJ"; });
+    Sim().Edit([](MonitorState& s) { s.commands.settings.modemText = "ABCDEFGHIJ"; });
     EXPECT_EQ(QueryModemIdentity(text), 0); // length byte 14
     EXPECT_EQ(text, "ABCDEFGHIJ");
 }
@@ -816,14 +814,14 @@ TEST_F(CommandsTest, LoadedFlashImageIsServed) {
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint8_t>(i % 251);
     std::string path = settings.Path() + "/flash.bin";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(image.data()), image.size());
-    ASSERT_TRUE(Sim().Edit([&](MonitorState &s) { return vrxsim::LoadFlashImageFile(s, path); }));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+    ASSERT_TRUE(Sim().Edit([&](MonitorState& s) { return vrxsim::LoadFlashImageFile(s, path); }));
 
     Bytes data(8);
     ASSERT_EQ(QueryFlashBlockLong(65536, 8, data), 0);
     EXPECT_EQ(data, (Bytes{image[65536], image[65537], image[65538], image[65539], 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_FALSE(
-        Sim().Edit([](MonitorState &s) { return vrxsim::LoadFlashImage(s, Bytes(vrxsim::FlashSize + 1)); }));
+        Sim().Edit([](MonitorState& s) { return vrxsim::LoadFlashImage(s, Bytes(vrxsim::FlashSize + 1)); }));
 }
 
 } // namespace

@@ -24,7 +24,7 @@ TEST_F(ExchangeTest, IdentificationRequestGoesOutAsFiveBytes) {
     EXPECT_EQ(log[0].request.frame, Bytes({4, '?', '?', 0x00, 0x7E}));
     EXPECT_EQ(ReplyBuffer[1], '?');
     EXPECT_EQ(ReplyBuffer[2], '?');
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(ReplyBuffer + 3), 3), "VRX");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(ReplyBuffer + 3), 3), "VRX");
 }
 
 TEST_F(ExchangeTest, PayloadChecksumCoversLettersAndPayload) {
@@ -39,7 +39,7 @@ TEST_F(ExchangeTest, PayloadChecksumCoversLettersAndPayload) {
 // Replies of every length form, produced by the emulator's own encoder: the
 // data must land from byte 3 on, and nothing beyond the reply.
 struct ReplyShape {
-    const char *name;
+    const char* name;
     size_t dataBytes;
     vrxsim::ReplyForm form;
     uint8_t firstByte; // ReplyBuffer[0]
@@ -50,7 +50,7 @@ class ReplyFormTest : public PtyLinkTest, public ::testing::WithParamInterface<R
 
 TEST_P(ReplyFormTest, DataArriveIntact) {
     const ReplyShape shape = GetParam();
-    monitor.SetHandler("#F", [shape](vrxsim::MonitorState &, const vrxsim::Request &, vrxsim::Reply &r) {
+    monitor.SetHandler("#F", [shape](vrxsim::MonitorState&, const vrxsim::Request&, vrxsim::Reply& r) {
         r.form = shape.form;
         for (size_t i = 0; i < shape.dataBytes; ++i)
             r.Add(static_cast<uint8_t>(i * 7 + 1));
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ReplyFormTest,
                                                       4},
                                            ReplyShape{"FourThousand", 4000, vrxsim::ReplyForm::Auto, 0xFF, 4},
                                            ReplyShape{"LargestLong", 4993, vrxsim::ReplyForm::Auto, 0xFF, 4}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExchangeTest, LongFormLengthsOnTheWire) {
     // The emulator's encoder, checked once against the bytes the protocol gives.
@@ -94,7 +94,7 @@ TEST_F(ExchangeTest, LongFormLengthsOnTheWire) {
 
 // Unusable replies: refused with -1 and no message on every attempt.
 struct BadReply {
-    const char *name;
+    const char* name;
     std::vector<uint8_t> raw;
 };
 
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, UnusableReplyTest,
                                            // announces 5000 and 65535 body bytes; the body is never read
                                            BadReply{"Long5000", {0xFF, 0x13, 0x88, 'O', 'K'}},
                                            BadReply{"Long65535", {0xFF, 0xFF, 0xFF}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExchangeTest, BusyOnEveryAttemptGivesUpSilently) {
     monitor.AddFault(Fault::Busy(3));
@@ -234,7 +234,7 @@ TEST_F(ExchangeTest, BadChecksumOnceThenAnswered) {
 }
 
 TEST_F(ExchangeTest, ForeignLettersCountAsSuccess) {
-    monitor.SetHandler("t?", [](vrxsim::MonitorState &, const vrxsim::Request &, vrxsim::Reply &r) {
+    monitor.SetHandler("t?", [](vrxsim::MonitorState&, const vrxsim::Request&, vrxsim::Reply& r) {
         r.letters = "xy";
         r.Add(5);
     });
@@ -247,7 +247,7 @@ TEST_F(ExchangeTest, ShortRecordLeavesZeros) {
     // A reply of two data bytes where the caller reads seven: the rest reads 0,
     // also after an earlier, longer reply filled the buffer.
     ASSERT_EQ(Exchange("#L", {0x00, 0xFF}), 0);
-    monitor.SetHandler("t?", [](vrxsim::MonitorState &, const vrxsim::Request &, vrxsim::Reply &r) {
+    monitor.SetHandler("t?", [](vrxsim::MonitorState&, const vrxsim::Request&, vrxsim::Reply& r) {
         r.Add(31);
         r.Add(12);
     });
@@ -322,7 +322,7 @@ TEST_F(ExchangeTest, CommandsRunFromEventsLeaveTheRunningExchangeIntact) {
     EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"t?", "??", "t?"}));
     EXPECT_EQ(monitor.RequestLog()[1].request.frame, Bytes({4, '?', '?', 0x00, 0x7E}));
     EXPECT_EQ(ReplyBuffer[1], '?');
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(ReplyBuffer + 3), 3), "VRX");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(ReplyBuffer + 3), 3), "VRX");
     EXPECT_EQ(std::vector<uint8_t>(RequestBuffer, RequestBuffer + 5), Bytes({4, '?', '?', 0x00, 0x7E}));
 }
 

@@ -1,12 +1,11 @@
 // The link window's port search over emulated USB bridges and two
 // pseudo-terminals offered as serial ports, choosing a row, and the search's
 // refusal during a modem call.
-#include "support/Screenshot.h"
 #include "datafile/DownloadGlobals.h"
 #include "link/Modem.h"
+#include "link/Port.h"
 #include "link/PortLayer.h"
 #include "link/PortSearch.h"
-#include "link/Port.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
 #include "shell/Globals.h"
@@ -18,6 +17,7 @@
 #include "sim/PtyServer.h"
 #include "sim/modem/HayesModem.h"
 #include "support/RecordingUi.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>

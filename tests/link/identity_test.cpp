@@ -130,7 +130,7 @@ protected:
 };
 
 struct ClockCase {
-    const char *name;
+    const char* name;
     int minutesBehind;
     uint8_t deviceState;
     CommandResult result;
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClockCase{"Recording69Behind", 69, 1, 0}, ClockCase{"Recording70Behind", 70, 1, 0},
                       ClockCase{"Recording71Behind", 71, 1, -2}, ClockCase{"Recording71Ahead", -71, 1, -2},
                       ClockCase{"Idle5HoursBehind", 300, 0, 0}, ClockCase{"Waiting5HoursBehind", 300, 2, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClockSyncTest, TimeSentAndConfirmed) {
     MonitorBehind(30, 1);

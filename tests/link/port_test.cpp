@@ -12,9 +12,9 @@ namespace vrx::test {
 namespace {
 
 struct NameCase {
-    const char *name;
+    const char* name;
     bool usb;
-    const char *path; // serial device path ("" for USB names)
+    const char* path; // serial device path ("" for USB names)
 };
 
 class PortNameTest : public ::testing::TestWithParam<NameCase> {};
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Names, PortNameTest,
 
 TEST(PortFolderTest, SearchListsSerialPortsInNaturalOrder) {
     TempDir dir;
-    for (const char *name : {"ttyUSB10", "ttyUSB2", "ttyS1", "ttyACM0", "ttyX", "ttyUSBa", "null"})
+    for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyS1", "ttyACM0", "ttyX", "ttyUSBa", "null"})
         std::ofstream(dir.Path() + "/" + name);
     setenv("VRX20_PORT_DIR", dir.Path().c_str(), 1);
     EXPECT_EQ(ListSerialPorts(), (std::vector<std::string>{"ttyS1", "ttyUSB2", "ttyUSB10", "ttyACM0"}));
@@ -54,10 +54,10 @@ using ConfigTest = LinkTestBase;
 
 TEST_F(ConfigTest, RoundTripOfNamesAndBaudRates) {
     struct {
-        const char *name;
+        const char* name;
         uint32_t baud;
     } cases[] = {{"pts/3", 250000}, {"ttyUSB0", 115200}, {"4294967295", 250000}, {"4113", 0}};
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         CurrentPortName = c.name;
         LinkBaudRate = c.baud;
         SaveConfig();

@@ -33,7 +33,7 @@ TEST_P(FtStatusTest, DriverErrorsCloseTheLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, FtStatusTest, ::testing::Range<FT_STATUS>(1, 20),
-                         [](const auto &info) { return "Status" + std::to_string(info.param); });
+                         [](const auto& info) { return "Status" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Beyond, FtStatusTest, ::testing::Values<FT_STATUS>(25));
 
 TEST_F(UsbLinkTest, StatusesWithoutShowErrorsOrWithoutFault) {
@@ -211,7 +211,7 @@ TEST_F(UsbSearchTest, NoBridgeAttached) {
 TEST_F(UsbSearchTest, OneAnsweringBridgeBecomesTheLink) {
     bridge.Attach(4113, &first);
     std::vector<std::string> labels;
-    SetSearchLabelHook([&](const std::string &t) { labels.push_back(t); });
+    SetSearchLabelHook([&](const std::string& t) { labels.push_back(t); });
     ASSERT_EQ(FindUsbDevice(), 0);
     EXPECT_EQ(CurrentPortName, "4113");
     EXPECT_EQ(LinkIsUsb, 1);

@@ -9,9 +9,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vrx;
 
@@ -89,7 +89,9 @@ TEST(DateTime, ValuesBeforeTheEpochAndMidnightRounding) {
 }
 
 TEST(TextCodec, Windows1250RoundTripsCzechAndDegreeSign) {
-    std::string cp = "\xB0" "C \xE8" "e\x9Atina";
+    std::string cp = "\xB0"
+                     "C \xE8"
+                     "e\x9Atina";
     std::string utf = Cp1250ToUtf8(cp);
     EXPECT_EQ(utf, "°C čeština");
     EXPECT_EQ(Utf8ToCp1250(utf), cp);

@@ -2,12 +2,11 @@
 // start on the stored port, on a USB bridge found by the search, with no
 // monitor at all (the reconnect timer finds it later), a failed options read,
 // the device commands, and the closing sequence during a modem call.
-#include "support/Screenshot.h"
 #include "link/DeviceStatus.h"
 #include "link/Modem.h"
+#include "link/Port.h"
 #include "link/PortLayer.h"
 #include "link/PortSearch.h"
-#include "link/Port.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
 #include "shell/Forms.h"
@@ -23,6 +22,7 @@
 #include "sim/PtyServer.h"
 #include "sim/modem/HayesModem.h"
 #include "support/RecordingUi.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,5 @@
 // The closing, about and copy-progress windows, the about animation and the
 // file association (desktop entry, MIME package and default application).
-#include "support/Screenshot.h"
 #include "shell/AboutAnimation.h"
 #include "shell/FileAssociation.h"
 #include "shell/Globals.h"
@@ -10,6 +9,7 @@
 #include "shell/Procenta.h"
 #include "shell/SafeFile.h"
 #include "support/RecordingUi.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,7 +42,6 @@ void LoadNumberedTexts() {
         t.texts.push_back("T" + std::to_string(id));
     SetLanguageTable(t);
 }
-
 
 class TempXdg : public ::testing::Test {
 protected:

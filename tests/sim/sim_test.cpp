@@ -14,7 +14,7 @@
 namespace vrxsim {
 namespace {
 
-std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t> &b) {
+std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -36,7 +36,7 @@ TEST(MonitorTest, RequestsSplitAndJoinedInTheStream) {
 TEST(MonitorTest, FaultsApplyByLettersAndCount) {
     Monitor monitor;
     monitor.AddFault(Fault::Error(5, 2).For("t?"));
-    auto ask = [&](const std::string &letters) {
+    auto ask = [&](const std::string& letters) {
         auto frame = EncodeRequest(letters);
         auto responses = monitor.Feed(frame.data(), frame.size());
         return responses.empty() ? std::vector<uint8_t>{} : responses[0].bytes;

@@ -1,0 +1,126 @@
+#pragma once
+// The window kit: what every window builds its controls with, so that a new
+// window is a list of controls and captions rather than widget set-up by hand.
+//
+// - Text: Q() turns the program's UTF-8 text into a QString, T(id) looks a
+//   caption up in the language table.
+// - Controls: makers that create a named control at a fixed place (windows
+//   keep the fixed geometry of their layouts; the object name is the
+//   control's name, which tests look the control up by).
+// - The info palette: the light yellow of read-only information cells.
+// - Captions: a table of (control, text id) pairs applied in one call from a
+//   window's activation handler.
+// - Tables over records: TextTableModel formats cells on demand, so that a
+//   table of a quarter of a million rows opens at once.
+#include "shell/FormBase.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+class QTableWidget;
+class QTabWidget;
+class QWidget;
+
+namespace vrx {
+
+// UTF-8 text as a QString, and back.
+QString Q(const std::string& text);
+std::string S(const QString& text);
+// The text of a language id as a QString.
+QString T(int id);
+
+// Background of read-only information cells and panels (the class library's
+// "info background", 0xE1FFFF as it writes its colours).
+inline const QColor InfoColour{255, 255, 225};
+// Gives a widget the info background.
+void SetInfoPalette(QWidget* widget);
+
+// Controls at fixed places. `text` is the built-in (Czech) caption, which the
+// activation handler replaces by the language's text. A width of -1 sizes a
+// label to its text.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w = -1,
+                  int h = 16);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 75,
+                        int h = 25);
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                        int h = 17);
+QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                              int h = 17);
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h);
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 21);
+// The numeric spin edit: an integer with a minimum and a maximum.
+QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int minimum, int maximum, int value, int x, int y,
+                       int w, int h = 22);
+// A drop-down list to choose from (not editable).
+QComboBox* MakeComboBox(QWidget* parent, const char* name, int x, int y, int w, int h = 21);
+QProgressBar* MakeProgressBar(QWidget* parent, const char* name, int x, int y, int w, int h = 16);
+QTabWidget* MakePageControl(QWidget* parent, const char* name, int x, int y, int w, int h);
+
+// A read-only grid of text cells without headers, rows of 19 pixels, every
+// cell created (empty), with the given column widths. The two-column
+// "name : value" sheets (header window, download dialog, load check) are
+// this with two widths.
+QTableWidget* MakeInfoTable(QWidget* parent, const char* name, int rows, std::vector<int> columnWidths, int x,
+                            int y, int w, int h);
+// Sets a cell's text in such a grid (the cell is created when missing).
+void SetCell(QTableWidget* table, int row, int column, const QString& text);
+
+// A read-only table view over a model, rows of 19 pixels, cells selectable.
+QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w, int h);
+
+// One caption: a control (label, button, check box, radio button, group box,
+// menu item, window, page of a page control, line edit's placeholder) and
+// the language id of its text.
+struct Caption {
+    QObject* control;
+    int id;
+};
+// Sets each control's text from the language table.
+void ApplyCaptions(std::initializer_list<Caption> captions);
+void SetCaption(QObject* control, const QString& text);
+
+// A table model whose cells are computed when shown. `cell(row, column)`
+// gives the cell's text; `header(column)` the column's heading (empty: no
+// heading); `alignment(column)` the cells' alignment.
+class TextTableModel : public QAbstractTableModel {
+public:
+    using CellFunction = std::function<std::string(int row, int column)>;
+    explicit TextTableModel(QObject* parent = nullptr);
+
+    // Replaces the table's content and tells every view.
+    void Reset(int rows, int columns, CellFunction cell, std::vector<std::string> headers = {},
+               std::vector<Qt::Alignment> alignments = {});
+    void Clear() { Reset(0, 0, nullptr); }
+    std::string Cell(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    int rows_ = 0;
+    int columns_ = 0;
+    CellFunction cell_;
+    std::vector<std::string> headers_;
+    std::vector<Qt::Alignment> alignments_;
+};
+
+} // namespace vrx
