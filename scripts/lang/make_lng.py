@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds a language file (.lng) of the program from its UTF-8 text table.
 
-Table (default lang/english.txt): one text per line, "<id><TAB><text>". Empty
+Table (default lang/english.txt, together with every lang/english-*.txt beside
+it, one per area of the program): one text per line, "<id><TAB><text>". Empty
 lines and lines starting with "#" are skipped. A text written in double quotes
 ("like this ") keeps the blanks at its ends; "" is an empty text. Ids that the
 table does not list get "-".
@@ -24,9 +25,24 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 
 
-def read_table(path, last_id):
+def table_files(path):
+    """The table and, beside it, its area fragments "<stem>-*.txt" in name order."""
+    folder, name = os.path.split(path)
+    stem, ext = os.path.splitext(name)
+    fragments = sorted(f for f in os.listdir(folder or '.')
+                       if f.startswith(stem + '-') and f.endswith(ext))
+    return [path] + [os.path.join(folder, f) for f in fragments]
+
+
+def read_tables(path, last_id):
     texts = {}
     errors = []
+    for file in table_files(path):
+        read_table(file, last_id, texts, errors)
+    return texts, errors
+
+
+def read_table(path, last_id, texts, errors):
     with open(path, encoding='utf-8') as f:
         for no, raw in enumerate(f, 1):
             line = raw.rstrip('\n').rstrip('\r')
@@ -54,11 +70,10 @@ def read_table(path, last_id):
             if len(text) > MAX_TEXT:
                 errors.append(f'{path}:{no}: id {ident}: {len(text)} characters, at most {MAX_TEXT}')
             texts[ident] = text
-    return texts, errors
 
 
 def build(texts, name, last_id):
-    lines = ['// VRX20 language file: ' + name + '. Generated from lang/english.txt by scripts/lang/make_lng.py.',
+    lines = ['// VRX20 language file: ' + name + '. Generated from lang/english*.txt by scripts/lang/make_lng.py.',
              '#' + name]
     for ident in range(1, last_id + 1):
         lines.append(f'{ident}={texts.get(ident, "-")}')
@@ -106,7 +121,7 @@ def main():
             print(p, file=sys.stderr)
         return 1 if problems else 0
 
-    texts, errors = read_table(args.table, args.last_id)
+    texts, errors = read_tables(args.table, args.last_id)
     for e in errors:
         print(e, file=sys.stderr)
     if errors:
