@@ -7,7 +7,7 @@ build=${VRX20_BUILD:-$root/build}
 launcher=()
 # ccache, where installed, shares compiled objects between checkouts.
 if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=$root
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=${VRX20_BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
