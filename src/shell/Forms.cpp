@@ -7,6 +7,12 @@
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
 #include "link/Port.h"
+#include "service/Eeprom.h"
+#include "service/Flash_bin.h"
+#include "service/Hardware.h"
+#include "service/Informace.h"
+#include "service/Kanal.h"
+#include "service/Sram.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -40,7 +46,7 @@ void CreateForms() {
     // One line per window, in this order. A window that is not in the
     // program yet keeps its place as a comment.
     Create(Form1, "Form1");
-    // Form_informace
+    Create(Form_informace, "Form_informace");
     // Form_histogramy
     // Form_meridlo
     // Form_displej
@@ -54,13 +60,13 @@ void CreateForms() {
     Create(Form_procenta, "Form_procenta");
     // Form_statistika
     // Form_hgraf
-    // Form_FLASH_BIN
-    // Form_kanal
+    Create(Form_FLASH_BIN, "Form_FLASH_BIN");
+    Create(Form_kanal, "Form_kanal");
     Create(Form_kontrola, "Form_kontrola");
     // Form_korekce
-    // Form_eeprom
-    // Form_sram
-    // Form_hardware
+    Create(Form_eeprom, "Form_eeprom");
+    Create(Form_sram, "Form_sram");
+    Create(Form_hardware, "Form_hardware");
     // Form_vc
     // Form_prevod
     // Form_firmware

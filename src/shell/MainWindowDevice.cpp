@@ -36,22 +36,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Identification with messages, the prologue of most device commands; the
-// command goes on whatever it gives.
-void Identify() {
-    uint16_t serial = 0;
-    uint8_t state = 0, further = 0;
-    std::string text;
-    IdentifyDevice(serial, state, further, text, 1);
-}
-
-// The question of the stop and emergency-reset commands: Yes, No, Cancel,
-// the second button as default; only Yes goes on.
-bool AskYes(int captionId, int textId) {
-    return ShowMessage(captionId, textId, MsgIcon::Information, BtnYes | BtnNo | BtnCancel, 1) ==
-           MsgAnswer::Yes;
-}
-
 // Double clicks on the client area itself reach the link check; those on
 // its pictures, label and list are theirs.
 class DoubleClickFilter : public QObject {
@@ -72,6 +56,22 @@ private:
 };
 
 } // namespace
+
+// Identification with messages, the prologue of most device commands; the
+// command goes on whatever it gives.
+void IdentifyForCommand() {
+    uint16_t serial = 0;
+    uint8_t state = 0, further = 0;
+    std::string text;
+    IdentifyDevice(serial, state, further, text, 1);
+}
+
+// The question of the stop and emergency-reset commands: Yes, No, Cancel,
+// the second button as default; only Yes goes on.
+bool AskYes(int captionId, int textId) {
+    return ShowMessage(captionId, textId, MsgIcon::Information, BtnYes | BtnNo | BtnCancel, 1) ==
+           MsgAnswer::Yes;
+}
 
 void TForm1::ConnectDeviceCommands() {
     Timer1 = new QTimer(this);
@@ -178,14 +178,14 @@ void TForm1::Komunikace1Click() {
 
 void TForm1::Zastavit1Click() {
     RefreshDeviceStatus();
-    Identify();
+    IdentifyForCommand();
     if (AskYes(38, 39))
         SetDeviceMode(0, 1);
 }
 
 void TForm1::Synchronizaceasu1Click() {
     RefreshDeviceStatus();
-    Identify();
+    IdentifyForCommand();
     SyncDeviceClock(1);
 }
 

@@ -190,6 +190,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectDownloadCommands();
     ConnectRepairCommands();
     ConnectDeviceCommands();
+    ConnectServiceCommands();
 }
 
 void TForm1::CreateMenus() {
@@ -605,6 +606,7 @@ void TForm1::SetServiceMode(bool on) {
                        TestkomunikaceRCLoop1, Vyslatpaketproresetnouze1})
         a->setVisible(on);
     SetRepairServiceControls(on);
+    SetHardwareServiceControls(on);
 }
 
 void TForm1::JazykClick() {

@@ -154,6 +154,18 @@ public:
 
     // ---- Menu "Servis" (service).
     void ServisnifceClick();
+    // (MainWindowService.cpp) Device information, memory dumps, channel
+    // switch and hardware options.
+    void Informaceopstroji1Click(); // also Informaceopstroji2 and the device pictures
+    void StaenFLASHdoBIN1Click();
+    void StaenEEPROMdoBIN1Click();
+    void StaenSRAMdoBIN1Click();
+    void Pepnutkanlu1Click();
+    void FunkcepodporovanHW1Click();
+    // Shows the hardware-options window's service controls in service mode.
+    void SetHardwareServiceControls(bool on);
+    // Connects the service commands; once, from the constructor.
+    void ConnectServiceCommands();
     void Vyslatpaketproresetnouze1Click(); // (MainWindowDevice.cpp)
     // (MainWindowRepair.cpp)
     void OpravaClick();
@@ -288,5 +300,12 @@ private:
 };
 
 extern TForm1* Form1;
+
+// Identification with messages, the prologue of most device commands; the
+// command goes on whatever it gives.
+void IdentifyForCommand();
+// The question of the stop, emergency-reset and channel commands: Yes, No,
+// Cancel, the second button as default; true only for Yes.
+bool AskYes(int captionId, int textId);
 
 } // namespace vrx
