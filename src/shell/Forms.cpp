@@ -7,6 +7,7 @@
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
 #include "link/Port.h"
+#include "quality/Souhrn.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -84,7 +85,7 @@ void CreateForms() {
     // Form_fft
     // Form_fft_tabulka
     // Form_GSM
-    // Form_souhrn
+    Create(Form_souhrn, "Form_souhrn");
     // Form_ucinik
 }
 
