@@ -14,6 +14,11 @@ TextFormat TableFormat() {
     return {"Arial Narrow", TableSize, false};
 }
 
+const std::vector<int>& ReportParagraph::TabStops() const {
+    static const std::vector<int> none;
+    return tabStops ? *tabStops : none;
+}
+
 std::string ReportParagraph::Text() const {
     std::string text;
     for (const TextRun& run : runs)
@@ -43,7 +48,7 @@ void ReportDocument::AddEmptyLines(int count) {
 void ReportDocument::Clear() {
     paragraphs_.clear();
     format_ = BodyFormat();
-    tabStops_.clear();
+    tabStops_.reset();
 }
 
 std::vector<std::string> ReportDocument::Lines() const {

@@ -4,6 +4,7 @@
 // The report's sections write it line by line in the way a rich-text box is
 // filled (set the format, set the tab stops, append a line); the window shows
 // it and the RTF writer saves it. Texts are UTF-8.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,10 @@ struct TextRun {
 struct ReportParagraph {
     std::vector<TextRun> runs; // one run per appended line; none for an empty line
     TextFormat format;         // the format in force (an empty line keeps its height)
-    std::vector<int> tabStops; // points from the left edge of the text
+    // Points from the left edge of the text; shared by the paragraphs
+    // appended under one setting.
+    std::shared_ptr<const std::vector<int>> tabStops;
+    const std::vector<int>& TabStops() const;
     std::string Text() const;
 };
 
@@ -42,7 +46,9 @@ class ReportDocument {
 public:
     // The format and the tab stops of the lines appended next.
     void SetFormat(const TextFormat& format) { format_ = format; }
-    void SetTabStops(std::vector<int> points) { tabStops_ = std::move(points); }
+    void SetTabStops(std::vector<int> points) {
+        tabStops_ = std::make_shared<const std::vector<int>>(std::move(points));
+    }
     const TextFormat& Format() const { return format_; }
     // Appends one line (a paragraph) in the format and tab stops in force.
     void AddLine(std::string text);
@@ -59,7 +65,7 @@ public:
 private:
     std::vector<ReportParagraph> paragraphs_;
     TextFormat format_ = BodyFormat();
-    std::vector<int> tabStops_;
+    std::shared_ptr<const std::vector<int>> tabStops_;
 };
 
 } // namespace vrx

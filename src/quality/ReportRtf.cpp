@@ -111,6 +111,18 @@ const char* FontFamily(const std::string& name) {
 void AppendRtfText(std::string& out, std::string_view utf8) {
     size_t pos = 0;
     while (pos < utf8.size()) {
+        // Plain characters in one piece.
+        size_t plain = pos;
+        while (plain < utf8.size()) {
+            const auto b = static_cast<uint8_t>(utf8[plain]);
+            if (b < 0x20 || b >= 0x7F || b == '\\' || b == '{' || b == '}')
+                break;
+            ++plain;
+        }
+        out.append(utf8.data() + pos, plain - pos);
+        pos = plain;
+        if (pos == utf8.size())
+            break;
         const char c = utf8[pos];
         if (static_cast<uint8_t>(c) < 0x80) {
             ++pos;
@@ -160,21 +172,33 @@ std::string WriteRtf(const ReportDocument& document) {
     }
     out += "}\r\n";
 
+    const TextFormat* lastFormat = nullptr;
+    std::string formatWords;
     const auto appendFormat = [&](const TextFormat& format) {
-        out += "\\plain\\f";
-        out += std::to_string(fontIndex(format.font));
-        out += "\\fs";
-        out += std::to_string(format.size * 2); // half-points
-        if (format.bold)
-            out += "\\b";
-        out += ' ';
-    };
-    for (const ReportParagraph& p : paragraphs) {
-        out += "\\pard";
-        for (int stop : p.tabStops) {
-            out += "\\tx";
-            out += std::to_string(stop * TwipsPerPoint);
+        if (!lastFormat || !(format == *lastFormat)) {
+            lastFormat = &format;
+            formatWords = "\\plain\\f" + std::to_string(fontIndex(format.font)) + "\\fs" +
+                          std::to_string(format.size * 2); // half-points
+            if (format.bold)
+                formatWords += "\\b";
+            formatWords += ' ';
         }
+        out += formatWords;
+    };
+    // Neighbouring paragraphs mostly share their tab stops and format, so
+    // the control words in front of their text are built once for each run of them.
+    const std::vector<int>* lastStops = nullptr;
+    std::string paragraphStart;
+    for (const ReportParagraph& p : paragraphs) {
+        if (p.tabStops.get() != lastStops || paragraphStart.empty()) {
+            lastStops = p.tabStops.get();
+            paragraphStart = "\\pard";
+            for (int stop : p.TabStops()) {
+                paragraphStart += "\\tx";
+                paragraphStart += std::to_string(stop * TwipsPerPoint);
+            }
+        }
+        out += paragraphStart;
         if (p.runs.empty())
             appendFormat(p.format);
         for (const TextRun& r : p.runs) {

@@ -294,11 +294,16 @@ void AddEventList(ReportDocument& doc, const LoadedDataFile& data) {
     doc.AddLine(HeadingFormat(), Cells({T(2777)}));
     doc.AddEmptyLines(1);
     int64_t events = 0;
+    // The event texts of the status bytes, each looked up once.
+    std::array<std::optional<std::string>, 256> described;
+    const TextFormat body = BodyFormat();
     for (int32_t i = 0; i < data.RecordCount && data.RecordStatusRaw; ++i) {
         const uint8_t status = data.RecordStatusRaw[i];
         if (status == 0)
             continue;
-        doc.AddLine(BodyFormat(), Cells({DateTimeText(data.RecordTimes[i]), DescribeEventMask(status)}));
+        if (!described[status])
+            described[status] = DescribeEventMask(status);
+        doc.AddLine(body, Cells({DateTimeText(data.RecordTimes[i]), *described[status]}));
         ++events;
     }
     if (events == 0)

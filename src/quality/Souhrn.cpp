@@ -186,7 +186,7 @@ void TForm_souhrn::ShowDocument() {
     for (const ReportParagraph& p : document_.Paragraphs()) {
         QTextBlockFormat block;
         QList<QTextOption::Tab> tabs;
-        for (int stop : p.tabStops)
+        for (int stop : p.TabStops())
             tabs.append(QTextOption::Tab(stop * pixelsPerPoint, QTextOption::LeftTab));
         block.setTabPositions(tabs);
         const QTextCharFormat format = CharFormat(p.format);

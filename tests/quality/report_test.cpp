@@ -99,11 +99,11 @@ TEST_F(ReportTest, HeaderOnlyFileGivesEverySectionButTheMinimaAndMaxima) {
     const auto& p = out.document.Paragraphs();
     EXPECT_EQ(p[1].format, HeadingFormat());
     EXPECT_EQ(p[3].format, BodyFormat());
-    EXPECT_EQ(p[3].tabStops, (std::vector<int>{10, 200}));
+    EXPECT_EQ(p[3].TabStops(), (std::vector<int>{10, 200}));
     EXPECT_EQ(p[h + 7].format, TableFormat());
-    EXPECT_EQ(p[h + 7].tabStops.size(), 15u);
-    EXPECT_EQ(p[h + 7].tabStops.back(), 609);
-    EXPECT_EQ(p[events + 3].tabStops, (std::vector<int>{10, 150, 300}));
+    EXPECT_EQ(p[h + 7].TabStops().size(), 15u);
+    EXPECT_EQ(p[h + 7].TabStops().back(), 609);
+    EXPECT_EQ(p[events + 3].TabStops(), (std::vector<int>{10, 150, 300}));
 }
 
 TEST_F(ReportTest, ExtremesAndHistogramsOfTheHeader) {
