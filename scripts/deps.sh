@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libftdi1-dev
-      libjpeg-dev clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-numpy)
+      libjpeg-dev pandoc clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-numpy)
 [ "${VRX20_WITH_CLANG:-1}" = 1 ] && pkgs+=(clang)
 missing=()
 for p in "${pkgs[@]}"; do

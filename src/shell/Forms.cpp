@@ -7,6 +7,7 @@
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
 #include "link/Port.h"
+#include "quality/Souhrn.h"
 #include "service/Eeprom.h"
 #include "service/Flash_bin.h"
 #include "service/Hardware.h"
@@ -90,7 +91,7 @@ void CreateForms() {
     // Form_fft
     // Form_fft_tabulka
     // Form_GSM
-    // Form_souhrn
+    Create(Form_souhrn, "Form_souhrn");
     // Form_ucinik
 }
 

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextDocument>
 
 #include <cmath>
 #include <filesystem>
@@ -185,6 +186,17 @@ bool PrintStringGrid(const std::string& title, const StringGrid& grid, PrintOrie
         }
     }
     return target.Finish(painter.end());
+}
+
+bool PrintTextDocument(const std::string& title, const QTextDocument& document) {
+    QPrinter& printer = PrintService::Instance().Printer();
+    if (!EnsureDestination(printer))
+        return false;
+    WaitCursor wait;
+    printer.setDocName(QString::fromStdString(title));
+    PdfTarget target(printer);
+    document.print(&printer);
+    return target.Finish(printer.printerState() != QPrinter::Error);
 }
 
 bool PrintBitmap(int percent, const QImage& image) {

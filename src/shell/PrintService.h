@@ -12,6 +12,7 @@
 class QImage;
 class QPainter;
 class QPrinter;
+class QTextDocument;
 class QWidget;
 
 namespace vrx {
@@ -46,6 +47,9 @@ bool PrintStringGrid(const std::string& title, const StringGrid& grid, PrintOrie
 // Prints a picture as one page, fitted to the printable area and scaled by
 // percent. A picture without pixels prints nothing.
 bool PrintBitmap(int percent, const QImage& image);
+// Prints a formatted text as one job named after the title; the document
+// lays itself out on the printer's pages.
+bool PrintTextDocument(const std::string& title, const QTextDocument& document);
 // Stretches the whole picture into the rectangle (device units).
 void DrawBitmapScaled(QPainter& painter, int left, int top, int width, int height, const QImage& bitmap);
 

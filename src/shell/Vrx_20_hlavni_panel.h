@@ -147,6 +147,10 @@ public:
     // activation after a start with a command line has one) and then shows
     // the header window.
     void OpenCommandLineFile();
+    // (MainWindowReport.cpp)
+    void Souhrn1Click();
+    // Connects the summary report command; once, from the constructor.
+    void ConnectReportCommands();
 
     // ---- Menu "Nastavení" (settings).
     void JazykClick();

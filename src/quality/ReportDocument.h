@@ -1,0 +1,71 @@
+#pragma once
+// The summary report as a document of its own: paragraphs of text runs, each
+// run with its font, size and weight, and each paragraph with its tab stops.
+// The report's sections write it line by line in the way a rich-text box is
+// filled (set the format, set the tab stops, append a line); the window shows
+// it and the RTF writer saves it. Texts are UTF-8.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vrx {
+
+inline constexpr char ReportTab = '\t';
+
+struct TextFormat {
+    std::string font;
+    int size = 12; // points
+    bool bold = false;
+    bool operator==(const TextFormat&) const = default;
+};
+
+// The three formats of the report.
+inline constexpr int HeadingSize = 14;
+inline constexpr int BodySize = 12;
+inline constexpr int TableSize = 8;
+TextFormat HeadingFormat(); // "Times New Roman" 14 bold
+TextFormat BodyFormat();    // "Times New Roman" 12
+TextFormat TableFormat();   // "Arial Narrow" 8
+
+struct TextRun {
+    std::string text; // no line break
+    TextFormat format;
+};
+
+struct ReportParagraph {
+    std::vector<TextRun> runs; // one run per appended line; none for an empty line
+    TextFormat format;         // the format in force (an empty line keeps its height)
+    // Points from the left edge of the text; shared by the paragraphs
+    // appended under one setting.
+    std::shared_ptr<const std::vector<int>> tabStops;
+    const std::vector<int>& TabStops() const;
+    std::string Text() const;
+};
+
+class ReportDocument {
+public:
+    // The format and the tab stops of the lines appended next.
+    void SetFormat(const TextFormat& format) { format_ = format; }
+    void SetTabStops(std::vector<int> points) {
+        tabStops_ = std::make_shared<const std::vector<int>>(std::move(points));
+    }
+    const TextFormat& Format() const { return format_; }
+    // Appends one line (a paragraph) in the format and tab stops in force.
+    void AddLine(std::string text);
+    // Sets the format, then appends the line.
+    void AddLine(const TextFormat& format, std::string text);
+    void AddEmptyLines(int count);
+    void Clear();
+
+    const std::vector<ReportParagraph>& Paragraphs() const { return paragraphs_; }
+    bool Empty() const { return paragraphs_.empty(); }
+    // The text of every paragraph, in order.
+    std::vector<std::string> Lines() const;
+
+private:
+    std::vector<ReportParagraph> paragraphs_;
+    TextFormat format_ = BodyFormat();
+    std::shared_ptr<const std::vector<int>> tabStops_;
+};
+
+} // namespace vrx

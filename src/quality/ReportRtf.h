@@ -1,0 +1,20 @@
+#pragma once
+// The report document as Rich Text Format: a font table, then one paragraph
+// per line with its tab stops, font, size and weight. Text is written for
+// the Windows-1250 code page: every character outside ASCII as \uN (its
+// Unicode value) followed by its Windows-1250 byte as \'hh, or "?" where
+// the code page has no such character, so that readers that know Unicode
+// and readers that go by the code page both get the letters right.
+#include "quality/ReportDocument.h"
+
+#include <string>
+#include <string_view>
+
+namespace vrx {
+
+std::string WriteRtf(const ReportDocument& document);
+// One text as RTF: braces and backslashes escaped, TAB as \tab, other
+// control characters dropped, non-ASCII as above.
+void AppendRtfText(std::string& out, std::string_view utf8);
+
+} // namespace vrx

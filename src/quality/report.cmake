@@ -1,0 +1,12 @@
+# The summary report: its document, the sections written into it, the RTF
+# writer (logic), the report window and the main window's command (windows).
+target_sources(vrx_quality PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ReportDocument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportRtf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportSections.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SummaryReport.cpp
+)
+target_sources(vrx_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Souhrn.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowReport.cpp
+)
