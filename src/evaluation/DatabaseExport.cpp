@@ -55,6 +55,33 @@ struct FileCloser {
 
 } // namespace
 
+namespace {
+
+// Decimal digits of a number, appended (the export writes millions).
+void AppendUnsigned(std::string& out, unsigned value) {
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (n)
+        out += digits[--n];
+}
+
+} // namespace
+
+void AppendRawPercent(std::string& out, uint16_t raw) {
+    // raw / 100 exactly: FormatValueText gives three decimals below 49 and
+    // two from there on (the largest value, 655.35, stays below 1000).
+    AppendUnsigned(out, raw / 100u);
+    out += '.';
+    out += static_cast<char>('0' + raw % 100u / 10);
+    out += static_cast<char>('0' + raw % 10u);
+    if (raw < 4900)
+        out += '0';
+}
+
 std::string DatabaseDateTime(int year2000, int month, int day, int hour, int minute, int second) {
     return std::to_string(2000 + year2000) + "-" + std::to_string(month) + "-" + std::to_string(day) + " " +
            std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second);
@@ -134,23 +161,39 @@ std::string DatabaseQuantityLine(const DataFileHeader& h) {
     return line + "0,-1";
 }
 
-std::optional<std::string> DatabaseRecordLine(const uint8_t* record, int valueCount) {
+bool AppendRecordLine(std::string& out, const uint8_t* record, int valueCount) {
     const int length = 2 * valueCount + 6;
     const auto status = static_cast<int8_t>(record[length - 1]);
     if (status > LargestExportedStatus)
-        return std::nullopt;
-    std::string line;
+        return false;
+    for (int k = 0; k < valueCount; ++k)
+        if (RecordValue(record, k) > LargestExportedRaw)
+            return false;
     for (int k = 0; k < valueCount; ++k) {
-        const uint16_t raw = RecordValue(record, k);
-        if (raw > LargestExportedRaw)
-            return std::nullopt;
-        line += Real(static_cast<float>(raw * 0.01));
-        line += ',';
+        AppendRawPercent(out, RecordValue(record, k));
+        out += ',';
     }
     const uint8_t* t = record + 2 * valueCount;
-    line += std::to_string(2000 + t[2]) + "-" + std::to_string(t[1]) + "-" + std::to_string(t[0]) + " " +
-            std::to_string(t[3]) + ":" + std::to_string(t[4]) + ":00,";
-    line += std::to_string(status);
+    AppendUnsigned(out, 2000u + t[2]);
+    out += '-';
+    AppendUnsigned(out, t[1]);
+    out += '-';
+    AppendUnsigned(out, t[0]);
+    out += ' ';
+    AppendUnsigned(out, t[3]);
+    out += ':';
+    AppendUnsigned(out, t[4]);
+    out += ":00,";
+    if (status < 0)
+        out += '-';
+    AppendUnsigned(out, static_cast<unsigned>(status < 0 ? -status : status));
+    return true;
+}
+
+std::optional<std::string> DatabaseRecordLine(const uint8_t* record, int valueCount) {
+    std::string line;
+    if (!AppendRecordLine(line, record, valueCount))
+        return std::nullopt;
     return line;
 }
 
@@ -207,13 +250,13 @@ DatabaseExportOutcome WriteDatabaseExport(const std::string& dataFile, const std
                 // The file shrank while it was read: what was read is kept.
                 break;
             }
-            const std::optional<std::string> line = DatabaseRecordLine(record.data(), valueCount);
-            if (!line) {
+            const size_t mark = buffer.size();
+            buffer += '\r';
+            if (!AppendRecordLine(buffer, record.data(), valueCount)) {
+                buffer.resize(mark);
                 ++out.recordsDropped;
                 continue;
             }
-            buffer += '\r';
-            buffer += *line;
             ++out.recordsWritten;
             if (buffer.size() >= FlushSize)
                 flush();

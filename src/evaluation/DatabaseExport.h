@@ -27,9 +27,14 @@ std::string DatabaseText(const std::string& bytes, bool doubleQuotes);
 std::string DatabaseHeaderLine(const DataFileHeader& header);
 // Line 2: the numbers (from 1) of the recorded quantities, then "0,-1".
 std::string DatabaseQuantityLine(const DataFileHeader& header);
+// A raw record value x 0.01 as FormatValueText writes it, appended.
+void AppendRawPercent(std::string& out, uint16_t raw);
 // The line of one record, empty when the record is left out (a raw value
 // above 65500, or a status above 79 read as a signed byte).
 std::optional<std::string> DatabaseRecordLine(const uint8_t* record, int valueCount);
+// The same appended to `out`; false (and `out` partly extended) for a
+// record that is left out.
+bool AppendRecordLine(std::string& out, const uint8_t* record, int valueCount);
 
 enum class DatabaseExportStatus {
     Ok,

@@ -123,15 +123,18 @@ EnergyResult ComputeEnergy(const LoadedDataFile& data, const EnergyRequest& requ
     out.intervals.reserve(static_cast<size_t>(std::min<int64_t>(count - first, endSeconds / step + 1)));
 
     int32_t walked = 0;
-    int64_t lastSeen = 0;
+    // Seconds from the start of the last walked record, unrounded: it lies
+    // before a boundary B in whole seconds when it is below B - 0.5.
+    double lastSeen = 0;
     while (boundary <= endSeconds && first + walked < count) {
+        const double before = static_cast<double>(boundary) - 0.5;
         IntervalEnergy iv;
         int taken = 0;
         bool firstOfPass = true;
-        while (first + walked < count && (walked == 0 || lastSeen < boundary)) {
+        while (first + walked < count && (walked == 0 || lastSeen < before)) {
             const int32_t r = first + walked;
             const double t = times[r];
-            lastSeen = SecondsFrom(start, t);
+            lastSeen = (t - start) * SecondsPerDay;
             if (firstOfPass) {
                 iv.firstTime = t;
                 firstOfPass = false;
@@ -144,14 +147,8 @@ EnergyResult ComputeEnergy(const LoadedDataFile& data, const EnergyRequest& requ
                     const float phi = angle[p][r];
                     const float energyP = period * active[p][r];
                     const float energyQ = period * reactive[p][r];
-                    if (phi < 90.0f || phi >= 270.0f)
-                        v[0] += energyP;
-                    else
-                        v[1] += energyP;
-                    if (phi >= 0.0f && phi < 180.0f)
-                        v[3] += energyQ;
-                    else
-                        v[2] += energyQ;
+                    v[(phi < 90.0f || phi >= 270.0f) ? 0 : 1] += energyP;
+                    v[(phi >= 0.0f && phi < 180.0f) ? 3 : 2] += energyQ;
                 }
                 iv.lastTime = t;
                 ++taken;

@@ -2,6 +2,7 @@
 // the quantity line, the record lines and their drop rules, the line
 // separators, and the checks made before the target is touched.
 #include "evaluation/DatabaseExport.h"
+#include "shell/Format.h"
 #include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
 #include "support/Fixtures.h"
@@ -120,6 +121,14 @@ TEST(DatabaseExport, RecordLinesAndDropRules) {
     EXPECT_EQ(line(0, 0, 0xFF), "0.000,0.000,2009-3-7 8:5:00,-1");
     EXPECT_EQ(line(0, 0, 0x4F), "0.000,0.000,2009-3-7 8:5:00,79");
     EXPECT_FALSE(line(0, 0, 0x50));
+}
+
+TEST(DatabaseExport, RawValuesAreWrittenAsFormatValueTextWritesThem) {
+    for (uint32_t raw = 0; raw <= 65535; ++raw) {
+        std::string fast;
+        AppendRawPercent(fast, static_cast<uint16_t>(raw));
+        ASSERT_EQ(fast, FormatValueText(static_cast<float>(raw * 0.01))) << raw;
+    }
 }
 
 class DatabaseExportFile : public ::testing::Test {
