@@ -6,6 +6,8 @@
 #include "datafile/Mapa.h"
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
+#include "evaluation/Energie.h"
+#include "evaluation/Export_db.h"
 #include "link/Port.h"
 #include "quality/Souhrn.h"
 #include "service/Eeprom.h"
@@ -79,9 +81,9 @@ void CreateForms() {
     // Form_prubehy
     // Form_veliciny
     // Form_rozsahy
-    // Form_export
+    Create(Form_export, "Form_export");
     // Form_fazory
-    // Form_energie
+    Create(Form_energie, "Form_energie");
     Create(Form_konec, "Form_konec");
     Create(Form_jazyk, "Form_jazyk"); // loads the language
     // Form_kvalita

@@ -56,6 +56,8 @@ public:
             a->setEnabled(header);
         for (QAction* a : {f->Zobrazitintervaly1, f->Energie1, f->Kvalita, f->Casovyprubeh})
             a->setEnabled(records);
+        // The energy evaluation reads the first and the last record.
+        f->Energie1->setEnabled(records && LoadedData().RecordCount > 0);
     }
     void RepaintStatus() override {
         if (Form1)

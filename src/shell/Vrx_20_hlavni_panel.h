@@ -138,6 +138,11 @@ public:
     void SkrytClick();
     void ZobrazitClick();
     void Vymazathistorii1Click();
+    // (MainWindowEnergy.cpp)
+    void Energie1Click();
+    void Exportprodatabzi1Click();
+    // Connects the energy and database-export commands; once, from the constructor.
+    void ConnectEnergyCommands();
     // Fills File1..File8 and ListView1 from the recent-files history.
     void LoadFileHistory();
     // Connects the data-file commands and gives the loader the menu and the

@@ -1,0 +1,153 @@
+#pragma once
+// The energy window: the active and reactive energy of the loaded data file
+// per phase over a chosen span, interval by interval (table page), as a
+// balance of the span (balance page), and the current phasors of the span's
+// records (picture page); with copying, a text export and printing.
+#include "evaluation/EnergyEvaluation.h"
+#include "shell/FormBase.h"
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QDateEdit;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QTimeEdit;
+
+namespace vrx {
+
+class TextTableModel;
+
+class TForm_energie : public TFormBase {
+    Q_OBJECT
+public:
+    explicit TForm_energie(QWidget* parent = nullptr);
+
+    void FormCreate();
+    // Every showing starts from the whole file and the default interval.
+    void FormActivate() override;
+    void FormResize();
+    void TabSheet1Resize();
+    void TabSheet2Resize();
+    void TabSheet5Resize();
+    void BitBtn1Click(); // span := whole file
+    void BitBtn2Click(); // span start := first record
+    void BitBtn3Click(); // span end := last record
+    void BitBtn4Click(); // compute and draw
+    void DateTimePicker1Change();
+    void DateTimePicker3Change();
+    void CSpinEdit2Change();
+
+    void ComputeEnergy();
+    bool IntervalFitsPeriod() const;
+    void SetWholeFileSpan();
+    void LayoutBalanceTable();
+    void ClearBalanceTable();
+    void FillBalanceTable();
+    void DrawEnergyPhasors();
+
+    // Pop-up menu commands.
+    void Zkoprovatdoschrnky1Click();    // copy the interval table
+    void Zkoprovatvbrdoschrnky1Click(); // copy its selection
+    void Exportdosouboru1Click();       // export it (asks for the file)
+    void Tisk1Click();                  // print it
+    void Zkoprovatdoschrnky4Click();    // copy the picture
+    void Tisk2Click();                  // print the picture
+    void Zkoprovat1Click();             // copy the balance table
+    void Vytisknout1Click();            // print the balance table
+
+    // The export into a named file; false when it failed (the user has been told).
+    bool ExportIntervalTable(const std::string& path);
+    bool PrintIntervalTable();
+    bool PrintBalanceTable();
+    bool PrintPicture();
+
+    // What the window shows, as plain values.
+    double SpanStart() const; // date of DateTimePicker1 + time of DateTimePicker2
+    double SpanEnd() const;   // date of DateTimePicker3 + time of DateTimePicker4
+    void SetSpanStart(double value);
+    void SetSpanEnd(double value);
+    EnergyInterval Interval() const;
+    void SetInterval(const EnergyInterval& interval);
+    const EnergyResult& Results() const { return result_; }
+    // The interval table with its heading row, and the balance table.
+    std::vector<TextRow> IntervalGrid() const;
+    std::vector<TextRow> BalanceGrid() const;
+    // "Energy from <date> <time> to <date> <time>" of the prints and the balance copy.
+    std::string SpanTitle() const;
+    const QImage& Picture() const { return picture_; }
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QDateEdit* DateTimePicker1;
+    QTimeEdit* DateTimePicker2;
+    QDateEdit* DateTimePicker3;
+    QTimeEdit* DateTimePicker4;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+    QProgressBar* Procenta;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QFrame* Bevel1;
+    QSpinBox* CSpinEdit1;
+    QSpinBox* CSpinEdit2;
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet5;
+    QWidget* TabSheet2;
+    QTableView* Tabulka_energie;
+    QTableView* Tabulka_bilance;
+    QLabel* Image1;
+    QMenu* PopupMenu1;
+    QAction* Zkoprovatdoschrnky1;
+    QAction* Zkoprovatvbrdoschrnky1;
+    QAction* Exportdosouboru1;
+    QAction* Tisk1;
+    QMenu* PopupMenu4;
+    QAction* Zkoprovatdoschrnky4;
+    QAction* Tisk2;
+    QMenu* PopupMenu2;
+    QAction* Zkoprovat1;
+    QAction* Vytisknout1;
+    QFileDialog* SaveDialog1;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void ShowInterval(const EnergyInterval& interval);
+    void SetBusy(bool busy);
+
+    TextTableModel* energyModel_;
+    TextTableModel* balanceModel_;
+    EnergyResult result_;
+    bool hasTotals_ = false;
+    bool computing_ = false;
+    bool drawing_ = false;
+    double spanStartLimit_ = 0; // EnergySpanStart
+    double spanEndLimit_ = 0;   // EnergySpanEnd
+    QImage picture_;
+};
+
+extern TForm_energie* Form_energie;
+
+} // namespace vrx

@@ -1,0 +1,8 @@
+add_xtest(test_energy
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/energy_test.cpp ${CMAKE_CURRENT_LIST_DIR}/database_export_test.cpp
+  LIBS vrx_evaluation vrx_datagen Qt6::Widgets)
+
+add_xtest(test_energy_windows
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/energy_windows_test.cpp
+  LIBS vrx_ui vrx_datagen
+  GUI)
