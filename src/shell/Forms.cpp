@@ -6,6 +6,9 @@
 #include "datafile/Mapa.h"
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
+#include "evaluation/Prubehy.h"
+#include "evaluation/Rozsahy.h"
+#include "evaluation/Veliciny.h"
 #include "link/Port.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
@@ -69,9 +72,9 @@ void CreateForms() {
     Create(Form_mapa, "Form_mapa");
     Create(Form_expres, "Form_expres");
     Create(Form_oprogramu, "Form_oprogramu");
-    // Form_prubehy
-    // Form_veliciny
-    // Form_rozsahy
+    Create(Form_prubehy, "Form_prubehy");
+    Create(Form_veliciny, "Form_veliciny");
+    Create(Form_rozsahy, "Form_rozsahy");
     // Form_export
     // Form_fazory
     // Form_energie

@@ -190,6 +190,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectDownloadCommands();
     ConnectRepairCommands();
     ConnectDeviceCommands();
+    ConnectGraphCommands();
 }
 
 void TForm1::CreateMenus() {

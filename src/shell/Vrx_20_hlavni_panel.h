@@ -147,6 +147,10 @@ public:
     // activation after a start with a command line has one) and then shows
     // the header window.
     void OpenCommandLineFile();
+    // (MainWindowGraph.cpp) The time-course graph of the loaded file.
+    void CasovyprubehClick();
+    // Connects the graph command; once, from the constructor.
+    void ConnectGraphCommands();
 
     // ---- Menu "Nastavení" (settings).
     void JazykClick();
