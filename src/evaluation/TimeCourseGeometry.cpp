@@ -42,6 +42,17 @@ void Text(std::vector<GraphText>& out, int x, int y, std::string text, uint32_t 
     out.push_back({x, y, std::move(text), colour, points});
 }
 
+// TruncToMinute without splitting the date: the walk asks for it once per
+// column and curve. Dates before 1899-12-30 count their fraction the other
+// way and go through the full conversion.
+double TruncToWholeMinute(double t) {
+    if (!(t >= 0) || t > 2958466)
+        return TruncToMinute(t);
+    const double day = std::floor(t);
+    const double ms = std::round((t - day) * SecondsPerDay * 1000);
+    return day + std::floor(ms / 60000) / MinutesPerDay;
+}
+
 bool IsMidnight(double t) {
     DateTimeParts p;
     if (!DecodeDateTime(t, p))
@@ -471,7 +482,7 @@ int WalkCurve(const TimeCourseInput& in, int s, TimeCoursePicture& pic, int axis
     // The walk also ends after the column at PlotRight: a plot without
     // width or a view without a time span has no usable scale.
     while (i < len - 1 && x <= pic.PlotRight) {
-        const double tEnd = TruncToMinute(t0 + (x + 1 - pic.PlotLeft) * d);
+        const double tEnd = TruncToWholeMinute(t0 + (x + 1 - pic.PlotLeft) * d);
         double tRec = times[i - 1];
         int j = i, n = 0;
         double sum = 0;
