@@ -72,6 +72,9 @@ TForm_veliciny::TForm_veliciny(QWidget* parent) : TFormBase(parent) {
         Shape[k]->move(8, y);
         CheckBox[k] =
             MakeCheckBox(parent, ("CheckBox" + std::to_string(k + 1)).c_str(), "", 32, y, box < 3 ? 89 : 81);
+        QFont small = CheckBox[k]->font(); // the captions fit the narrow columns
+        small.setPixelSize(11);
+        CheckBox[k]->setFont(small);
         connect(CheckBox[k], &QCheckBox::toggled, this, [this, k] { CheckBoxClick(k + 1); });
         connect(Shape[k], &ColourSwatch::released, this, &TForm_veliciny::ChooseSwatchColour);
     }
