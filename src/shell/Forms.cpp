@@ -8,6 +8,9 @@
 #include "datafile/Stahovani.h"
 #include "evaluation/Energie.h"
 #include "evaluation/Export_db.h"
+#include "evaluation/Prubehy.h"
+#include "evaluation/Rozsahy.h"
+#include "evaluation/Veliciny.h"
 #include "link/Port.h"
 #include "quality/Souhrn.h"
 #include "service/Eeprom.h"
@@ -82,6 +85,10 @@ void CreateForms() {
     // Form_veliciny
     // Form_rozsahy
     Create(Form_export, "Form_export");
+    Create(Form_prubehy, "Form_prubehy");
+    Create(Form_veliciny, "Form_veliciny");
+    Create(Form_rozsahy, "Form_rozsahy");
+    // Form_export
     // Form_fazory
     Create(Form_energie, "Form_energie");
     Create(Form_konec, "Form_konec");

@@ -5,6 +5,7 @@
 #include "datafile/DataFileLoader.h"
 #include "datafile/FileHistory.h"
 #include "datafile/Hlavicka.h"
+#include "evaluation/TimeCourseState.h"
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
@@ -54,10 +55,12 @@ public:
         for (QAction* a :
              {f->Informaceomen1, f->Zobrazitstatistiku1, f->Exportprodatabzi1, f->Souhrn1, f->Oprava})
             a->setEnabled(header);
-        for (QAction* a : {f->Zobrazitintervaly1, f->Energie1, f->Kvalita, f->Casovyprubeh})
+        for (QAction* a : {f->Zobrazitintervaly1, f->Energie1, f->Kvalita})
             a->setEnabled(records);
         // The energy evaluation reads the first and the last record.
         f->Energie1->setEnabled(records && LoadedData().RecordCount > 0);
+        // The graph needs two records for a time span.
+        f->Casovyprubeh->setEnabled(records && TimeCourseOffered(LoadedData()));
     }
     void RepaintStatus() override {
         if (Form1)

@@ -193,6 +193,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectEnergyCommands();
     ConnectDeviceCommands();
     ConnectServiceCommands();
+    ConnectGraphCommands();
 }
 
 void TForm1::CreateMenus() {

@@ -156,6 +156,10 @@ public:
     void Souhrn1Click();
     // Connects the summary report command; once, from the constructor.
     void ConnectReportCommands();
+    // (MainWindowGraph.cpp) The time-course graph of the loaded file.
+    void CasovyprubehClick();
+    // Connects the graph command; once, from the constructor.
+    void ConnectGraphCommands();
 
     // ---- Menu "Nastavení" (settings).
     void JazykClick();
