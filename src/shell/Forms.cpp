@@ -6,6 +6,9 @@
 #include "datafile/Mapa.h"
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
+#include "evaluation/File_statistika.h"
+#include "evaluation/Hist_graf.h"
+#include "evaluation/Intervaly.h"
 #include "link/Port.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
@@ -50,10 +53,10 @@ void CreateForms() {
     // Form_rele
     Create(Form_stahovani, "Form_stahovani");
     Create(Form_hlavicka, "Form_hlavicka");
-    // Form_intervaly
+    Create(Form_intervaly, "Form_intervaly");
     Create(Form_procenta, "Form_procenta");
-    // Form_statistika
-    // Form_hgraf
+    Create(Form_statistika, "Form_statistika");
+    Create(Form_hgraf, "Form_hgraf");
     // Form_FLASH_BIN
     // Form_kanal
     Create(Form_kontrola, "Form_kontrola");
