@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace vrx {
 
@@ -24,12 +27,17 @@ TForm_statistika* Form_statistika = nullptr;
 namespace {
 
 constexpr int RowHeight = 22;
+constexpr int TextMargin = 8; // pixels beside a cell's text
+constexpr int ExtremesHeight = 120;
 
 QTableWidget* MakeStatisticsGrid(QWidget* parent, const char* name, int rows, int columns, int x, int y,
                                  int w, int h) {
     QTableWidget* grid =
         MakeInfoTable(parent, name, rows, std::vector<int>(static_cast<size_t>(columns), 48), x, y, w, h);
     grid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    QFont font = grid->font();
+    font.setPixelSize(11);
+    grid->setFont(font);
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     return grid;
@@ -55,12 +63,33 @@ void FillGrid(QTableWidget* grid, const TextGrid& cells, int fixedRows, int fixe
         }
 }
 
+// Columns get the window's share of the width, or more where a text would
+// be cut; a grid whose columns are then wider than the grid grows by its
+// scroll bar, so that no row is hidden under it.
+void FitColumns(QTableWidget* grid, int share, int height) {
+    const QFontMetrics metrics = grid->fontMetrics();
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        int width = share;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid->item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + TextMargin);
+        grid->setColumnWidth(c, width);
+        total += width;
+    }
+    if (total > grid->width() - 2 * grid->frameWidth())
+        height += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    grid->resize(grid->width(), height);
+}
+
 } // namespace
 
 TForm_statistika::TForm_statistika(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_statistika");
     setWindowTitle(QString::fromUtf8("Statistické údaje ze souboru VRX20"));
-    resize(767, 480); // 775 x 507 with the frame
+    // 840 x 507 with the frame: wide enough for the extremes' dates and
+    // units in twelve columns.
+    resize(832, 480);
     setSizeGripEnabled(true);
     setMinimumSize(500, 480);
 
@@ -147,14 +176,12 @@ void TForm_statistika::resizeEvent(QResizeEvent* event) {
 void TForm_statistika::FormResize() {
     const QSize outer = FormOuterSize(this);
     const int W = outer.width(), H = outer.height();
-    for (QTableWidget* grid : {Tabulka_histogramy, Tabulka_extremy})
-        grid->resize(W - 35, grid->height());
-    const int histogramColumn = (Tabulka_histogramy->width() - 20) / StatisticsColumnCount;
-    const int extremesColumn = (Tabulka_extremy->width() - 20) / ExtremesColumnCount;
-    for (int c = 0; c < StatisticsColumnCount; ++c)
-        Tabulka_histogramy->setColumnWidth(c, histogramColumn);
-    for (int c = 0; c < ExtremesColumnCount; ++c)
-        Tabulka_extremy->setColumnWidth(c, extremesColumn);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Tabulka_histogramy, Tabulka_extremy, Label1, Label2})
+        control->resize(W - 35, control->height());
+    FitColumns(Tabulka_histogramy, (Tabulka_histogramy->width() - 20) / StatisticsColumnCount,
+               histogramHeight_);
+    FitColumns(Tabulka_extremy, (Tabulka_extremy->width() - 20) / ExtremesColumnCount, ExtremesHeight);
     Btn_zavrit->move(W - 120, H - 70);
     Btn_graf->move(Btn_zavrit->x() - 100, H - 70);
 }
@@ -172,6 +199,7 @@ void TForm_statistika::SetupStatisticsHeaders(bool minutes) {
                 cells[r][c] = h.cells[r][c];
     }
     FillGrid(Tabulka_histogramy, cells, h.fixedRows, 1);
+    histogramHeight_ = h.gridHeight;
     Tabulka_histogramy->resize(Tabulka_histogramy->width(), h.gridHeight);
 }
 
@@ -203,6 +231,7 @@ void TForm_statistika::LoadFileStatistics() {
     MeasurementFromText = view.texts.from;
     MeasurementToText = view.texts.to;
     graphTitle_ = view.texts.graphTitle;
+    FormResize();
     Label2->setText(Q(view.texts.histogramLabel));
     Label1->setText(Q(view.texts.extremesLabel));
 }

@@ -72,6 +72,7 @@ private:
     void PrintTable(const QLabel* title, const QTableWidget* table);
 
     uint8_t i0InputType_ = 0; // of the file last read
+    int histogramHeight_ = 187;
     std::string graphTitle_;
 };
 

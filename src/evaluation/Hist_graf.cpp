@@ -85,19 +85,21 @@ TForm_hgraf::TForm_hgraf(QWidget* parent) : TFormBase(parent) {
         QCheckBox* box = MakeCheckBox(GroupBox1, names[q], texts[q], 16, 24 + 24 * q, 41);
         box->setChecked(true);
         // The boxes carry their quantity's colour; the dark ones white text.
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, Rgb(HistogramColours[q]));
-        if (q < 4)
-            pal.setColor(QPalette::WindowText, Qt::white);
-        box->setPalette(pal);
-        box->setAutoFillBackground(true);
+        box->setStyleSheet(QString("QCheckBox { background-color: %1; color: %2; }")
+                               .arg(Rgb(HistogramColours[q]).name(), q < 4 ? "white" : "black"));
         CheckBoxes[static_cast<size_t>(q)] = box;
         connect(box, &QCheckBox::toggled, this, [this] { DrawHistogramGraph(); });
     }
-    GroupBox2 = MakeGroupBox(this, "GroupBox2", "Styl grafu", 610, 221, 74, 97);
-    RadioButton1 = MakeRadioButton(GroupBox2, "RadioButton1", "Obrys", 8, 24, 60);
-    RadioButton2 = MakeRadioButton(GroupBox2, "RadioButton2", QString::fromUtf8("Výplň"), 8, 48, 60);
-    RadioButton3 = MakeRadioButton(GroupBox2, "RadioButton3", "Vedle", 8, 72, 60);
+    // The style names are longer than the boxes of the quantities; the group
+    // reaches as far right as the window allows.
+    GroupBox2 = MakeGroupBox(this, "GroupBox2", "Styl grafu", 610, 221, 92, 97);
+    RadioButton1 = MakeRadioButton(GroupBox2, "RadioButton1", "Obrys", 6, 24, 84);
+    RadioButton2 = MakeRadioButton(GroupBox2, "RadioButton2", QString::fromUtf8("Výplň"), 6, 48, 84);
+    RadioButton3 = MakeRadioButton(GroupBox2, "RadioButton3", "Vedle", 6, 72, 84);
+    QFont small = GroupBox2->font();
+    small.setPixelSize(11);
+    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
+        r->setFont(small);
     RadioButton3->setChecked(true);
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
@@ -184,7 +186,7 @@ void TForm_hgraf::DrawHistogramGraph() {
     const int FW = outer.width(), FH = outer.height();
     Btn_zavrit->move(FW - 98, FH - 65);
     GroupBox1->move(FW - 98, 5);
-    GroupBox2->move(FW - 98, GroupBox1->height() + 20);
+    GroupBox2->move(FW - 104, GroupBox1->height() + 20);
     Image1->setGeometry(10, 10, FW - 128, FH - 50);
     picture_ = PaintHistogramGraph(PlanHistogramGraph(GraphInput(), Image1->width(), Image1->height()));
     Image1->setPixmap(QPixmap::fromImage(picture_));

@@ -183,11 +183,18 @@ IntervalInfoTexts IntervalInfo(const DataFileHeader& h) {
 // painting and the export then only look them up.
 struct IntervalTable::Caches {
     static constexpr int KindCount = 9;
-    std::array<std::vector<std::string>, KindCount> values;                // by kind, then raw value
-    std::unordered_map<uint32_t, std::string> dates;                       // by day, month, year
-    std::vector<std::string> timesOfDay = std::vector<std::string>(65536); // by hour, minute
+    std::array<std::vector<std::string>, KindCount> values; // by kind, then raw value
+    std::unordered_map<uint32_t, std::string> dates;        // by day, month, year
+    // By minute of the day; times outside the day (erased or damaged
+    // records) by their two bytes.
+    std::vector<std::string> timesOfDay = std::vector<std::string>(24 * 60);
+    std::unordered_map<uint32_t, std::string> oddTimes;
     std::array<std::string, 256> statuses;
     std::bitset<256> statusMade;
+    std::array<std::string, 256> statusExport; // Windows-1250, cut to 255 bytes
+    std::bitset<256> statusExportMade;
+    uint32_t lastDateKey = UINT32_MAX;
+    const std::string* lastDate = nullptr;
 };
 
 IntervalTable::IntervalTable() : caches_(std::make_unique<Caches>()) {}
@@ -236,15 +243,22 @@ const std::string& IntervalTable::ValueText(int k, uint16_t raw) const {
 const std::string& IntervalTable::DateText(const RecordStamp& s) const {
     const uint32_t key = static_cast<uint8_t>(s.day) | static_cast<uint8_t>(s.month) << 8 |
                          static_cast<uint32_t>(static_cast<uint8_t>(s.year)) << 16;
+    // Records follow each other in time: most have the date of the one before.
+    if (key == caches_->lastDateKey)
+        return *caches_->lastDate;
     auto [it, added] = caches_->dates.try_emplace(key);
     if (added)
         it->second = FormatDate(s.day, s.month, s.year);
+    caches_->lastDateKey = key;
+    caches_->lastDate = &it->second;
     return it->second;
 }
 
 const std::string& IntervalTable::TimeOfDayText(const RecordStamp& s) const {
+    const bool inDay = s.hour >= 0 && s.hour < 24 && s.minute >= 0 && s.minute < 60;
     std::string& text =
-        caches_->timesOfDay[static_cast<uint8_t>(s.hour) << 8 | static_cast<uint8_t>(s.minute)];
+        inDay ? caches_->timesOfDay[static_cast<size_t>(s.hour * 60 + s.minute)]
+              : caches_->oddTimes[static_cast<uint8_t>(s.hour) << 8 | static_cast<uint8_t>(s.minute)];
     if (text.empty())
         text = FormatTime(s.hour, s.minute, 0);
     return text;
@@ -356,6 +370,10 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
     const char sep = semicolons ? ';' : ' ';
     first = std::max(first, 0);
     last = std::min(last, RowCount());
+    // Numbers are ASCII unless the locale's separators are not.
+    const NumberLocale& locale = GetNumberLocale();
+    const bool asciiNumbers = IsAscii(locale.decimal) && IsAscii(locale.thousands);
+    Caches& c = *caches_;
     for (int row = first; row < last; ++row) {
         if (row == 0) {
             for (const std::string& h : headings_)
@@ -366,16 +384,39 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
         const uint8_t* record =
             records_.data() + static_cast<size_t>(row - 1) * static_cast<size_t>(recordLength_);
         const RecordStamp s = ReadRecordStamp(record, recordLength_);
-        // Times are plain ASCII and far below 255 bytes.
-        ((((out += DateText(s)) += ' ') += TimeOfDayText(s)) += ' ') += sep;
+        // The row is put together in a local buffer: a time, at most 30
+        // numbers and an event text of at most 255 bytes, each with its
+        // separator, stay far below its size.
+        char line[16384];
+        char* p = line;
+        auto put = [&p, sep](const std::string& text) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+            *p++ = sep;
+        };
+        const std::string& date = DateText(s);
+        std::memcpy(p, date.data(), date.size());
+        p += date.size();
+        *p++ = ' ';
+        const std::string& time = TimeOfDayText(s); // times are plain ASCII
+        std::memcpy(p, time.data(), time.size());
+        p += time.size();
+        *p++ = ' ';
+        *p++ = sep;
         for (int k = 0; k < QuantityCount(); ++k) {
             const std::string& text = ValueText(k, RecordValue(record, k));
-            if (text.size() <= ExportCellLimit && IsAscii(text))
-                (out += text) += sep;
+            if (asciiNumbers)
+                put(text);
             else
-                (out += ExportCell(text)) += sep;
+                put(ExportCell(text));
         }
-        (out += ExportCell(StatusText(RecordStatusByte(record, recordLength_)))) += sep;
+        const uint8_t status = RecordStatusByte(record, recordLength_);
+        if (!c.statusExportMade[status]) {
+            c.statusExport[status] = ExportCell(StatusText(status));
+            c.statusExportMade[status] = true;
+        }
+        put(c.statusExport[status]);
+        out.append(line, static_cast<size_t>(p - line));
         out += '\r';
     }
 }
@@ -416,6 +457,7 @@ IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const
     constexpr int ChunkRows = 8192;
     const int rows = table.RowCount();
     std::string chunk;
+    chunk.reserve(size_t{1} << 20);
     for (int first = 0; first < rows; first += ChunkRows) {
         if (progress)
             progress(static_cast<int>(static_cast<int64_t>(first) * 100 / rows));

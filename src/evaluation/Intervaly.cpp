@@ -93,12 +93,12 @@ TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
 
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Informace o měření"), 16, 8, 614, 100);
     const QString unknown = QString::fromUtf8("Neznámé");
-    Label1 = MakeLabel(GroupBox1, "Label1", QString::fromUtf8("Název měření:"), 10, 22, 120);
-    Label2 = MakeLabel(GroupBox1, "Label2", QString::fromUtf8("Poznámka:"), 10, 46, 120);
-    Label3 = MakeLabel(GroupBox1, "Label3", QString::fromUtf8("Měřil"), 10, 70, 120);
-    Label4 = MakeLabel(GroupBox1, "Label4", unknown, 134, 22, 170);
-    Label5 = MakeLabel(GroupBox1, "Label5", unknown, 134, 46, 170);
-    Label6 = MakeLabel(GroupBox1, "Label6", unknown, 134, 70, 170);
+    Label1 = MakeLabel(GroupBox1, "Label1", QString::fromUtf8("Název měření:"), 10, 22, 140);
+    Label2 = MakeLabel(GroupBox1, "Label2", QString::fromUtf8("Poznámka:"), 10, 46, 140);
+    Label3 = MakeLabel(GroupBox1, "Label3", QString::fromUtf8("Měřil"), 10, 70, 140);
+    Label4 = MakeLabel(GroupBox1, "Label4", unknown, 154, 22, 150);
+    Label5 = MakeLabel(GroupBox1, "Label5", unknown, 154, 46, 150);
+    Label6 = MakeLabel(GroupBox1, "Label6", unknown, 154, 70, 150);
     Label7 = MakeLabel(GroupBox1, "Label7", QString::fromUtf8("Začátek měření:"), 310, 22, 130);
     Label8 = MakeLabel(GroupBox1, "Label8", QString::fromUtf8("Datum stažení:"), 310, 46, 130);
     Label9 = MakeLabel(GroupBox1, "Label9", QString::fromUtf8("Interval záznamu:"), 310, 70, 130);

@@ -211,7 +211,7 @@ TEST_F(TablesWindowsTest, StatisticsOfAHeaderOnlyFileUseItsOwnScales) {
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(w.windowTitle().toStdString(), GetText(920) + ": " + path);
     EXPECT_EQ(w.Tabulka_histogramy->rowCount(), 9);
-    EXPECT_EQ(w.Tabulka_histogramy->height(), 212);
+    EXPECT_GE(w.Tabulka_histogramy->height(), 212); // and its scroll bar where the columns are wider
     EXPECT_EQ(w.Tabulka_extremy->item(2, 5)->text().toStdString(), "106.00 V"); // U1 max: 106 % of 100 V
     EXPECT_EQ(w.Tabulka_extremy->item(2, 1)->text().toStdString(), "63.19 °C");
     SaveScreenshot(w, "file_statistics_minutes");
