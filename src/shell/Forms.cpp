@@ -11,6 +11,9 @@
 #include "evaluation/Prubehy.h"
 #include "evaluation/Rozsahy.h"
 #include "evaluation/Veliciny.h"
+#include "evaluation/File_statistika.h"
+#include "evaluation/Hist_graf.h"
+#include "evaluation/Intervaly.h"
 #include "link/Port.h"
 #include "quality/Souhrn.h"
 #include "service/Eeprom.h"
@@ -62,12 +65,16 @@ void CreateForms() {
     // Form_rele
     Create(Form_stahovani, "Form_stahovani");
     Create(Form_hlavicka, "Form_hlavicka");
-    // Form_intervaly
+    Create(Form_intervaly, "Form_intervaly");
     Create(Form_procenta, "Form_procenta");
     // Form_statistika
     // Form_hgraf
     Create(Form_FLASH_BIN, "Form_FLASH_BIN");
     Create(Form_kanal, "Form_kanal");
+    Create(Form_statistika, "Form_statistika");
+    Create(Form_hgraf, "Form_hgraf");
+    // Form_FLASH_BIN
+    // Form_kanal
     Create(Form_kontrola, "Form_kontrola");
     // Form_korekce
     Create(Form_eeprom, "Form_eeprom");

@@ -191,6 +191,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectRepairCommands();
     ConnectReportCommands();
     ConnectEnergyCommands();
+    ConnectEvaluationCommands();
     ConnectDeviceCommands();
     ConnectServiceCommands();
     ConnectGraphCommands();

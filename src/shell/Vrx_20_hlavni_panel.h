@@ -133,6 +133,11 @@ public:
     void File7Click();
     void File8Click();
     void Informaceomen1Click();
+    // (MainWindowEvaluation.cpp)
+    void Zobrazitstatistiku1Click();
+    void Zobrazitintervaly1Click();
+    // Connects the evaluation commands; once, from the constructor.
+    void ConnectEvaluationCommands();
     void ListView1DblClick();
     void Historie1Click();
     void SkrytClick();

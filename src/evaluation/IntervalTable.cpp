@@ -1,0 +1,544 @@
+#include "evaluation/IntervalTable.h"
+
+#include "shell/Format.h"
+#include "shell/Language.h"
+#include "shell/SafeFile.h"
+#include "shell/TableText.h"
+#include "shell/TextCodec.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <unordered_map>
+
+namespace vrx {
+
+namespace {
+
+// Heading ids per quantity: relative, absolute (kilovolts for voltages),
+// absolute in volts; for I0 the temperature pair follows; for the angles
+// the angle and the power-factor heading.
+struct HeadingIds {
+    int relative, absolute, volts, tempRelative, tempAbsolute;
+};
+constexpr HeadingIds Headings[QuantityCount] = {
+    {1016, 1017, 1018, 0, 0},    {1019, 1020, 1021, 0, 0},    {1022, 1023, 1024, 0, 0},
+    {1025, 1026, 1027, 0, 0},    {1028, 1029, 1030, 0, 0},    {1031, 1032, 1033, 0, 0},
+    {1034, 1035, 1036, 0, 0},    {1037, 1038, 1039, 0, 0},    {1040, 1041, 1042, 0, 0},
+    {1043, 1044, 0, 1113, 1110}, {1045, 1046, 0, 1114, 1111}, {1047, 1048, 0, 1115, 1112},
+    {1049, 1050, 0, 0, 0},       {1099, 1100, 0, 0, 0},       {1051, 1052, 0, 0, 0},
+    {1053, 1054, 0, 0, 0},       {1055, 1056, 0, 0, 0},       {1057, 1058, 0, 0, 0},
+    {1059, 1060, 0, 0, 0},       {1061, 1062, 0, 0, 0},       {1063, 1064, 0, 0, 0},
+    {1065, 1066, 0, 0, 0},       {1067, 1068, 0, 0, 0},       {1069, 1070, 0, 0, 0},
+    {1071, 1072, 0, 0, 0},       {1073, 1074, 0, 0, 0},       {1075, 1076, 0, 0, 0},
+    {1077, 1078, 0, 0, 0},       {1079, 1080, 0, 0, 0},       {1081, 1082, 0, 0, 0},
+};
+
+constexpr int TimeHeadingId = 1098;
+constexpr int StatusHeadingId = 1083;
+constexpr int MinutesId = 1015;
+constexpr size_t ExportCellLimit = 255; // bytes of a cell in the export
+
+float ReadF32(const DataFileHeader& h, size_t offset) {
+    float f;
+    std::memcpy(&f, h.bytes.data() + offset, sizeof f);
+    return f;
+}
+
+std::string StampText(int8_t day, int8_t month, int8_t year, int8_t hour, int8_t minute, int8_t second) {
+    return FormatDate(day, month, year) + "   " + FormatTime(hour, minute, second);
+}
+
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A cell as the export writes it: Windows-1250, at most 255 bytes.
+std::string ExportCell(const std::string& utf8) {
+    std::string bytes = IsAscii(utf8) ? utf8 : Utf8ToCp1250(utf8);
+    if (bytes.size() > ExportCellLimit)
+        bytes.resize(ExportCellLimit);
+    return bytes;
+}
+
+} // namespace
+
+IntervalScales ComputeIntervalScales(const DataFileHeader& h) {
+    IntervalScales s;
+    float voltageRange = h.voltageRange;
+    if (h.phaseFlag != 0)
+        voltageRange = static_cast<float>(voltageRange / std::sqrt(3.0));
+    s.voltage = static_cast<float>(voltageRange * 0.01);
+    float ranges[4] = {h.currentRanges[0], h.currentRanges[1], h.currentRanges[2], h.currentRanges[3]};
+    const bool oneRange = h.currentRangeBits[0] == 0 || h.currentRangeBits[1] == 0 ||
+                          h.currentRangeBits[2] == 0 || h.rangesPresent == 0;
+    if (oneRange)
+        std::fill(std::begin(ranges), std::end(ranges), ReadF32(h, HeaderOffset::FallbackCurrentRange));
+    s.currentI1 = static_cast<float>(ranges[0] * 0.01);
+    s.currentI2 = static_cast<float>(ranges[1] * 0.01);
+    s.currentI3 = static_cast<float>(ranges[2] * 0.01);
+    s.currentI0 = static_cast<float>(ranges[3] * 0.01);
+    s.i0Offset = h.i0Offset;
+    s.i0InputType = h.ProbeCodeI0();
+    s.kilovolts = s.voltage * 100.0f > 999.0f;
+    return s;
+}
+
+IntervalColumnKind IntervalKindOf(int quantity, uint8_t i0InputType) {
+    switch (GroupOf(quantity)) {
+    case GroupU1:
+    case GroupU2:
+    case GroupU3:
+        return IntervalColumnKind::Voltage;
+    case GroupI0:
+        return i0InputType == TemperatureProbeCode ? IntervalColumnKind::Temperature
+                                                   : IntervalColumnKind::InputI0;
+    case GroupI1:
+        return IntervalColumnKind::CurrentI1;
+    case GroupI2:
+        return IntervalColumnKind::CurrentI2;
+    case GroupI3:
+        return IntervalColumnKind::CurrentI3;
+    default:
+        return IntervalColumnKind::Angle;
+    }
+}
+
+int IntervalHeadingId(int quantity, IntervalMode mode, const IntervalScales& scales) {
+    const HeadingIds& h = Headings[quantity];
+    switch (IntervalKindOf(quantity, scales.i0InputType)) {
+    case IntervalColumnKind::Voltage:
+        return mode.relative ? h.relative : (scales.kilovolts ? h.absolute : h.volts);
+    case IntervalColumnKind::Temperature:
+        return mode.relative ? h.tempRelative : h.tempAbsolute;
+    case IntervalColumnKind::Angle:
+        return mode.angles ? h.relative : h.absolute;
+    default:
+        return mode.relative ? h.relative : h.absolute;
+    }
+}
+
+std::string IntervalValueText(IntervalColumnKind kind, uint16_t raw, IntervalMode mode,
+                              const IntervalScales& s) {
+    if (raw > IntervalLastShownRaw)
+        return IntervalDashCell;
+    const float v = static_cast<float>(raw * 0.01);
+    double shown = v;
+    if (kind == IntervalColumnKind::Angle) {
+        if (!mode.angles)
+            shown = std::cos(v * std::numbers::pi / 180.0);
+    } else if (!mode.relative) {
+        switch (kind) {
+        case IntervalColumnKind::Voltage:
+            shown =
+                s.kilovolts ? static_cast<double>(s.voltage) * v * 0.001 : static_cast<double>(s.voltage) * v;
+            break;
+        case IntervalColumnKind::CurrentI1:
+            shown = static_cast<double>(s.currentI1) * v;
+            break;
+        case IntervalColumnKind::CurrentI2:
+            shown = static_cast<double>(s.currentI2) * v;
+            break;
+        case IntervalColumnKind::CurrentI3:
+            shown = static_cast<double>(s.currentI3) * v;
+            break;
+        case IntervalColumnKind::InputI0:
+            shown = static_cast<double>(s.currentI0) * v; // no offset for a current
+            break;
+        case IntervalColumnKind::Temperature:
+            shown = static_cast<double>(s.currentI0) * v + s.i0Offset;
+            break;
+        case IntervalColumnKind::Angle:
+            break;
+        }
+    }
+    return FormatNumber(shown, 2, true);
+}
+
+std::string IntervalTimeText(const RecordStamp& t) {
+    return FormatDate(t.day, t.month, t.year) + " " + FormatTime(t.hour, t.minute, 0) + " ";
+}
+
+IntervalInfoTexts IntervalInfo(const DataFileHeader& h) {
+    IntervalInfoTexts info;
+    info.texts = h.texts;
+    const StampBytes& d = h.download;
+    const StampBytes& st = h.start;
+    auto s8 = [](uint8_t b) { return static_cast<int8_t>(b); };
+    info.download = StampText(s8(d.day), s8(d.month), s8(d.year), s8(d.hour), s8(d.minute), s8(d.second));
+    info.start = StampText(s8(st.day), s8(st.month), s8(st.year), s8(st.hour), s8(st.minute), s8(st.second));
+    info.interval = IntToAnsiString(h.averagingPeriod / 60) + " " + GetText(MinutesId);
+    return info;
+}
+
+// ------------------------------------------------------------ IntervalTable
+
+// Texts already made, so that a cell is formatted once per distinct value:
+// a table of a quarter of a million records holds few distinct values, and
+// painting and the export then only look them up.
+struct IntervalTable::Caches {
+    static constexpr int KindCount = 9;
+    std::array<std::vector<std::string>, KindCount> values; // by kind, then raw value
+    std::unordered_map<uint32_t, std::string> dates;        // by day, month, year
+    // By minute of the day; times outside the day (erased or damaged
+    // records) by their two bytes.
+    std::vector<std::string> timesOfDay = std::vector<std::string>(24 * 60);
+    std::unordered_map<uint32_t, std::string> oddTimes;
+    std::array<std::string, 256> statuses;
+    std::bitset<256> statusMade;
+    std::array<std::string, 256> statusExport; // Windows-1250, cut to 255 bytes
+    std::bitset<256> statusExportMade;
+    uint32_t lastDateKey = UINT32_MAX;
+    const std::string* lastDate = nullptr;
+};
+
+IntervalTable::IntervalTable() : caches_(std::make_unique<Caches>()) {}
+IntervalTable::~IntervalTable() = default;
+IntervalTable::IntervalTable(IntervalTable&&) noexcept = default;
+IntervalTable& IntervalTable::operator=(IntervalTable&&) noexcept = default;
+
+void IntervalTable::Build(const DataFileHeader& header, std::vector<uint8_t> records, IntervalMode mode) {
+    *this = IntervalTable();
+    mode_ = mode;
+    scales_ = ComputeIntervalScales(header);
+    const RecordLayout layout = MakeRecordLayout(header.quantityFlags);
+    recordLength_ = layout.length;
+    headings_.push_back(" " + GetText(TimeHeadingId));
+    for (int k = 0; k < layout.count; ++k) {
+        const int q = layout.quantities[static_cast<size_t>(k)];
+        columns_.push_back({q, IntervalKindOf(q, scales_.i0InputType)});
+        headings_.push_back(GetText(IntervalHeadingId(q, mode, scales_)));
+    }
+    headings_.push_back(GetText(StatusHeadingId));
+    recordCount_ = static_cast<int>(records.size() / static_cast<size_t>(recordLength_));
+    records.resize(static_cast<size_t>(recordCount_) * static_cast<size_t>(recordLength_));
+    records_ = std::move(records);
+}
+
+void IntervalTable::Truncate(int count) {
+    recordCount_ = std::clamp(count, 0, recordCount_);
+    records_.resize(static_cast<size_t>(recordCount_) * static_cast<size_t>(recordLength_));
+}
+
+uint16_t IntervalTable::Raw(int record, int k) const {
+    return RecordValue(records_.data() + static_cast<size_t>(record) * static_cast<size_t>(recordLength_), k);
+}
+
+const std::string& IntervalTable::ValueText(int k, uint16_t raw) const {
+    const IntervalColumnKind kind = columns_[static_cast<size_t>(k)].kind;
+    std::vector<std::string>& texts = caches_->values[static_cast<size_t>(kind)];
+    if (texts.empty())
+        texts.resize(65536);
+    std::string& text = texts[raw];
+    if (text.empty()) // no cell text is empty
+        text = IntervalValueText(kind, raw, mode_, scales_);
+    return text;
+}
+
+const std::string& IntervalTable::DateText(const RecordStamp& s) const {
+    const uint32_t key = static_cast<uint8_t>(s.day) | static_cast<uint8_t>(s.month) << 8 |
+                         static_cast<uint32_t>(static_cast<uint8_t>(s.year)) << 16;
+    // Records follow each other in time: most have the date of the one before.
+    if (key == caches_->lastDateKey)
+        return *caches_->lastDate;
+    auto [it, added] = caches_->dates.try_emplace(key);
+    if (added)
+        it->second = FormatDate(s.day, s.month, s.year);
+    caches_->lastDateKey = key;
+    caches_->lastDate = &it->second;
+    return it->second;
+}
+
+const std::string& IntervalTable::TimeOfDayText(const RecordStamp& s) const {
+    const bool inDay = s.hour >= 0 && s.hour < 24 && s.minute >= 0 && s.minute < 60;
+    std::string& text =
+        inDay ? caches_->timesOfDay[static_cast<size_t>(s.hour * 60 + s.minute)]
+              : caches_->oddTimes[static_cast<uint8_t>(s.hour) << 8 | static_cast<uint8_t>(s.minute)];
+    if (text.empty())
+        text = FormatTime(s.hour, s.minute, 0);
+    return text;
+}
+
+const std::string& IntervalTable::StatusText(uint8_t status) const {
+    if (!caches_->statusMade[status]) {
+        caches_->statuses[status] = DescribeEventMask(status);
+        caches_->statusMade[status] = true;
+    }
+    return caches_->statuses[status];
+}
+
+const std::string& IntervalTable::Heading(int column) const {
+    static const std::string none;
+    return column >= 0 && column < static_cast<int>(headings_.size()) ? headings_[static_cast<size_t>(column)]
+                                                                      : none;
+}
+
+std::string IntervalTable::Cell(int row, int column) const {
+    if (row == 0)
+        return Heading(column);
+    const int r = row - 1;
+    if (r < 0 || r >= recordCount_ || column < 0 || column >= ColumnCount())
+        return {};
+    const uint8_t* record = records_.data() + static_cast<size_t>(r) * static_cast<size_t>(recordLength_);
+    if (column == 0) {
+        const RecordStamp s = ReadRecordStamp(record, recordLength_);
+        return DateText(s) + " " + TimeOfDayText(s) + " ";
+    }
+    if (column == ColumnCount() - 1)
+        return StatusText(RecordStatusByte(record, recordLength_));
+    return ValueText(column - 1, RecordValue(record, column - 1));
+}
+
+std::vector<std::string> IntervalTable::WidthCandidates(int column) const {
+    std::vector<std::string> out;
+    if (column < 0 || column >= ColumnCount())
+        return out;
+    out.push_back(Heading(column));
+    if (recordCount_ == 0)
+        return out;
+    if (column == 0) {
+        // The longest date and the longest time of day, each found among the
+        // distinct ones, together make a text at least as wide as any cell.
+        std::string date, time;
+        uint32_t lastDate = UINT32_MAX;
+        std::bitset<65536> times;
+        for (int r = 0; r < recordCount_; ++r) {
+            const RecordStamp s = ReadRecordStamp(
+                records_.data() + static_cast<size_t>(r) * static_cast<size_t>(recordLength_), recordLength_);
+            const uint32_t dateKey = static_cast<uint8_t>(s.day) | static_cast<uint8_t>(s.month) << 8 |
+                                     static_cast<uint32_t>(static_cast<uint8_t>(s.year)) << 16;
+            if (dateKey != lastDate) {
+                lastDate = dateKey;
+                if (const std::string& d = DateText(s); d.size() > date.size())
+                    date = d;
+            }
+            const size_t timeKey = static_cast<uint8_t>(s.hour) << 8 | static_cast<uint8_t>(s.minute);
+            if (!times[timeKey]) {
+                times[timeKey] = true;
+                if (const std::string& t = TimeOfDayText(s); t.size() > time.size())
+                    time = t;
+            }
+        }
+        out.push_back(date + " " + time + " ");
+        return out;
+    }
+    if (column == ColumnCount() - 1) {
+        std::bitset<256> seen;
+        for (int r = 0; r < recordCount_; ++r)
+            seen[RecordStatusByte(records_.data() +
+                                      static_cast<size_t>(r) * static_cast<size_t>(recordLength_),
+                                  recordLength_)] = true;
+        for (int status = 0; status < 256; ++status)
+            if (seen[static_cast<size_t>(status)])
+                out.push_back(StatusText(static_cast<uint8_t>(status)));
+        return out;
+    }
+    // Every kind is a straight line of the raw value, so its widest text is
+    // at an end of the range of values shown; the power factor, a cosine,
+    // reaches -1 at 180 degrees.
+    const int k = column - 1;
+    uint16_t lo = UINT16_MAX, hi = 0;
+    bool dash = false;
+    for (int r = 0; r < recordCount_; ++r) {
+        const uint16_t raw = Raw(r, k);
+        if (raw > IntervalLastShownRaw) {
+            dash = true;
+            continue;
+        }
+        lo = std::min(lo, raw);
+        hi = std::max(hi, raw);
+    }
+    if (dash)
+        out.push_back(IntervalDashCell);
+    if (lo <= hi) {
+        out.push_back(ValueText(k, lo));
+        out.push_back(ValueText(k, hi));
+        constexpr uint16_t HalfCircle = 18000;
+        if (columns_[static_cast<size_t>(k)].kind == IntervalColumnKind::Angle && !mode_.angles &&
+            lo <= HalfCircle && HalfCircle <= hi)
+            out.push_back(ValueText(k, HalfCircle));
+    }
+    return out;
+}
+
+void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::string& out) const {
+    const char sep = semicolons ? ';' : ' ';
+    first = std::max(first, 0);
+    last = std::min(last, RowCount());
+    // Numbers are ASCII unless the locale's separators are not.
+    const NumberLocale& locale = GetNumberLocale();
+    const bool asciiNumbers = IsAscii(locale.decimal) && IsAscii(locale.thousands);
+    Caches& c = *caches_;
+    for (int row = first; row < last; ++row) {
+        if (row == 0) {
+            for (const std::string& h : headings_)
+                (out += ExportCell(h)) += sep;
+            out += '\r';
+            continue;
+        }
+        const uint8_t* record =
+            records_.data() + static_cast<size_t>(row - 1) * static_cast<size_t>(recordLength_);
+        const RecordStamp s = ReadRecordStamp(record, recordLength_);
+        // The row is put together in a local buffer: a time, at most 30
+        // numbers and an event text of at most 255 bytes, each with its
+        // separator, stay far below its size.
+        char line[16384];
+        char* p = line;
+        auto put = [&p, sep](const std::string& text) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+            *p++ = sep;
+        };
+        const std::string& date = DateText(s);
+        std::memcpy(p, date.data(), date.size());
+        p += date.size();
+        *p++ = ' ';
+        const std::string& time = TimeOfDayText(s); // times are plain ASCII
+        std::memcpy(p, time.data(), time.size());
+        p += time.size();
+        *p++ = ' ';
+        *p++ = sep;
+        for (int k = 0; k < QuantityCount(); ++k) {
+            const std::string& text = ValueText(k, RecordValue(record, k));
+            if (asciiNumbers)
+                put(text);
+            else
+                put(ExportCell(text));
+        }
+        const uint8_t status = RecordStatusByte(record, recordLength_);
+        if (!c.statusExportMade[status]) {
+            c.statusExport[status] = ExportCell(StatusText(status));
+            c.statusExportMade[status] = true;
+        }
+        put(c.statusExport[status]);
+        out.append(line, static_cast<size_t>(p - line));
+        out += '\r';
+    }
+}
+
+// ------------------------------------------------------------ clipboard, export
+
+std::string IntervalClipboardText(const IntervalTable& t, int left, int right, int top, int bottom) {
+    std::string out;
+    auto line = [&](int row) {
+        out += t.Cell(row, 0);
+        for (int c = left; c <= right; ++c)
+            (out += '\t') += t.Cell(row, c);
+        out += "\r\n";
+    };
+    line(0);
+    for (int r = top; r <= bottom; ++r)
+        line(r);
+    return out;
+}
+
+std::string IntervalExportText(const IntervalTable& table, bool semicolons) {
+    std::string out;
+    table.AppendExportRows(0, table.RowCount(), semicolons, out);
+    return out;
+}
+
+IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const std::string& path,
+                                               const std::function<void(int)>& progress, std::string* error) {
+    const bool semicolons = IsCsvFileName(path);
+    AtomicFileWriter writer;
+    if (!writer.Open(path)) {
+        if (error)
+            *error = writer.Error();
+        return IntervalExportStatus::CannotCreate;
+    }
+    // Rows go out in chunks of a few hundred kilobytes; progress is told
+    // once per chunk.
+    constexpr int ChunkRows = 8192;
+    const int rows = table.RowCount();
+    std::string chunk;
+    chunk.reserve(size_t{1} << 20);
+    for (int first = 0; first < rows; first += ChunkRows) {
+        if (progress)
+            progress(static_cast<int>(static_cast<int64_t>(first) * 100 / rows));
+        chunk.clear();
+        table.AppendExportRows(first, std::min(first + ChunkRows, rows), semicolons, chunk);
+        if (!writer.Write(chunk)) {
+            if (error)
+                *error = writer.Error();
+            writer.Abandon();
+            return IntervalExportStatus::WriteFailed;
+        }
+    }
+    if (!writer.Commit()) {
+        if (error)
+            *error = writer.Error();
+        return IntervalExportStatus::WriteFailed;
+    }
+    return IntervalExportStatus::Ok;
+}
+
+// ------------------------------------------------------------ reading
+
+IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
+                                    const IntervalReadProgress& progress) {
+    IntervalReadResult result;
+    // Only regular files: a named pipe would block the opening.
+    struct stat before {};
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return result;
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    struct stat st {};
+    if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
+        return result;
+    const int64_t size = st.st_size;
+
+    std::array<uint8_t, DataFileHeaderSize> head{};
+    const size_t got = std::fread(head.data(), 1, head.size(), f.get());
+    switch (DecodeHeader(std::span<const uint8_t>(head.data(), got), result.header)) {
+    case HeaderStatus::Ok:
+        break;
+    case HeaderStatus::TooShort:
+        result.status = IntervalReadStatus::TooShort;
+        return result;
+    default:
+        result.status = IntervalReadStatus::NotDataFile;
+        return result;
+    }
+    if (result.header.blocksChosen == 0) {
+        result.status = IntervalReadStatus::StatisticsOnly;
+        return result;
+    }
+    if (loadedSize > 0 && size < loadedSize) {
+        result.status = IntervalReadStatus::Shrunk;
+        return result;
+    }
+
+    const int length = result.header.RecordLength();
+    const int64_t count = RecordCountForSize(static_cast<uint64_t>(size), length);
+    const size_t total = static_cast<size_t>(count) * static_cast<size_t>(length);
+    result.records.resize(total);
+    constexpr size_t Chunk = size_t{1} << 18;
+    size_t done = 0;
+    while (done < total) {
+        const size_t n = std::fread(result.records.data() + done, 1, std::min(Chunk, total - done), f.get());
+        if (n == 0) { // the file shrank while it was read
+            result.records.clear();
+            result.status = IntervalReadStatus::Shrunk;
+            return result;
+        }
+        done += n;
+        if (progress && done < total && !progress(static_cast<int>(done * 100 / total))) {
+            const size_t whole = done - done % static_cast<size_t>(length);
+            result.records.resize(whole);
+            result.recordCount = static_cast<int>(whole / static_cast<size_t>(length));
+            result.status = IntervalReadStatus::Cancelled;
+            return result;
+        }
+    }
+    result.recordCount = static_cast<int>(count);
+    result.status = IntervalReadStatus::Ok;
+    return result;
+}
+
+} // namespace vrx

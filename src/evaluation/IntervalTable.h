@@ -1,0 +1,172 @@
+#pragma once
+// The interval table of a data file without widgets: the file read again
+// (header and records), the columns with their kinds, headings and scales,
+// the text of every cell computed when asked for, the widest texts a column
+// can show, and the table's clipboard text and text export.
+//
+// The grid as the user sees it: row 0 holds the headings, rows 1..R the
+// records; column 0 the record's time, columns 1..N the recorded quantities
+// in file order, column N + 1 the record's events.
+#include "datafile/DataFileFormat.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vrx {
+
+// How a value column is decoded.
+enum class IntervalColumnKind : uint8_t {
+    Voltage = 1,
+    Angle = 3,
+    CurrentI1 = 4,
+    CurrentI2 = 5,
+    CurrentI3 = 6,
+    InputI0 = 7,
+    Temperature = 8, // the fourth input carries the temperature sensor
+};
+
+// The two choices of the table's pop-up menu.
+struct IntervalMode {
+    bool relative = true; // percent of the range; else volts (kilovolts), amperes, degrees Celsius
+    bool angles = true;   // phase angles in degrees; else the power factor cos(angle)
+};
+
+// Scales of the interval table, from the header. Its own rule for the
+// current ranges: when any of the ranges of I1, I2, I3 is 0 or the marker
+// byte 242 is 0, all four currents take the one range at 27.
+struct IntervalScales {
+    float voltage = 0; // 1 % of the phase voltage's range, volts
+    float currentI1 = 0, currentI2 = 0, currentI3 = 0, currentI0 = 0;
+    float i0Offset = 0; // added to temperature values
+    uint8_t i0InputType = 0;
+    bool kilovolts = false; // the voltage range (voltage x 100) is above 999 V
+};
+IntervalScales ComputeIntervalScales(const DataFileHeader& header);
+
+// Raw values above this show the dash cell in every mode.
+inline constexpr uint16_t IntervalLastShownRaw = 65500;
+inline constexpr const char* IntervalDashCell = "         -"; // nine blanks and a dash
+
+IntervalColumnKind IntervalKindOf(int quantity, uint8_t i0InputType);
+// The language id of a quantity's heading in a mode.
+int IntervalHeadingId(int quantity, IntervalMode mode, const IntervalScales& scales);
+// The text of one value: "#,##0.00" with the locale's separators.
+std::string IntervalValueText(IntervalColumnKind kind, uint16_t raw, IntervalMode mode,
+                              const IntervalScales& scales);
+// The time cell of a record: date, blank, time with second 0, blank.
+std::string IntervalTimeText(const RecordStamp& stamp);
+
+// The texts of the information box above the table.
+struct IntervalInfoTexts {
+    std::array<std::string, 3> texts; // name, note, operator
+    std::string start;                // date + three blanks + time
+    std::string download;
+    std::string interval; // whole minutes, a blank and text 1015
+};
+IntervalInfoTexts IntervalInfo(const DataFileHeader& header);
+
+class IntervalTable {
+public:
+    IntervalTable();
+    ~IntervalTable();
+    IntervalTable(IntervalTable&&) noexcept;
+    IntervalTable& operator=(IntervalTable&&) noexcept;
+
+    // `records` holds whole records of the header's length, in file order.
+    void Build(const DataFileHeader& header, std::vector<uint8_t> records, IntervalMode mode);
+    // Keeps only the first `count` records (a cancelled read).
+    void Truncate(int count);
+    void Clear() { *this = IntervalTable(); }
+
+    int RecordCount() const { return recordCount_; }
+    int QuantityCount() const { return static_cast<int>(columns_.size()); }
+    int RowCount() const { return recordCount_ + 1; }
+    int ColumnCount() const { return QuantityCount() + 2; }
+    bool HasFixedColumn() const { return !columns_.empty(); }
+    const IntervalScales& Scales() const { return scales_; }
+    IntervalMode Mode() const { return mode_; }
+
+    // The text of a grid cell (UTF-8); empty outside the grid.
+    std::string Cell(int row, int column) const;
+    const std::string& Heading(int column) const;
+    // A column's texts among which its widest cell is (heading included):
+    // found from the column's extremes and its distinct times and events,
+    // without formatting every cell.
+    std::vector<std::string> WidthCandidates(int column) const;
+
+    // Appends the export bytes of rows [first, last) to `out`: every cell in
+    // Windows-1250, cut to 255 bytes and followed by the separator, one CR
+    // after each row.
+    void AppendExportRows(int first, int last, bool semicolons, std::string& out) const;
+
+private:
+    struct Caches;
+    uint16_t Raw(int record, int k) const;
+    const std::string& ValueText(int k, uint16_t raw) const;
+    const std::string& DateText(const RecordStamp& s) const;
+    const std::string& TimeOfDayText(const RecordStamp& s) const;
+    const std::string& StatusText(uint8_t status) const;
+
+    struct Column {
+        int quantity = 0;
+        IntervalColumnKind kind = IntervalColumnKind::Voltage;
+    };
+    std::vector<Column> columns_;
+    std::vector<std::string> headings_; // every grid column
+    std::vector<uint8_t> records_;
+    int recordLength_ = 6;
+    int recordCount_ = 0;
+    IntervalScales scales_;
+    IntervalMode mode_;
+    std::unique_ptr<Caches> caches_;
+};
+
+// The clipboard text of a selected block (grid columns left..right, rows
+// top..bottom): the heading line (cell (0, 0) and the block's headings),
+// then each row's time and cells; TAB between cells, CR LF after each line.
+std::string IntervalClipboardText(const IntervalTable& table, int left, int right, int top, int bottom);
+
+// The whole export (headings included) in memory.
+std::string IntervalExportText(const IntervalTable& table, bool semicolons);
+
+enum class IntervalExportStatus { Ok, CannotCreate, WriteFailed };
+// Writes the export through a safe write: a temporary file renamed into
+// place only when complete. `progress` is told the percent of rows done now
+// and then. A failure leaves no file under the name (an existing file stays).
+IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const std::string& path,
+                                               const std::function<void(int percent)>& progress = {},
+                                               std::string* error = nullptr);
+
+// ---- Reading the file again.
+
+enum class IntervalReadStatus {
+    Ok,
+    CannotOpen,
+    TooShort,       // shorter than the header
+    NotDataFile,    // no "VRX" mark
+    StatisticsOnly, // byte 1001 is 0: the header is read, no records
+    Shrunk,         // shorter than at its load, or shorter than its size while read
+    Cancelled,      // the records read so far are kept
+};
+
+struct IntervalReadResult {
+    IntervalReadStatus status = IntervalReadStatus::CannotOpen;
+    DataFileHeader header;
+    std::vector<uint8_t> records; // whole records only
+    int recordCount = 0;
+};
+
+// Told the percent read now and then; returns false to stop the read.
+using IntervalReadProgress = std::function<bool(int percent)>;
+
+// Reads header and records. `loadedSize` is the size the file had when it
+// was loaded (0 when unknown): a file now shorter is refused as Shrunk, so
+// the table never reads past the end of what is there.
+IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
+                                    const IntervalReadProgress& progress = {});
+
+} // namespace vrx

@@ -1,0 +1,464 @@
+#include "evaluation/Intervaly.h"
+
+#include "datafile/DataFileLoader.h"
+#include "shell/Language.h"
+#include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace vrx {
+
+TForm_intervaly* Form_intervaly = nullptr;
+
+namespace {
+
+constexpr int TimeHeadingId = 1098;
+constexpr int NoRecordsId = 1013;
+constexpr int ErrorCaptionId = 1011;
+constexpr int CannotOpenId = 1012;
+constexpr int ChangedSinceLoadId = 1105;
+constexpr int ExportWriteFailedId = 1106;
+constexpr int CellPadding = 25; // pixels beside a column's widest text
+
+// The time-course graph is another window of the evaluation; until it is in
+// the program the graph button stays disabled. Opening it is this one call.
+bool TimeCourseGraphAvailable() {
+    return false;
+}
+void OpenTimeCourseGraph() {}
+
+} // namespace
+
+// The grid over the interval table: row r of the view is record r (grid row
+// r + 1), the headings are the horizontal header. With recorded quantities
+// the time column is fixed: it cannot be selected.
+class IntervalTableModel : public QAbstractTableModel {
+public:
+    explicit IntervalTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    // Null: the empty grid of the preparation (the time heading, one empty row).
+    void SetTable(const IntervalTable* table) {
+        beginResetModel();
+        table_ = table;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : (table_ ? table_->RecordCount() : 1);
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : (table_ ? table_->ColumnCount() : 1);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !table_ || !index.isValid())
+            return {};
+        return Q(table_->Cell(index.row() + 1, index.column()));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+            return {};
+        return table_ ? Q(table_->Heading(section)) : QString(" ") + T(TimeHeadingId);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (table_ && table_->HasFixedColumn() && index.column() == 0)
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+private:
+    const IntervalTable* table_ = nullptr;
+};
+
+TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
+    setObjectName("Form_intervaly");
+    setWindowTitle(QString::fromUtf8("Změřené intervaly"));
+    resize(646, 420); // 654 x 447 with the frame
+    setSizeGripEnabled(true);
+    setMinimumSize(520, 360);
+
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Informace o měření"), 16, 8, 614, 100);
+    const QString unknown = QString::fromUtf8("Neznámé");
+    Label1 = MakeLabel(GroupBox1, "Label1", QString::fromUtf8("Název měření:"), 10, 22, 140);
+    Label2 = MakeLabel(GroupBox1, "Label2", QString::fromUtf8("Poznámka:"), 10, 46, 140);
+    Label3 = MakeLabel(GroupBox1, "Label3", QString::fromUtf8("Měřil"), 10, 70, 140);
+    Label4 = MakeLabel(GroupBox1, "Label4", unknown, 154, 22, 150);
+    Label5 = MakeLabel(GroupBox1, "Label5", unknown, 154, 46, 150);
+    Label6 = MakeLabel(GroupBox1, "Label6", unknown, 154, 70, 150);
+    Label7 = MakeLabel(GroupBox1, "Label7", QString::fromUtf8("Začátek měření:"), 310, 22, 130);
+    Label8 = MakeLabel(GroupBox1, "Label8", QString::fromUtf8("Datum stažení:"), 310, 46, 130);
+    Label9 = MakeLabel(GroupBox1, "Label9", QString::fromUtf8("Interval záznamu:"), 310, 70, 130);
+    Label10 = MakeLabel(GroupBox1, "Label10", unknown, 444, 22, 165);
+    Label11 = MakeLabel(GroupBox1, "Label11", unknown, 444, 46, 165);
+    Label12 = MakeLabel(GroupBox1, "Label12", unknown, 444, 70, 165);
+
+    ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 16, 122, 614);
+    Tabulka_intervaly = MakeTableView(this, "Tabulka_intervaly", 16, 140, 614, 227);
+    Tabulka_intervaly->verticalHeader()->setDefaultSectionSize(24);
+    Tabulka_intervaly->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Tabulka_intervaly->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Tabulka_intervaly->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    Tabulka_intervaly->setContextMenuPolicy(Qt::CustomContextMenu);
+    model_ = new IntervalTableModel(this);
+    Tabulka_intervaly->setModel(model_);
+
+    Label13 = MakeLabel(this, "Label13", QString(), 16, 376, 300);
+    QFont bold = Label13->font();
+    bold.setBold(true);
+    Label13->setFont(bold);
+    QPalette blue = Label13->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    Label13->setPalette(blue);
+    Label13->hide();
+
+    Btn_export = MakeButton(this, "Btn_export", "Export", 364, 376);
+    Btn_graf = MakeButton(this, "Btn_graf", "&Graf", 459, 376);
+    Btn_zavrit = MakeButton(this, "Btn_zavrit", QString::fromUtf8("Zavřít"), 554, 376);
+    Btn_graf->setEnabled(TimeCourseGraphAvailable());
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    auto item = [this](const char* name, const char* text, bool checkable) {
+        QAction* a = PopupMenu1->addAction(QString::fromUtf8(text));
+        a->setObjectName(name);
+        a->setCheckable(checkable);
+        return a;
+    };
+    Hodnotyvprocentech1 = item("Hodnotyvprocentech1", "Relativní hodnoty [%]", true);
+    Absolutnhodnoty1 = item("Absolutnhodnoty1", "Absolutní hodnoty [V,A]", true);
+    PopupMenu1->addSeparator();
+    Fzovposunyo1 = item("Fzovposunyo1", "Fázové posuny [o]", true);
+    inkcosF1 = item("inkcosF1", "Účiník cos(F)", true);
+    PopupMenu1->addSeparator();
+    Export1 = item("Export1", "Export", false);
+    Koprovatvbrdoschrnky1 = item("Koprovatvbrdoschrnky1", "Kopírovat výběr do schránky", false);
+    Hodnotyvprocentech1->setChecked(true);
+    Fzovposunyo1->setChecked(true);
+
+    connect(Tabulka_intervaly, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The pop-up menu is switched off while the table loads or exports.
+        if (!busy_)
+            PopupMenu1->popup(Tabulka_intervaly->viewport()->mapToGlobal(at));
+    });
+    connect(Btn_zavrit, &QPushButton::clicked, this, [this] { Btn_zavritClick(); });
+    connect(Btn_export, &QPushButton::clicked, this, [this] { Btn_exportClick(); });
+    connect(Btn_graf, &QPushButton::clicked, this, [this] { Btn_grafClick(); });
+    connect(Export1, &QAction::triggered, this, [this] { Export1Click(); });
+    connect(Koprovatvbrdoschrnky1, &QAction::triggered, this, [this] { Koprovatvbrdoschrnky1Click(); });
+    connect(Hodnotyvprocentech1, &QAction::triggered, this, [this] { Hodnotyvprocentech1Click(); });
+    connect(Absolutnhodnoty1, &QAction::triggered, this, [this] { Absolutnhodnoty1Click(); });
+    connect(Fzovposunyo1, &QAction::triggered, this, [this] { Fzovposunyo1Click(); });
+    connect(inkcosF1, &QAction::triggered, this, [this] { inkcosF1Click(); });
+
+    RunSaveDialog = [this] { return ChooseExportFile(); };
+    FormCreate();
+}
+
+TForm_intervaly::~TForm_intervaly() = default;
+
+void TForm_intervaly::FormCreate() {
+    CentreOnScreen();
+}
+
+void TForm_intervaly::FormActivate() {
+    // An activation while the table loads (the load lets events run) must
+    // not start a second load over the first.
+    if (busy_)
+        return;
+    ApplyCaptions({{this, 1000},
+                   {GroupBox1, 1097},
+                   {Btn_export, 1008},
+                   {Btn_graf, 1009},
+                   {Btn_zavrit, 1088},
+                   {Hodnotyvprocentech1, 1091},
+                   {Absolutnhodnoty1, 1092},
+                   {Fzovposunyo1, 1093},
+                   {inkcosF1, 1094},
+                   {Export1, 1095},
+                   {Koprovatvbrdoschrnky1, 1096}});
+    QLabel* captions[] = {Label1, Label2, Label3, Label7, Label8, Label9};
+    for (int k = 0; k < 6; ++k)
+        captions[k]->setText(T(1001 + k) + ":");
+    for (QLabel* l : {Label4, Label5, Label6, Label10, Label11, Label12})
+        l->setText(T(1007));
+    Hodnotyvprocentech1->setChecked(true);
+    Absolutnhodnoty1->setChecked(false);
+    Fzovposunyo1->setChecked(true);
+    inkcosF1->setChecked(false);
+    Label13->hide();
+    SetInfoPalette(Tabulka_intervaly);
+    LoadIntervalTable();
+}
+
+void TForm_intervaly::resizeEvent(QResizeEvent* event) {
+    TFormBase::resizeEvent(event);
+    FormResize();
+}
+
+void TForm_intervaly::FormResize() {
+    LayoutIntervalForm();
+}
+
+void TForm_intervaly::LayoutIntervalForm() {
+    const QSize outer = FormOuterSize(this);
+    const int W = outer.width(), H = outer.height();
+    const int left = Tabulka_intervaly->x(), top = Tabulka_intervaly->y();
+    Tabulka_intervaly->resize(W - 40, H - 220);
+    GroupBox1->resize(W - 40, GroupBox1->height());
+    Btn_zavrit->setGeometry(W - 100, H - 71, 75, Btn_zavrit->height());
+    Btn_graf->setGeometry(Btn_zavrit->x() - 95, H - 71, 75, Btn_graf->height());
+    Btn_export->move(Btn_zavrit->x() - 190, H - 71);
+    ProgressBar1->setGeometry(left, top - 18, W - 40, ProgressBar1->height());
+    Label13->move(left, H - 71);
+}
+
+void TForm_intervaly::SetBusy(bool busy) {
+    busy_ = busy;
+}
+
+void TForm_intervaly::LoadIntervalTable() {
+    if (busy_)
+        return;
+    LayoutIntervalForm();
+    IntervalLoadCancel = false;
+    Btn_export->hide();
+    Btn_graf->hide();
+    SetBusy(true);
+    model_->SetTable(nullptr);
+    table_.Clear();
+    ProgressBar1->hide();
+    ProgressBar1->setValue(0);
+    const IntervalMode mode{Hodnotyvprocentech1->isChecked(), Fzovposunyo1->isChecked()};
+
+    const std::string path = CurrentDataFile();
+    // The size at the load tells a file that has changed since.
+    const LoadedDataFile& loaded = LoadedData();
+    const int64_t loadedSize = loaded.DataFilePath == path ? loaded.DataFileSize : 0;
+    Label13->setText(T(1014));
+    Label13->show();
+    Btn_zavrit->setText(T(1085));
+    ProgressBar1->show();
+    IntervalReadResult read = ReadIntervalFile(path, loadedSize, [this](int percent) {
+        ProgressBar1->setValue(percent);
+        ProcessPendingEvents();
+        return !IntervalLoadCancel;
+    });
+
+    auto finish = [this](bool buttons) {
+        Label13->hide();
+        ProgressBar1->hide();
+        Btn_zavrit->setText(T(1088));
+        Btn_export->setVisible(buttons);
+        Btn_graf->setVisible(buttons);
+        SetBusy(false);
+    };
+    auto showInfo = [this](const DataFileHeader& header) {
+        const IntervalInfoTexts info = IntervalInfo(header);
+        Label4->setText(Q(info.texts[0]));
+        Label5->setText(Q(info.texts[1]));
+        Label6->setText(Q(info.texts[2]));
+        Label10->setText(Q(info.start));
+        Label11->setText(Q(info.download));
+        Label12->setText(Q(info.interval));
+    };
+
+    switch (read.status) {
+    case IntervalReadStatus::CannotOpen:
+        finish(false);
+        ShowMessage(ErrorCaptionId, CannotOpenId, MsgIcon::Error);
+        ShowPlainMessage(GetText(NoRecordsId));
+        return;
+    case IntervalReadStatus::TooShort:
+    case IntervalReadStatus::NotDataFile:
+        finish(false);
+        ShowHeaderProblem(read.status == IntervalReadStatus::TooShort ? HeaderStatus::TooShort
+                                                                      : HeaderStatus::NotDataFile);
+        return;
+    case IntervalReadStatus::Shrunk:
+        finish(false);
+        ShowMessage(ErrorCaptionId, ChangedSinceLoadId, MsgIcon::Error);
+        return;
+    case IntervalReadStatus::StatisticsOnly:
+        showInfo(read.header);
+        table_.Build(read.header, {}, mode);
+        model_->SetTable(&table_);
+        finish(false);
+        if (DataFileMenu* menu = CurrentDataFileMenu())
+            menu->SetStatusPanelText(3, GetText(1084) + FileTitleOf(path));
+        ShowPlainMessage(GetText(NoRecordsId));
+        return;
+    case IntervalReadStatus::Cancelled:
+    case IntervalReadStatus::Ok:
+        break;
+    }
+    showInfo(read.header);
+    table_.Build(read.header, std::move(read.records), mode);
+    const bool complete = read.status == IntervalReadStatus::Ok;
+    Tabulka_intervaly->setUpdatesEnabled(false);
+    model_->SetTable(&table_);
+    if (complete)
+        FitColumnWidths();
+    Tabulka_intervaly->setUpdatesEnabled(true);
+    finish(complete);
+}
+
+void TForm_intervaly::FitColumnWidths() {
+    const QFontMetrics metrics = Tabulka_intervaly->fontMetrics();
+    const QFontMetrics headerMetrics = Tabulka_intervaly->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < table_.ColumnCount(); ++c) {
+        int widest = headerMetrics.horizontalAdvance(Q(table_.Heading(c)));
+        for (const std::string& text : table_.WidthCandidates(c))
+            widest = std::max(widest, metrics.horizontalAdvance(Q(text)));
+        Tabulka_intervaly->setColumnWidth(c, widest + CellPadding);
+    }
+}
+
+void TForm_intervaly::Btn_zavritClick() {
+    IntervalLoadCancel = true;
+    if (!busy_)
+        accept();
+}
+
+void TForm_intervaly::reject() {
+    // Escape and the window's close box act as the close button: while the
+    // table loads they stop the load.
+    Btn_zavritClick();
+}
+
+void TForm_intervaly::closeEvent(QCloseEvent* event) {
+    IntervalLoadCancel = true;
+    if (busy_)
+        event->ignore();
+    else
+        TFormBase::closeEvent(event);
+}
+
+void TForm_intervaly::Btn_exportClick() {
+    ExportIntervalTable();
+}
+
+void TForm_intervaly::Btn_grafClick() {
+    OpenTimeCourseGraph();
+}
+
+void TForm_intervaly::Export1Click() {
+    if (!busy_)
+        ExportIntervalTable();
+}
+
+bool TForm_intervaly::SelectedBlock(int& left, int& right, int& top, int& bottom) const {
+    const QItemSelection selection = Tabulka_intervaly->selectionModel()->selection();
+    if (selection.isEmpty() || !table_.ColumnCount())
+        return false;
+    left = right = top = bottom = -1;
+    for (const QItemSelectionRange& range : selection) {
+        left = left < 0 ? range.left() : std::min(left, range.left());
+        right = std::max(right, range.right());
+        top = top < 0 ? range.top() : std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+    }
+    // The fixed time column is not part of a selection.
+    if (table_.HasFixedColumn())
+        left = std::max(left, 1);
+    top += 1; // view row r is grid row r + 1
+    bottom += 1;
+    return left <= right;
+}
+
+void TForm_intervaly::Koprovatvbrdoschrnky1Click() {
+    int left, right, top, bottom;
+    if (busy_ || !SelectedBlock(left, right, top, bottom))
+        return;
+    QApplication::clipboard()->setText(Q(IntervalClipboardText(table_, left, right, top, bottom)));
+}
+
+void TForm_intervaly::Hodnotyvprocentech1Click() {
+    if (busy_)
+        return;
+    Hodnotyvprocentech1->setChecked(true);
+    Absolutnhodnoty1->setChecked(false);
+    LoadIntervalTable();
+}
+
+void TForm_intervaly::Absolutnhodnoty1Click() {
+    if (busy_)
+        return;
+    Absolutnhodnoty1->setChecked(true);
+    Hodnotyvprocentech1->setChecked(false);
+    LoadIntervalTable();
+}
+
+void TForm_intervaly::Fzovposunyo1Click() {
+    if (busy_)
+        return;
+    Fzovposunyo1->setChecked(true);
+    inkcosF1->setChecked(false);
+    LoadIntervalTable();
+}
+
+void TForm_intervaly::inkcosF1Click() {
+    if (busy_)
+        return;
+    inkcosF1->setChecked(true);
+    Fzovposunyo1->setChecked(false);
+    LoadIntervalTable();
+}
+
+std::string TForm_intervaly::ChooseExportFile() {
+    QFileDialog dialog(this);
+    dialog.setObjectName("SaveDialog1");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("csv");
+    dialog.setNameFilter(QtFileFilter(GetText(2005) + "|*.txt|" + GetText(2006) + "|*.csv"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return S(dialog.selectedFiles().front());
+}
+
+void TForm_intervaly::ExportIntervalTable() {
+    if (busy_ || !RunSaveDialog)
+        return;
+    const std::string path = RunSaveDialog();
+    if (path.empty())
+        return;
+    SetBusy(true);
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    Btn_export->hide();
+    Btn_graf->hide();
+    Btn_zavrit->setEnabled(false);
+    Label13->setText(T(1090));
+    Label13->show();
+    const IntervalExportStatus status = ExportIntervalTableToFile(table_, path, [this](int percent) {
+        ProgressBar1->setValue(percent);
+        ProcessPendingEvents();
+    });
+    ProgressBar1->hide();
+    Btn_export->show();
+    Btn_graf->show();
+    Btn_zavrit->setEnabled(true);
+    Label13->hide();
+    SetBusy(false);
+    if (status == IntervalExportStatus::CannotCreate)
+        ShowMessage(ErrorCaptionId, 1089, MsgIcon::Error);
+    else if (status == IntervalExportStatus::WriteFailed)
+        ShowMessage(ErrorCaptionId, ExportWriteFailedId, MsgIcon::Error);
+}
+
+} // namespace vrx

@@ -1,0 +1,107 @@
+#pragma once
+// The interval table: every record of the current data file as one row (its
+// time, one column per recorded quantity, its events), read from the file
+// itself, in percent of the range or in absolute values, with phase angles
+// or power factors; exported as text and copied to the clipboard.
+#include "evaluation/IntervalTable.h"
+#include "shell/FormBase.h"
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace vrx {
+
+class IntervalTableModel;
+
+class TForm_intervaly : public TFormBase {
+    Q_OBJECT
+public:
+    explicit TForm_intervaly(QWidget* parent = nullptr);
+    ~TForm_intervaly() override;
+
+    void FormCreate();
+    // Captions, relative values and phase angles, then the table.
+    void FormActivate() override;
+    void FormResize();
+    void Btn_zavritClick();
+    void Btn_exportClick();
+    void Btn_grafClick();
+    void Export1Click();
+    void Koprovatvbrdoschrnky1Click();
+    void Hodnotyvprocentech1Click();
+    void Absolutnhodnoty1Click();
+    void Fzovposunyo1Click();
+    void inkcosF1Click();
+
+    // Reads the current data file again and builds the table.
+    void LoadIntervalTable();
+    void LayoutIntervalForm();
+    // Asks for a file name and writes the whole table into it.
+    void ExportIntervalTable();
+
+    // True while the table loads or exports (the pop-up menu is off then).
+    bool Busy() const { return busy_; }
+    const IntervalTable& Table() const { return table_; }
+    // The grid's selected block in grid coordinates (row 0 the headings);
+    // false when nothing is selected.
+    bool SelectedBlock(int& left, int& right, int& top, int& bottom) const;
+
+    // The save dialog; tests replace it. Returns the chosen path or "".
+    std::function<std::string()> RunSaveDialog;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label13; // progress text
+    QProgressBar* ProgressBar1;
+    QTableView* Tabulka_intervaly;
+    QPushButton* Btn_export;
+    QPushButton* Btn_graf;
+    QPushButton* Btn_zavrit;
+    QMenu* PopupMenu1;
+    QAction* Hodnotyvprocentech1;
+    QAction* Absolutnhodnoty1;
+    QAction* Fzovposunyo1;
+    QAction* inkcosF1;
+    QAction* Export1;
+    QAction* Koprovatvbrdoschrnky1;
+
+    // Set by the close button; the load stops at its next step.
+    bool IntervalLoadCancel = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void SetBusy(bool busy);
+    void FitColumnWidths();
+    std::string ChooseExportFile();
+
+    IntervalTable table_;
+    IntervalTableModel* model_;
+    bool busy_ = false;
+};
+
+extern TForm_intervaly* Form_intervaly;
+
+} // namespace vrx

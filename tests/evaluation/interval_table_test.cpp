@@ -1,0 +1,344 @@
+// The interval table without a display: cell texts by kind and mode, the
+// scales from the header, reading the file again (with a file that shrank,
+// vanished or holds the statistics only), the widest texts of each column,
+// the export bytes and the clipboard text.
+#include "evaluation/IntervalTable.h"
+#include "shell/Format.h"
+#include "sim/datagen/DataGen.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace vrx::test {
+namespace {
+
+class IntervalTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallNumberedLanguage();
+        SetNumberLocale({".", ","});
+    }
+    std::string Write(const std::string& name, const vrxsim::Measurement& m) {
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
+        return path;
+    }
+    IntervalTable Load(const std::string& path, IntervalMode mode = {}) {
+        IntervalReadResult r = ReadIntervalFile(path, 0);
+        EXPECT_EQ(r.status, IntervalReadStatus::Ok);
+        IntervalTable t;
+        t.Build(r.header, std::move(r.records), mode);
+        return t;
+    }
+    TempDir dir;
+};
+
+IntervalScales Scales(float voltageRange, uint8_t phaseFlag = 0) {
+    vrxsim::Measurement m;
+    m.voltageRange = voltageRange;
+    m.phaseFlag = phaseFlag;
+    m.currentRanges = {1000, 100, 100, 103.5389f};
+    m.i0Offset = -40.35f;
+    DataFileHeader h;
+    DecodeHeader(vrxsim::BuildHeader(m), h);
+    return ComputeIntervalScales(h);
+}
+
+TEST_F(IntervalTableTest, CellTextsByKindAndMode) {
+    using K = IntervalColumnKind;
+    const IntervalMode relAngle{true, true}, absAngle{false, true}, relCos{true, false};
+    const IntervalScales v230 = Scales(230), v999 = Scales(999), v1000 = Scales(1000),
+                         v400ll = Scales(400, 1);
+    struct Case {
+        K kind;
+        uint16_t raw;
+        IntervalMode mode;
+        IntervalScales scales;
+        const char* text;
+    } cases[] = {
+        {K::Voltage, 10000, relAngle, v230, "100.00"},
+        {K::Voltage, 13001, relAngle, v230, "130.01"}, // an overload shows as it is
+        {K::Voltage, 65500, relAngle, v230, "655.00"},
+        {K::Voltage, 65501, relAngle, v230, "         -"},
+        {K::Voltage, 0xFFFF, absAngle, v230, "         -"},
+        {K::Angle, 0xFFFF, relCos, v230, "         -"},
+        {K::Voltage, 10000, absAngle, v230, "230.00"},
+        {K::Voltage, 10000, absAngle, v999, "999.00"},   // 999 V still in volts
+        {K::Voltage, 10000, absAngle, v1000, "1.00"},    // 1000 V in kilovolts
+        {K::Voltage, 10000, absAngle, v400ll, "230.94"}, // line-to-line range / sqrt 3
+        {K::CurrentI1, 12000, absAngle, v230, "1,200.00"},
+        {K::CurrentI2, 5000, absAngle, v230, "50.00"},
+        {K::InputI0, 5000, absAngle, v230, "51.77"},     // a current gets no offset
+        {K::Temperature, 5000, absAngle, v230, "11.42"}, // range 103.5389, offset -40.35
+        {K::Temperature, 5000, relAngle, v230, "50.00"},
+        {K::Angle, 9000, absAngle, v230, "90.00"},
+        {K::Angle, 40000, relAngle, v230, "400.00"}, // angles above 360 as they are
+        {K::Angle, 0, relCos, v230, "1.00"},
+        {K::Angle, 9000, relCos, v230, "0.00"},
+        {K::Angle, 18000, relCos, v230, "-1.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IntervalValueText(c.kind, c.raw, c.mode, c.scales), c.text)
+            << "kind " << static_cast<int>(c.kind) << " raw " << c.raw;
+}
+
+TEST_F(IntervalTableTest, HeadingsFollowModeRangeAndInput) {
+    const IntervalScales volts = Scales(230), kilovolts = Scales(1000);
+    EXPECT_EQ(IntervalHeadingId(U1max, {true, true}, volts), 1016);
+    EXPECT_EQ(IntervalHeadingId(U1max, {false, true}, kilovolts), 1017);
+    EXPECT_EQ(IntervalHeadingId(U1max, {false, true}, volts), 1018);
+    EXPECT_EQ(IntervalHeadingId(I1min, {false, true}, volts), 1100);
+    EXPECT_EQ(IntervalHeadingId(F3pru, {false, true}, volts), 1081);
+    EXPECT_EQ(IntervalHeadingId(F3pru, {false, false}, volts), 1082);
+    IntervalScales temperature = volts;
+    temperature.i0InputType = TemperatureProbeCode;
+    EXPECT_EQ(IntervalHeadingId(I0max, {true, true}, temperature), 1113);
+    EXPECT_EQ(IntervalHeadingId(I0pru, {false, true}, temperature), 1112);
+    EXPECT_EQ(IntervalHeadingId(I0pru, {false, true}, volts), 1048);
+}
+
+TEST_F(IntervalTableTest, CurrentRangesFallBackWhenOneIsZeroOrTheMarkerIsMissing) {
+    vrxsim::Measurement m;
+    m.currentRanges = {50, 0, 70, 80};
+    m.fallbackCurrentRange = 500;
+    DataFileHeader h;
+    DecodeHeader(vrxsim::BuildHeader(m), h);
+    IntervalScales s = ComputeIntervalScales(h);
+    EXPECT_FLOAT_EQ(s.currentI1, 5.0f);
+    EXPECT_FLOAT_EQ(s.currentI0, 5.0f);
+    m.currentRanges = {50, 60, 70, 80};
+    m.rangesPresent = 0;
+    DecodeHeader(vrxsim::BuildHeader(m), h);
+    EXPECT_FLOAT_EQ(ComputeIntervalScales(h).currentI3, 5.0f);
+    m.rangesPresent = 1;
+    DecodeHeader(vrxsim::BuildHeader(m), h);
+    s = ComputeIntervalScales(h);
+    EXPECT_FLOAT_EQ(s.currentI2, 0.6f);
+    EXPECT_FLOAT_EQ(s.currentI0, 0.8f);
+}
+
+TEST_F(IntervalTableTest, GridOfAFile) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, I1pru, F1pru};
+    m.recordCount = 250;
+    m.events = {{0, 3}, {1, 0xFF}, {2, 0x20}};
+    const IntervalTable t = Load(Write("a.vrx", m));
+    EXPECT_EQ(t.RowCount(), 251);
+    EXPECT_EQ(t.ColumnCount(), 5);
+    EXPECT_TRUE(t.HasFixedColumn());
+    EXPECT_EQ(t.Cell(0, 0), " T1098");
+    EXPECT_EQ(t.Cell(0, 1), "T1022");
+    EXPECT_EQ(t.Cell(0, 3), "T1069");
+    EXPECT_EQ(t.Cell(0, 4), "T1083");
+    EXPECT_EQ(t.Cell(1, 0), "5.3. 2009 14:00.00 ");
+    EXPECT_EQ(t.Cell(2, 0), "5.3. 2009 14:10.00 ");
+    EXPECT_EQ(t.Cell(1, 4), "-T1086--T1101-");
+    EXPECT_EQ(t.Cell(2, 4), "T1087 ");
+    EXPECT_EQ(t.Cell(3, 4), "");
+    EXPECT_EQ(t.Cell(1, 1),
+              IntervalValueText(IntervalColumnKind::Voltage, vrxsim::RawValue(m, 0, U1pru), {}, t.Scales()));
+    EXPECT_EQ(t.Cell(251, 1), ""); // outside the grid
+}
+
+TEST_F(IntervalTableTest, NoRecordedQuantityLeavesTimeAndEvents) {
+    vrxsim::Measurement m;
+    m.quantities = {};
+    m.recordCount = 4;
+    const IntervalTable t = Load(Write("none.vrx", m));
+    EXPECT_EQ(t.ColumnCount(), 2);
+    EXPECT_FALSE(t.HasFixedColumn());
+    EXPECT_EQ(t.RowCount(), 5);
+}
+
+// The widest text of every column is among its candidates, in every mode,
+// with overloads, missing values and events in the file.
+TEST_F(IntervalTableTest, WidthCandidatesHoldTheWidestCell) {
+    vrxsim::Measurement m;
+    m.quantities = vrxsim::AllQuantities();
+    m.recordCount = 3000;
+    m.overloadEvery = 7;
+    m.missingEvery = 11;
+    m.probeCodes = {13, 5, 5, 5};
+    m.i0Offset = -40.35f;
+    m.voltageRange = 22000;
+    m.currentRanges = {2000, 100, 100, 100};
+    m.events = {{5, 0x1F}, {6, 0xFF}};
+    m.jumps = {{1500, 5000}};
+    const std::string path = Write("all.vrx", m);
+    for (IntervalMode mode :
+         {IntervalMode{true, true}, IntervalMode{false, false}, IntervalMode{false, true}}) {
+        const IntervalTable t = Load(path, mode);
+        for (int c = 0; c < t.ColumnCount(); ++c) {
+            size_t widest = 0;
+            for (int r = 0; r < t.RowCount(); ++r)
+                widest = std::max(widest, t.Cell(r, c).size());
+            size_t candidate = 0;
+            for (const std::string& text : t.WidthCandidates(c))
+                candidate = std::max(candidate, text.size());
+            EXPECT_EQ(candidate, widest) << "column " << c;
+        }
+    }
+}
+
+TEST_F(IntervalTableTest, ReadRefusesAFileThatShrankOrVanished) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, U2pru};
+    m.recordCount = 100;
+    const std::string path = Write("s.vrx", m);
+    const int64_t loadedSize = static_cast<int64_t>(std::filesystem::file_size(path));
+    EXPECT_EQ(ReadIntervalFile(path, loadedSize).recordCount, 100);
+    std::filesystem::resize_file(path, 1002 + 10 * 50 + 3);
+    const IntervalReadResult shrunk = ReadIntervalFile(path, loadedSize);
+    EXPECT_EQ(shrunk.status, IntervalReadStatus::Shrunk);
+    EXPECT_TRUE(shrunk.records.empty());
+    // Without a loaded size, the whole records that are there.
+    EXPECT_EQ(ReadIntervalFile(path, 0).recordCount, 50);
+    std::filesystem::remove(path);
+    EXPECT_EQ(ReadIntervalFile(path, loadedSize).status, IntervalReadStatus::CannotOpen);
+}
+
+TEST_F(IntervalTableTest, ReadChecksTheHeader) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru};
+    m.recordCount = 0;
+    m.blocksChosen = 0;
+    EXPECT_EQ(ReadIntervalFile(Write("stat.vrx", m), 0).status, IntervalReadStatus::StatisticsOnly);
+    m.blocksChosen = 1;
+    const IntervalReadResult empty = ReadIntervalFile(Write("empty.vrx", m), 0);
+    EXPECT_EQ(empty.status, IntervalReadStatus::Ok);
+    EXPECT_EQ(empty.recordCount, 0);
+    std::vector<uint8_t> bytes = vrxsim::BuildHeader(m);
+    bytes.resize(1001);
+    ASSERT_TRUE(vrxsim::WriteBytes(dir.File("short.vrx"), bytes));
+    EXPECT_EQ(ReadIntervalFile(dir.File("short.vrx"), 0).status, IntervalReadStatus::TooShort);
+    bytes = vrxsim::BuildHeader(m);
+    bytes[0] = 'X';
+    ASSERT_TRUE(vrxsim::WriteBytes(dir.File("other.vrx"), bytes));
+    EXPECT_EQ(ReadIntervalFile(dir.File("other.vrx"), 0).status, IntervalReadStatus::NotDataFile);
+}
+
+TEST_F(IntervalTableTest, CancelledReadKeepsWholeRecordsReadSoFar) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, U2pru, U3pru};
+    m.recordCount = 100000;
+    int calls = 0;
+    const IntervalReadResult r = ReadIntervalFile(Write("big.vrx", m), 0, [&](int percent) {
+        EXPECT_GT(percent, 0);
+        return ++calls < 2;
+    });
+    EXPECT_EQ(r.status, IntervalReadStatus::Cancelled);
+    EXPECT_GT(r.recordCount, 0);
+    EXPECT_LT(r.recordCount, 100000);
+    EXPECT_EQ(r.records.size(), static_cast<size_t>(r.recordCount) * 12);
+}
+
+// Three records of two quantities.
+vrxsim::Measurement Small() {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, I1pru};
+    m.recordCount = 3;
+    m.overrides = {{0, U1pru, 10000},  {0, I1pru, 5000},  {1, U1pru, 9950},
+                   {1, I1pru, 0xFFFF}, {2, U1pru, 10001}, {2, I1pru, 123}};
+    m.events = {{1, 1}};
+    return m;
+}
+
+TEST_F(IntervalTableTest, ExportBytesBySuffix) {
+    const IntervalTable t = Load(Write("small.vrx", Small()));
+    const std::string csv = " T1098;T1022;T1051;T1083;\r"
+                            "5.3. 2009 14:00.00 ;100.00;50.00;;\r"
+                            "5.3. 2009 14:10.00 ;99.50;         -;-T1086-;\r"
+                            "5.3. 2009 14:20.00 ;100.01;1.23;;\r";
+    std::string blank = csv;
+    std::replace(blank.begin(), blank.end(), ';', ' ');
+    EXPECT_EQ(IntervalExportText(t, true), csv);
+    EXPECT_EQ(IntervalExportText(t, false), blank);
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+    } cases[] = {{"x.csv", csv}, {"x.Csv", csv}, {"x.CSV", csv}, {"x.txt", blank}, {"x.dat", blank}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(ExportIntervalTableToFile(t, dir.File(c.name)), IntervalExportStatus::Ok);
+        std::string written;
+        ASSERT_TRUE(ReadWholeFile(dir.File(c.name), written));
+        EXPECT_EQ(written, c.bytes) << c.name;
+    }
+}
+
+TEST_F(IntervalTableTest, ExportWritesWindows1250AndCutsLongCells) {
+    LanguageTable table;
+    for (int id = 1; id <= 3000; ++id)
+        table.texts.push_back("T" + std::to_string(id));
+    table.texts[1069 - 1] = "F1avg [°]";
+    table.texts[1098 - 1] = std::string(300, 'x');
+    SetLanguageTable(std::move(table), true);
+    vrxsim::Measurement m;
+    m.quantities = {F1pru};
+    m.recordCount = 1;
+    const IntervalTable t = Load(Write("angle.vrx", m));
+    const std::string bytes = IntervalExportText(t, true);
+    EXPECT_EQ(bytes.substr(0, 256), " " + std::string(254, 'x') + ";");
+    EXPECT_NE(bytes.find("F1avg [\xB0];"), std::string::npos);
+}
+
+TEST_F(IntervalTableTest, ClipboardCarriesTimesAndHeadings) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, U2pru, U3pru, I1pru};
+    m.recordCount = 8;
+    const IntervalTable t = Load(Write("c.vrx", m));
+    EXPECT_EQ(IntervalClipboardText(t, 3, 3, 5, 5),
+              " T1098\tT1040\r\n" + t.Cell(5, 0) + "\t" + t.Cell(5, 3) + "\r\n");
+    const std::string block = IntervalClipboardText(t, 1, 2, 1, 2);
+    EXPECT_EQ(block, " T1098\tT1022\tT1031\r\n" + t.Cell(1, 0) + "\t" + t.Cell(1, 1) + "\t" + t.Cell(1, 2) +
+                         "\r\n" + t.Cell(2, 0) + "\t" + t.Cell(2, 1) + "\t" + t.Cell(2, 2) + "\r\n");
+}
+
+TEST_F(IntervalTableTest, FailedExportLeavesNoFileAndReportsIt) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru};
+    m.recordCount = 20000;
+    const IntervalTable t = Load(Write("w.vrx", m));
+    EXPECT_EQ(ExportIntervalTableToFile(t, dir.File("missing/x.csv")), IntervalExportStatus::CannotCreate);
+
+    // A file size limit stands in for a full disk.
+    const std::string target = dir.File("old.csv");
+    ASSERT_TRUE(WriteFileAtomic(target, "old"));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string error;
+    const IntervalExportStatus status = ExportIntervalTableToFile(t, target, {}, &error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(status, IntervalExportStatus::WriteFailed);
+    EXPECT_FALSE(error.empty());
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(target, kept));
+    EXPECT_EQ(kept, "old");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 2u); // w.vrx and old.csv, no temporary file left
+}
+
+TEST_F(IntervalTableTest, InformationTexts) {
+    vrxsim::Measurement m;
+    m.intervalSeconds = 90;
+    DataFileHeader h;
+    DecodeHeader(vrxsim::BuildHeader(m), h);
+    const IntervalInfoTexts info = IntervalInfo(h);
+    EXPECT_EQ(info.interval, "1 T1015");
+    EXPECT_EQ(info.download, "20.3. 2009   9:30.15");
+    EXPECT_EQ(info.start, "5.3. 2009   14:00.00");
+    EXPECT_EQ(info.texts[0], "Substation");
+}
+
+} // namespace
+} // namespace vrx::test

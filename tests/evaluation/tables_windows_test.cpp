@@ -1,0 +1,273 @@
+// The interval table, file statistics and histogram graph windows offscreen,
+// on data files written by the generator and loaded by the loader: the table
+// of the current file with its modes, widths, export and copy; a file that
+// shrank after its load; cancelling and re-activating during a load; the
+// statistics of a header-only file with its own scales; printing to PDF.
+// With VRX20_SCREENSHOT_DIR set, pictures of the windows are saved there.
+#include "datafile/DataFileLoader.h"
+#include "evaluation/File_statistika.h"
+#include "evaluation/Hist_graf.h"
+#include "evaluation/Intervaly.h"
+#include "shell/Format.h"
+#include "shell/PrintService.h"
+#include "shell/SafeFile.h"
+#include "sim/datagen/DataGen.h"
+#include "support/Fixtures.h"
+#include "support/RecordingUi.h"
+#include "support/Screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vrx::test {
+namespace {
+
+class TablesWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        ASSERT_TRUE(InstallShippedEnglish());
+        SetNumberLocale({".", ","});
+        ReleaseLoadedDataFile();
+        Form_hgraf = new TForm_hgraf();
+        Form_intervaly = new TForm_intervaly();
+        Form_statistika = new TForm_statistika();
+    }
+    void TearDown() override {
+        for (QWidget* w : std::initializer_list<QWidget*>{Form_intervaly, Form_statistika, Form_hgraf})
+            delete w;
+        Form_intervaly = nullptr;
+        Form_statistika = nullptr;
+        Form_hgraf = nullptr;
+        ReleaseLoadedDataFile();
+    }
+    std::string Load(const std::string& name, const vrxsim::Measurement& m) {
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
+        EXPECT_EQ(OpenDataFile(path), 0);
+        return path;
+    }
+    static vrxsim::Measurement Week() {
+        vrxsim::Measurement m;
+        m.quantities = {U1max, U1min, U1pru, U2pru, U3pru, I0pru, I1pru, I2pru, I3pru, F1pru, F2pru, F3pru};
+        m.recordCount = 1008;
+        m.overloadEvery = 97;
+        m.missingEvery = 101;
+        m.events = {{3, 1}, {4, 0x12}, {5, 0xFF}};
+        m.voltageRange = 22000;
+        m.phaseFlag = 1;
+        return m;
+    }
+    // Shows the window as the menu does, without waiting for it to close.
+    static void Open(TFormBase* window) {
+        window->show();
+        QApplication::processEvents();
+    }
+
+    TempDir dir;
+    RecordingUi ui;
+};
+
+TEST_F(TablesWindowsTest, IntervalTableOfTheCurrentFile) {
+    Load("week.vrx", Week());
+    TForm_intervaly& w = *Form_intervaly;
+    Open(&w);
+    QTableView* view = w.Tabulka_intervaly;
+    ASSERT_EQ(view->model()->rowCount(), 1008);
+    ASSERT_EQ(view->model()->columnCount(), 14);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.Btn_export->isVisible());
+    EXPECT_TRUE(w.Btn_graf->isVisible());
+    EXPECT_FALSE(w.Btn_graf->isEnabled()); // until the time-course graph is in the program
+    EXPECT_FALSE(w.Label13->isVisible());
+    EXPECT_EQ(w.Label4->text(), "Substation");
+    EXPECT_EQ(w.Label12->text().toStdString(), "10 " + GetText(1015));
+
+    // No cell of a column is wider than the column.
+    const QFontMetrics fm = view->fontMetrics();
+    for (int c = 0; c < w.Table().ColumnCount(); ++c)
+        for (int r = 0; r < w.Table().RowCount(); ++r)
+            ASSERT_LE(fm.horizontalAdvance(QString::fromStdString(w.Table().Cell(r, c))) + 8,
+                      view->columnWidth(c))
+                << "row " << r << " column " << c;
+    SaveScreenshot(w, "interval_table_relative");
+
+    // Absolute values in kilovolts and power factors.
+    w.Absolutnhodnoty1->trigger();
+    w.inkcosF1->trigger();
+    EXPECT_TRUE(w.Absolutnhodnoty1->isChecked());
+    EXPECT_FALSE(w.Hodnotyvprocentech1->isChecked());
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString().toStdString(), GetText(1017));
+    EXPECT_EQ(view->model()->headerData(10, Qt::Horizontal).toString().toStdString(), GetText(1070));
+    SaveScreenshot(w, "interval_table_absolute");
+
+    // Copy a block: the time column and the headings come along.
+    view->selectionModel()->select(QItemSelection(view->model()->index(4, 2), view->model()->index(5, 3)),
+                                   QItemSelectionModel::ClearAndSelect);
+    w.Koprovatvbrdoschrnky1->trigger();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_EQ(lines.size(), 4); // heading line, two rows, the empty rest after the last CR LF
+    EXPECT_EQ(lines[0].split('\t').size(), 3);
+    EXPECT_EQ(lines[1].toStdString(),
+              w.Table().Cell(5, 0) + "\t" + w.Table().Cell(5, 2) + "\t" + w.Table().Cell(5, 3));
+
+    // Export through the save dialog's choice.
+    const std::string target = dir.File("week.csv");
+    w.RunSaveDialog = [&] { return target; };
+    w.Btn_export->click();
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, IntervalExportText(w.Table(), true));
+    EXPECT_TRUE(w.Btn_export->isVisible());
+    EXPECT_TRUE(w.Btn_zavrit->isEnabled());
+
+    // A new activation goes back to relative values and phase angles.
+    w.hide();
+    Open(&w);
+    EXPECT_TRUE(w.Hodnotyvprocentech1->isChecked());
+    EXPECT_TRUE(w.Fzovposunyo1->isChecked());
+}
+
+TEST_F(TablesWindowsTest, FileThatShrankAfterItsLoadGivesAMessageAndAnEmptyTable) {
+    const std::string path = Load("week.vrx", Week());
+    std::filesystem::resize_file(path, 1002 + 30 * 500);
+    Open(Form_intervaly);
+    EXPECT_EQ(ui.TextIds(), std::vector<int>{1105});
+    EXPECT_EQ(Form_intervaly->Tabulka_intervaly->model()->columnCount(), 1);
+    EXPECT_FALSE(Form_intervaly->Btn_export->isVisible());
+    EXPECT_FALSE(Form_intervaly->Busy());
+
+    // A file that vanished: the file cannot be opened.
+    Form_intervaly->hide();
+    ui.shown.clear();
+    std::filesystem::remove(path);
+    Open(Form_intervaly);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].textId, 1012);
+    EXPECT_EQ(ui.shown[1].text, GetText(1013));
+}
+
+TEST_F(TablesWindowsTest, CloseButtonCancelsTheLoadAndActivationDoesNotStartAnother) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, U2pru, U3pru};
+    m.recordCount = 200000;
+    Load("big.vrx", m);
+    TForm_intervaly& w = *Form_intervaly;
+    int steps = 0;
+    ui.onEvents = [&] {
+        if (!w.Busy())
+            return;
+        ++steps;
+        EXPECT_EQ(w.Btn_zavrit->text().toStdString(), GetText(1085));
+        w.FormActivate(); // ignored while the table loads
+        if (steps == 2)
+            w.Btn_zavrit->click();
+    };
+    Open(&w);
+    ui.onEvents = nullptr;
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.isVisible()); // the close button only cancelled
+    const int rows = w.Tabulka_intervaly->model()->rowCount();
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 200000);
+    EXPECT_FALSE(w.Btn_export->isVisible());
+    EXPECT_EQ(w.Btn_zavrit->text().toStdString(), GetText(1088));
+    w.Btn_zavrit->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(TablesWindowsTest, StatisticsOfAHeaderOnlyFileUseItsOwnScales) {
+    vrxsim::Measurement full = Week();
+    full.voltageRange = 400;
+    Load("full.vrx", full);
+    vrxsim::Measurement head;
+    head.recordCount = 0;
+    head.blocksChosen = 0;
+    head.voltageRange = 100;
+    head.probeCodes = {13, 5, 5, 5};
+    head.currentRanges = {100, 100, 100, 103.5389f};
+    head.i0Offset = -40.35f;
+    const std::string path = Load("head.vrx", head);
+
+    TForm_statistika& w = *Form_statistika;
+    Open(&w);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(w.windowTitle().toStdString(), GetText(920) + ": " + path);
+    EXPECT_EQ(w.Tabulka_histogramy->rowCount(), 9);
+    EXPECT_GE(w.Tabulka_histogramy->height(), 212); // and its scroll bar where the columns are wider
+    EXPECT_EQ(w.Tabulka_extremy->item(2, 5)->text().toStdString(), "106.00 V"); // U1 max: 106 % of 100 V
+    EXPECT_EQ(w.Tabulka_extremy->item(2, 1)->text().toStdString(), "63.19 °C");
+    SaveScreenshot(w, "file_statistics_minutes");
+
+    w.Hodnotyvprocentech1->trigger();
+    EXPECT_EQ(w.Tabulka_histogramy->item(2, 1)->text().toStdString(), "6.71");
+    SaveScreenshot(w, "file_statistics_percent");
+
+    // An ordinary file afterwards: eight rows again, no temperature headings.
+    Load("full.vrx", full);
+    w.Hodnotyvminutch1->trigger();
+    EXPECT_EQ(w.Tabulka_histogramy->rowCount(), 8);
+    EXPECT_EQ(w.Tabulka_histogramy->item(1, 1)->text().toStdString(), "1000");
+    w.Zkoprovattabulkudoschrnky1->trigger();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_EQ(lines.size(), 9);
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(lines[r].count('\t'), 14);
+    w.Zkoprovattabulkudoschrnky2->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().split("\r\n").size(), 6);
+
+    // Printing the extremes into a PDF file chosen in the dialog.
+    const std::string pdf = dir.File("extremes.pdf");
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            d->selectFile(QString::fromStdString(pdf));
+            QMetaObject::invokeMethod(d, "accept");
+        }
+    });
+    if (!PrintService::Instance().HasPrinter()) {
+        w.Tisk2->trigger();
+        EXPECT_TRUE(std::filesystem::exists(pdf));
+    }
+}
+
+TEST_F(TablesWindowsTest, HistogramGraphOfTheStatistics) {
+    vrxsim::Measurement m = Week();
+    Load("week.vrx", m);
+    Open(Form_statistika);
+    Form_statistika->FileHistogramPercent = HistogramPercentages(Form_statistika->FileHistogramCounts);
+    TForm_hgraf& g = *Form_hgraf;
+    g.SetHistogramGraphData(Form_statistika->FileHistogramPercent, "Histograms");
+    g.resize(520, 373);
+    Open(&g);
+    EXPECT_EQ(g.Image1->size(), QSize(400, 350));
+    EXPECT_EQ(g.Picture().size(), QSize(400, 350));
+    SaveScreenshot(g, "histogram_graph_side_by_side");
+    g.resize(700, 464);
+    g.RadioButton1->setChecked(true);
+    SaveScreenshot(g, "histogram_graph_outline");
+    g.RadioButton2->setChecked(true);
+    g.CheckBoxes[0]->setChecked(false);
+    SaveScreenshot(g, "histogram_graph_filled");
+    g.Zkoprovatobrzekdoschrnky1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), g.Image1->size());
+}
+
+} // namespace
+} // namespace vrx::test
