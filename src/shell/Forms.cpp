@@ -7,6 +7,10 @@
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
 #include "link/Port.h"
+#include "live/Fazory.h"
+#include "live/Fft.h"
+#include "live/Fft_tabulka.h"
+#include "live/Meridlo.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -42,7 +46,7 @@ void CreateForms() {
     Create(Form1, "Form1");
     // Form_informace
     // Form_histogramy
-    // Form_meridlo
+    Create(Form_meridlo, "Form_meridlo");
     // Form_displej
     // Form_mereni
     // Form_programovani
@@ -73,7 +77,7 @@ void CreateForms() {
     // Form_veliciny
     // Form_rozsahy
     // Form_export
-    // Form_fazory
+    Create(Form_fazory, "Form_fazory");
     // Form_energie
     Create(Form_konec, "Form_konec");
     Create(Form_jazyk, "Form_jazyk"); // loads the language
@@ -81,8 +85,8 @@ void CreateForms() {
     // Form_norma
     Create(Form_oprava, "Form_oprava");
     // Form_testloop
-    // Form_fft
-    // Form_fft_tabulka
+    Create(Form_fft, "Form_fft");
+    Create(Form_fft_tabulka, "Form_fft_tabulka");
     // Form_GSM
     // Form_souhrn
     // Form_ucinik
