@@ -24,7 +24,9 @@ TForm_fazory::TForm_fazory(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_fazory");
     setWindowTitle(QString::fromUtf8("Fázorový diagram"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setStyleSheet("TForm_fazory { background: white; }");
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     Image1 = new PictureBox(this, "Image1", 0, 0, 100, 100);
     PopupMenu1 = new QMenu(this);
     Doschrnky1 = PopupMenu1->addAction(QString::fromUtf8("Do schránky"));

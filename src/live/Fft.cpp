@@ -19,7 +19,9 @@ TForm_fft::TForm_fft(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_fft");
     setWindowTitle("FFT");
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setStyleSheet("TForm_fft { background: white; }");
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     Image1 = new PictureBox(this, "Image1", 8, 8, 513, 305);
     PopupMenu1 = new QMenu(this);
     Tisk1 = PopupMenu1->addAction("Tisk");

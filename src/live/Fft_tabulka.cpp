@@ -29,10 +29,17 @@ TForm_fft_tabulka::TForm_fft_tabulka(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_fft_tabulka");
     setWindowTitle("FFT");
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setStyleSheet("TForm_fft_tabulka { background: white; }");
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     Tabulka_fft =
         MakeInfoTable(this, "Tabulka_fft", GridRows, std::vector<int>(GridColumns, 64), 0, 0, 100, 100);
     Tabulka_fft->verticalHeader()->setDefaultSectionSize(20);
+    QFont cellFont = Tabulka_fft->font();
+    cellFont.setPointSize(8);
+    Tabulka_fft->setFont(cellFont);
+    Tabulka_fft->setTextElideMode(Qt::ElideNone);
+    Tabulka_fft->setWordWrap(false);
     Tabulka_fft->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Tabulka_fft->setSelectionMode(QAbstractItemView::ContiguousSelection);
     Tabulka_fft->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -46,8 +53,8 @@ TForm_fft_tabulka::TForm_fft_tabulka(QWidget* parent) : TFormBase(parent) {
     connect(fftobrzek1, &QAction::triggered, this, [this] { fftobrzek1Click(); });
     connect(Tabulka_fft, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->exec(Tabulka_fft->viewport()->mapToGlobal(at)); });
-    // 619 x 514 outer pixels.
-    resize(619 - 8, 514 - 27);
+    // 720 x 514 outer pixels: wide enough for "230.05 (329.99°)" in every column.
+    resize(720 - 8, 514 - 27);
     FormCreate();
 }
 
@@ -88,7 +95,9 @@ void TForm_fft_tabulka::FitFftTableColumns() {
     }
     const int w0 = static_cast<int>(MaxOf(labelWidths.data(), static_cast<int>(labelWidths.size())) + 30);
     Tabulka_fft->setColumnWidth(0, w0);
-    const int rest = std::max((width - 15 - w0) / LiveChannels, 1);
+    // Never narrower than a cell's text, whatever the font.
+    const int cellText = metrics.horizontalAdvance(QString::fromUtf8("999.99 (999.99°)")) + 8;
+    const int rest = std::max((width - 15 - w0) / LiveChannels, cellText);
     for (int c = 1; c < GridColumns; ++c)
         Tabulka_fft->setColumnWidth(c, rest);
 }

@@ -19,11 +19,14 @@ std::optional<double> ScaledLength(double value, float fullScale, double radius)
 }
 
 // An arrow of length l at angle theta from (cx, cy): the shaft and the barbs
-// 10 pixels back along it and 5 to either side.
+// 10 pixels back along it and 5 to either side. The per-phase diagrams cut
+// the tip's offsets from the centre toward zero (`offsetsCut`), the complete
+// diagram the tip's coordinates.
 PhasorArrow AddArrow(Picture& p, const std::string& name, int cx, int cy, double l, double theta,
-                     uint32_t colour) {
+                     uint32_t colour, bool offsetsCut = false) {
     const double c = std::cos(theta), s = std::sin(theta);
-    const int x1 = static_cast<int>(cx + l * c), y1 = static_cast<int>(cy - l * s);
+    const int x1 = offsetsCut ? cx + static_cast<int>(l * c) : static_cast<int>(cx + l * c);
+    const int y1 = offsetsCut ? cy - static_cast<int>(l * s) : static_cast<int>(cy - l * s);
     p.lines.push_back({cx, cy, x1, y1, colour, 3});
     for (int side : {-5, 5}) {
         int bx = static_cast<int>(cx + (l - 10) * c - side * s);
@@ -109,7 +112,7 @@ PhasorPicture PhasorsPerPhase(int width, int height, const PhasorInput& in, cons
         if (auto l = ScaledLength(v[4 + k], in.fullScale[1 + k], r)) {
             double theta = v[16 + k] * DegreeFactor;
             if (std::isfinite(theta))
-                out.arrows.push_back(AddArrow(p, "I" + phase, cx, cy, *l, theta, LiveColour::Red));
+                out.arrows.push_back(AddArrow(p, "I" + phase, cx, cy, *l, theta, LiveColour::Red, true));
         }
     }
     return out;

@@ -23,8 +23,9 @@ const std::array<uint32_t, LiveChannels> BufferColour{LiveColour::Blue,   LiveCo
                                                       LiveColour::Fuchsia};
 
 bool ScaleSamples(const WaveformReply& reply, float fullScale, ComplexPeriod& out) {
+    // A full scale of 0 or not a number would scale every sample to nothing.
     auto perUnit = SafeRatio(fullScale, SampleFullScale);
-    if (!perUnit)
+    if (!perUnit || !SafeRatio(1.0, fullScale))
         return false;
     for (int i = 0; i < WaveformSamples; ++i) {
         out[2 * i] = static_cast<float>(reply.samples[i] * *perUnit);

@@ -98,8 +98,10 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
     Tabulka_meridlo->setSelectionMode(QAbstractItemView::ContiguousSelection);
     Tabulka_meridlo->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     QFont cellFont = Tabulka_meridlo->font();
-    cellFont.setPointSize(10);
+    cellFont.setPointSize(9);
     Tabulka_meridlo->setFont(cellFont);
+    Tabulka_meridlo->setTextElideMode(Qt::ElideNone);
+    Tabulka_meridlo->setWordWrap(false);
     QPalette tablePalette = Tabulka_meridlo->palette();
     tablePalette.setColor(QPalette::Highlight, BgrColour(0x9BCDFF));
     tablePalette.setColor(QPalette::HighlightedText, Qt::black);
@@ -111,7 +113,7 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
     Image1 = new PictureBox(this, "Image1", 24, 310, 385, 220);
     Image1->DoubleClicked = [this] { FormDblClick(); };
 
-    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Průběhy"), 418, 304, 108, 140);
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Průběhy"), 414, 304, 116, 140);
     const uint32_t boxColours[LiveChannels] = {LiveColour::Blue,  LiveColour::Green, LiveColour::Red,
                                                LiveColour::Aqua,  LiveColour::Lime,  LiveColour::Fuchsia,
                                                LiveColour::Maroon};
@@ -125,9 +127,9 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
         connect(box, &QCheckBox::toggled, this, [this] { FormDblClick(); });
         CheckBoxes[i] = box;
     }
-    GroupBox2 = MakeGroupBox(this, "GroupBox2", QString(), 418, 446, 108, 58);
-    RadioFazove = MakeRadioButton(GroupBox2, "RadioFazove", QString::fromUtf8("U fázová"), 10, 12, 92);
-    RadioSdruzene = MakeRadioButton(GroupBox2, "RadioSdruzene", QString::fromUtf8("U sdružená"), 10, 33, 92);
+    GroupBox2 = MakeGroupBox(this, "GroupBox2", QString(), 414, 446, 116, 58);
+    RadioFazove = MakeRadioButton(GroupBox2, "RadioFazove", QString::fromUtf8("U fázová"), 6, 12, 108);
+    RadioSdruzene = MakeRadioButton(GroupBox2, "RadioSdruzene", QString::fromUtf8("U sdružená"), 6, 33, 108);
     RadioFazove->setChecked(true);
     for (QRadioButton* r : {RadioFazove, RadioSdruzene}) {
         r->setEnabled(false);
@@ -135,6 +137,14 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
             if (on)
                 RadioFazoveClick();
         });
+    }
+    // The channel boxes keep their own background, so that their colours stay
+    // readable while the window shows the overload colour.
+    for (QGroupBox* group : {GroupBox1, GroupBox2}) {
+        QPalette p = group->palette();
+        p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+        group->setPalette(p);
+        group->setAutoFillBackground(true);
     }
     CheckBox_casovani =
         MakeCheckBox(this, "CheckBox_casovani", QString::fromUtf8("aktualizovat"), 422, 510, 104);
