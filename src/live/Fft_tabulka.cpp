@@ -53,8 +53,8 @@ TForm_fft_tabulka::TForm_fft_tabulka(QWidget* parent) : TFormBase(parent) {
     connect(fftobrzek1, &QAction::triggered, this, [this] { fftobrzek1Click(); });
     connect(Tabulka_fft, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->exec(Tabulka_fft->viewport()->mapToGlobal(at)); });
-    // 720 x 514 outer pixels: wide enough for "230.05 (329.99°)" in every column.
-    resize(720 - 8, 514 - 27);
+    // 820 x 514 outer pixels: wide enough for "230.05 (329.99°)" in every column.
+    resize(820 - 8, 514 - 27);
     FormCreate();
 }
 
