@@ -43,9 +43,13 @@ struct MemoryState {
 // waveform samples are scaled so that the instantaneous value `fullScale`
 // gives 1023.
 struct SineInput {
-    float rms = 0.0f;
-    float phaseDeg = 0.0f;
-    float fullScale = 1.0f;
+    float rms = 0.0f;       // of the fundamental
+    float phaseDeg = 0.0f;  // of the fundamental
+    float fullScale = 1.0f; // peak value that sample 1023 stands for
+    // RMS of harmonic k (index k, 2 .. 20; 0 and 1 unused), each shifted by k
+    // times the fundamental's phase.
+    std::array<float, 21> harmonicRms{};
+    bool reversed = false; // a probe mounted the wrong way round: the signal inverted
 };
 
 constexpr int SimWaveformChannels = 7;

@@ -24,8 +24,8 @@ struct MonitorState {
     // Identity: the text of "??" (15 characters, blank-padded) and the serial number.
     std::string identity = "VRX20 v3.2     ";
     uint16_t serialNumber = 1234;
-    // 0 idle, 1 recording, 2 waiting for the programmed start, 3 measuring
-    // without recording (the emulator's own reading of "S0".."S3").
+    // 0 idle, 1 recording, 2 live display (measuring without recording),
+    // 3 waiting for the programmed start.
     uint8_t deviceState = 0;
     uint8_t statusByte = 0; // the further byte of "??"
 

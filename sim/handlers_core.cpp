@@ -17,13 +17,13 @@ void Identify(MonitorState& s, const Request&, Reply& r) {
     r.Add(s.statusByte);
 }
 
-// "S0" stops, "S1" starts recording now, "S2" measures without recording,
-// "S3" waits for the programmed start.
+// "S0" stops, "S1" starts recording now, "S2" shows the live display
+// without recording, "S3" waits for the programmed start; the state byte of
+// "??" is then the mode's digit.
 void SetMode(MonitorState& s, const Request& q, Reply& r) {
     int mode = q.letters[1] - '0';
     s.lastMode = mode;
-    static const uint8_t stateOfMode[4] = {0, 1, 3, 2};
-    s.deviceState = stateOfMode[mode];
+    s.deviceState = static_cast<uint8_t>(mode);
     r.letters = "OK";
 }
 

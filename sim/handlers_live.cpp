@@ -93,31 +93,56 @@ void SelectChannel(MonitorState& s, const Request& q, Reply& r) {
 
 } // namespace
 
+namespace {
+
+// Phase of the fundamental as the monitor sees it: a reversed probe turns the
+// signal by half a period.
+double EffectivePhase(const SineInput& in) {
+    return in.phaseDeg + (in.reversed ? 180.0 : 0.0);
+}
+
+// RMS of the whole signal, harmonics included.
+double TotalRms(const SineInput& in) {
+    double sum = double(in.rms) * in.rms;
+    for (size_t k = 2; k < in.harmonicRms.size(); ++k)
+        sum += double(in.harmonicRms[k]) * in.harmonicRms[k];
+    return std::sqrt(sum);
+}
+
+} // namespace
+
 void ApplySines(LiveState& l) {
     constexpr double degree = std::numbers::pi / 180.0;
     // Channel order of "V": 0 fourth input, 1-3 I1..I3, 4-6 U1..U3.
     for (int ch = 0; ch < SimWaveformChannels; ++ch) {
         const SineInput& in = l.inputs[ch];
-        double peak = in.rms * std::numbers::sqrt2 / in.fullScale * 1023.0;
+        const double perUnit = std::numbers::sqrt2 / in.fullScale * 1023.0; // rms -> sample units
+        const double phase = EffectivePhase(in) * degree;
         for (int i = 0; i < 64; ++i) {
-            double v = std::lround(peak * std::sin(2.0 * std::numbers::pi * i / 64.0 + in.phaseDeg * degree));
-            l.waveforms[ch][i] = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
+            const double t = 2.0 * std::numbers::pi * i / 64.0;
+            double v = in.rms * std::sin(t + phase);
+            for (size_t k = 2; k < in.harmonicRms.size(); ++k)
+                if (in.harmonicRms[k] != 0.0f)
+                    v += in.harmonicRms[k] * std::sin(double(k) * (t + phase));
+            double sample = std::lround(v * perUnit);
+            l.waveforms[ch][i] = static_cast<int16_t>(std::clamp(sample, -32768.0, 32767.0));
         }
     }
     for (int p = 0; p < 3; ++p) {
         const SineInput& u = l.inputs[4 + p];
         const SineInput& i = l.inputs[1 + p];
-        double angle = i.phaseDeg - u.phaseDeg; // current against voltage
+        double angle = EffectivePhase(i) - EffectivePhase(u); // current against voltage
+        angle -= 360.0 * std::floor((angle + 180.0) / 360.0); // -180 .. < 180
         double apparent = double(u.rms) * i.rms;
-        l.values[p] = u.rms;
-        l.values[4 + p] = i.rms;
+        l.values[p] = static_cast<float>(TotalRms(u));
+        l.values[4 + p] = static_cast<float>(TotalRms(i));
         l.values[7 + p] = static_cast<float>(apparent * std::cos(angle * degree));
         l.values[10 + p] = static_cast<float>(-apparent * std::sin(angle * degree));
         l.values[13 + p] = static_cast<float>(apparent);
         l.values[16 + p] = static_cast<float>(angle);
         l.values[19 + p] = static_cast<float>(std::cos(angle * degree));
     }
-    l.values[3] = l.inputs[0].rms;
+    l.values[3] = static_cast<float>(TotalRms(l.inputs[0]));
     l.values[22] = l.frequency;
 }
 

@@ -22,6 +22,10 @@
 #include "service/Informace.h"
 #include "service/Kanal.h"
 #include "service/Sram.h"
+#include "live/Fazory.h"
+#include "live/Fft.h"
+#include "live/Fft_tabulka.h"
+#include "live/Meridlo.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -57,7 +61,7 @@ void CreateForms() {
     Create(Form1, "Form1");
     Create(Form_informace, "Form_informace");
     // Form_histogramy
-    // Form_meridlo
+    Create(Form_meridlo, "Form_meridlo");
     // Form_displej
     // Form_mereni
     // Form_programovani
@@ -98,14 +102,16 @@ void CreateForms() {
     // Form_export
     // Form_fazory
     Create(Form_energie, "Form_energie");
+    Create(Form_fazory, "Form_fazory");
+    // Form_energie
     Create(Form_konec, "Form_konec");
     Create(Form_jazyk, "Form_jazyk"); // loads the language
     // Form_kvalita
     // Form_norma
     Create(Form_oprava, "Form_oprava");
     // Form_testloop
-    // Form_fft
-    // Form_fft_tabulka
+    Create(Form_fft, "Form_fft");
+    Create(Form_fft_tabulka, "Form_fft_tabulka");
     // Form_GSM
     Create(Form_souhrn, "Form_souhrn");
     // Form_ucinik

@@ -192,6 +192,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectReportCommands();
     ConnectEnergyCommands();
     ConnectEvaluationCommands();
+    ConnectLiveCommands();
     ConnectDeviceCommands();
     ConnectServiceCommands();
     ConnectGraphCommands();

@@ -120,6 +120,10 @@ public:
     void Synchronizaceasu1Click();
 
     // ---- Menu "Aktuální hodnoty" (live values).
+    // (MainWindowLive.cpp)
+    void Midlo1Click(); // also Midlo2 of the pictures' menu
+    // Connects the live-value commands; once, from the constructor.
+    void ConnectLiveCommands();
 
     // ---- Menu "Vyhodnocení" (data files and their evaluation) and the history.
     // (MainWindowDataFiles.cpp)

@@ -1,0 +1,92 @@
+#include "live/LivePainting.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+
+namespace vrx {
+
+QColor BgrColour(uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+namespace {
+
+void Fill(QPainter& painter, const PictureBar& b) {
+    painter.fillRect(QRect(QPoint(b.left, b.top), QPoint(b.right - 1, b.bottom - 1)).normalized(),
+                     BgrColour(b.colour));
+}
+
+} // namespace
+
+QImage PaintPicture(const Picture& p) {
+    QImage image(std::max(p.width, 1), std::max(p.height, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (const auto& b : p.bars)
+        Fill(painter, b);
+    // Lines, circles and traces in mask mode: new pixel = old pixel AND colour.
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    for (const auto& l : p.lines) {
+        QPen pen(BgrColour(l.colour), l.width, l.dotted ? Qt::DotLine : Qt::SolidLine);
+        painter.setPen(pen);
+        painter.drawLine(l.x1, l.y1, l.x2, l.y2);
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& c : p.circles) {
+        painter.setPen(QPen(BgrColour(c.colour), 1, c.dotted ? Qt::DotLine : Qt::SolidLine));
+        painter.drawEllipse(QRect(QPoint(c.left, c.top), QPoint(c.right, c.bottom)));
+    }
+    for (const auto& t : p.polylines) {
+        painter.setPen(QPen(BgrColour(t.colour), 1));
+        QPolygon polygon;
+        for (size_t i = 0; i < t.xs.size(); ++i)
+            polygon << QPoint(t.xs[i], t.ys[i]);
+        painter.drawPolyline(polygon);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const auto& b : p.topBars)
+        Fill(painter, b);
+    for (const auto& t : p.texts) {
+        QFont font = painter.font();
+        font.setPointSize(t.pointSize);
+        painter.setFont(font);
+        QString text = QString::fromStdString(t.text);
+        QRect box = painter.fontMetrics().boundingRect(text);
+        box.moveTopLeft(QPoint(t.x, t.y));
+        painter.fillRect(box, BgrColour(t.background));
+        painter.setPen(BgrColour(t.colour));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    return image;
+}
+
+PictureBox::PictureBox(QWidget* parent, const char* name, int x, int y, int w, int h) : QWidget(parent) {
+    setObjectName(name);
+    setGeometry(x, y, w, h);
+    image_ = QImage(w, h, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+}
+
+void PictureBox::SetImage(QImage image) {
+    image_ = std::move(image);
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(0, 0, image_);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {
+    if (DoubleClicked)
+        DoubleClicked();
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (PopupMenu)
+        PopupMenu->exec(event->globalPos());
+}
+
+} // namespace vrx

@@ -1,0 +1,9 @@
+# The live meter: its arithmetic and geometry without a display, and the
+# windows refreshing against the emulated monitor over a pseudo-terminal.
+add_xtest(test_live_logic
+  SOURCES live_logic_test.cpp
+  LIBS vrx_live)
+add_xtest(test_live_meter
+  SOURCES live_meter_test.cpp
+  LIBS vrx_ui vrx_sim
+  GUI)
