@@ -90,8 +90,7 @@ void TForm_hlavicka::ShowFileHeader() {
     DataFileHeader header;
     const HeaderStatus status = ReadDataFileHeader(path, header);
     if (status == HeaderStatus::CannotOpen) {
-        if (DataFileMenu* menu = CurrentDataFileMenu())
-            menu->SetStatusPanelText(3, GetText(872) + ":" + FileTitleOf(path));
+        Shell().SetStatusPanelText(3, GetText(872) + ":" + FileTitleOf(path));
         ShowPlainMessage(GetText(873));
         return;
     }

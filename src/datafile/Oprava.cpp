@@ -67,15 +67,13 @@ constexpr int kTextLimit = 20;
 
 } // namespace
 
+// The loader offers this window for a file whose records it cannot take,
+// through the hub (Shell().OpenRepairWindow).
 TForm_oprava::TForm_oprava(QWidget* parent) : TFormBase(parent) {
     FormCreate();
-    // The loader offers this window for a file whose records it cannot take.
-    SetRepairWindowHook([this](const std::string& path) { OpenFor(path); });
 }
 
-TForm_oprava::~TForm_oprava() {
-    SetRepairWindowHook(nullptr);
-}
+TForm_oprava::~TForm_oprava() = default;
 
 void TForm_oprava::FormCreate() {
     setObjectName("Form_oprava");

@@ -136,12 +136,12 @@ protected:
         PtyLinkTest::SetUp();
         InstallDownloadTexts();
         DataFileName = Out();
-        PacketLength = DefaultPacketLength;
+        SetLinkPacketLength(DefaultPacketLength);
         DownloadSelection.fill(0);
     }
     void TearDown() override {
         PtyLinkTest::TearDown();
-        PacketLength = DefaultPacketLength;
+        SetLinkPacketLength(DefaultPacketLength);
         DownloadSelection.fill(0);
     }
 
