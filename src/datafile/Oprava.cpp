@@ -7,6 +7,7 @@
 #include "shell/ProbeNames.h"
 #include "shell/SafeFile.h"
 #include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,13 +35,6 @@ namespace vrx {
 TForm_oprava* Form_oprava = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toStdString();
-}
 
 // The date part of a date-time value as a calendar date.
 QDate DateOf(double value) {
