@@ -91,9 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFtBackend(&port);
     port.Load(data, size);
     static int handle;
-    UsbDeviceHandle = &handle;
-    LinkIsUsb = 1;
-    PortOpen = 1;
+    SetUsbLinkOpen(&handle, 0);
 
     const uint8_t showErrors = size > 0 ? data[0] & 1 : 0;
     const CommandResult result = ReceiveFrame(showErrors);

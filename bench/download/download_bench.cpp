@@ -65,10 +65,10 @@ void FullDownload(benchmark::State& state) {
         return;
     }
     server.SetBaudRate(baud);
-    vrx::CurrentPortName = server.PortName();
-    vrx::LinkBaudRate = baud ? baud : vrx::DefaultBaudRate;
+    vrx::SetLinkPort(server.PortName());
+    vrx::SetLinkBaudRate(baud ? baud : vrx::DefaultBaudRate);
     vrx::DataFileName = dir + "/full.vrx";
-    vrx::PacketLength = vrx::DefaultPacketLength;
+    vrx::SetLinkPacketLength(vrx::DefaultPacketLength);
 
     NullView view;
     double wall = 0, cpu = 0;

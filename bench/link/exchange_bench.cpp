@@ -48,8 +48,8 @@ void BM_PtyExchange(benchmark::State& state) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    CurrentPortName = server.PortName();
-    LinkBaudRate = DefaultBaudRate;
+    SetLinkPort(server.PortName());
+    SetLinkBaudRate(DefaultBaudRate);
     RunExchanges(state, static_cast<int>(state.range(0)));
     ClosePort();
     server.Stop();
@@ -61,7 +61,7 @@ void BM_BridgeExchange(benchmark::State& state) {
     vrxsim::EmulatedBridge bridge;
     bridge.Attach(4113, &monitor);
     SetFtBackend(&bridge);
-    CurrentPortName = "4113";
+    SetLinkPort("4113");
     RunExchanges(state, static_cast<int>(state.range(0)));
     ClosePort();
     SetFtBackend(nullptr);

@@ -32,8 +32,6 @@ bool loading = false;
 bool shown = false;
 LoadedKind loadedKind = LoadedKind::None;
 LoadCheckView* loadCheck = nullptr;
-DataFileMenu* menu = nullptr;
-RepairWindowHook repairHook;
 
 // Cosine, angle and sine of every raw angle 0..36000, computed once with
 // the exact expressions of the decoding so that a look-up equals them.
@@ -88,12 +86,10 @@ template <class T> std::unique_ptr<T[]> NewArray(int32_t count) {
 }
 
 void RepaintStatus() {
-    if (menu)
-        menu->RepaintStatus();
+    Shell().RepaintStatus();
 }
 void SetChooseFileEnabled(bool enabled) {
-    if (menu)
-        menu->SetChooseFileEnabled(enabled);
+    Shell().SetChooseFileEnabled(enabled);
 }
 
 // A language text with its places %1, %2 ... filled in.
@@ -403,15 +399,6 @@ void ReleaseLoadedDataFile() {
 void SetLoadCheckView(LoadCheckView* view) {
     loadCheck = view;
 }
-void SetDataFileMenu(DataFileMenu* m) {
-    menu = m;
-}
-DataFileMenu* CurrentDataFileMenu() {
-    return menu;
-}
-void SetRepairWindowHook(RepairWindowHook hook) {
-    repairHook = std::move(hook);
-}
 
 namespace {
 
@@ -467,13 +454,13 @@ bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, boo
 void ReportImpossibleDate(const std::string& path, const DecodeOutcome& outcome, int32_t count) {
     std::string text = FillText(2493, {std::to_string(outcome.badRecord + 1), std::to_string(count),
                                        FileTitleOf(path), DescribeRecordStamp(outcome.badStamp)});
-    if (!repairHook) {
+    if (!Shell().RepairWindowAvailable()) {
         ShowMessageText(42, text, MsgIcon::Error);
         return;
     }
     text += "\n\n" + GetText(2494);
-    if (ShowMessageText(42, text, MsgIcon::Error, BtnYes | BtnNo, 0) == MsgAnswer::Yes && repairHook)
-        repairHook(path);
+    if (ShowMessageText(42, text, MsgIcon::Error, BtnYes | BtnNo, 0) == MsgAnswer::Yes)
+        Shell().OpenRepairWindow(path);
 }
 
 } // namespace
@@ -570,21 +557,16 @@ int32_t OpenDataFile(std::string path) {
     next.DataFileTitle = FileTitleOf(path);
     model = std::move(next);
     currentFile = path;
-    DataFilePath = path;
-    DataFileTitle = model.DataFileTitle;
-    for (size_t t = 0; t < 3; ++t)
-        HeaderTexts[t] = model.HeaderTexts[t];
     shown = true;
     loadedKind = headerOnly ? LoadedKind::HeaderOnly : LoadedKind::Complete;
-    if (menu)
-        menu->SetDataFileItems(loadedKind);
+    Shell().SetDataFileItems(loadedKind);
     SetChooseFileEnabled(true);
     RepaintStatus();
 
     if (outcome.TimeGoesBackwards()) {
         ShowMessage(2471, 2479, MsgIcon::Warning);
-        if (repairHook)
-            repairHook(path);
+        if (Shell().RepairWindowAvailable())
+            Shell().OpenRepairWindow(path);
     }
     return 0;
 }

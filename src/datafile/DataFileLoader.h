@@ -2,8 +2,10 @@
 // OpenDataFile: the one operation that reads a data file into the model of
 // LoadedDataFile.h. It checks size and mark, enters the file in the
 // recent-files history, decodes every record while the load-check window
-// shows the progress, and keeps the main window's menu in step.
+// shows the progress, and keeps the main window's menu in step (through
+// Shell(), shell/ShellEvents.h).
 #include "datafile/LoadedDataFile.h"
+#include "shell/ShellEvents.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +15,9 @@
 
 namespace vrx {
 
-// The load-check window as the loader sees it.
+// The load-check window as the loader sees it: a view of the one window that
+// shows a load's progress, installed by that window while it exists (tests
+// install a recorder). It stays apart from Shell(), which is the hub's.
 class LoadCheckView {
 public:
     virtual ~LoadCheckView() = default;
@@ -26,38 +30,15 @@ public:
 };
 void SetLoadCheckView(LoadCheckView* view);
 
-// What is loaded, for the main window's data-file menu items.
-enum class LoadedKind { None, HeaderOnly, Complete };
-
-// The main window as the loader sees it: its data-file menu items and its
-// status bar.
-class DataFileMenu {
-public:
-    virtual ~DataFileMenu() = default;
-    // The "choose a data file" item: disabled while a load runs.
-    virtual void SetChooseFileEnabled(bool enabled) = 0;
-    // The items that need a loaded file: a header alone enables the header
-    // window, statistics, export, summary and repair; a complete file also
-    // the interval table, energy, quality and time course.
-    virtual void SetDataFileItems(LoadedKind kind) = 0;
-    // Repaints the status bar (its data-file panel shows the loaded file).
-    virtual void RepaintStatus() = 0;
-    // Text of a status-bar panel (the header window reports a file it
-    // cannot open in panel 3).
-    virtual void SetStatusPanelText(int /*panel*/, const std::string& /*text*/) {}
-};
-void SetDataFileMenu(DataFileMenu* menu);
-DataFileMenu* CurrentDataFileMenu();
+// What is loaded now (LoadedKind is in shell/ShellEvents.h).
 LoadedKind CurrentLoadedKind();
 
-// Opens the repair window for a file. Null until the repair window is
-// installed; the loader then only reports.
-using RepairWindowHook = std::function<void(const std::string& path)>;
-void SetRepairWindowHook(RepairWindowHook hook);
-
-// Loads a data file. 0 when a data file or a header-only file was loaded,
-// -1 when nothing was loaded: the previous model, the current data file and
-// the menu state then stay as they were. A call while a load runs is
+// Loads a data file. 0 when a data file or a header-only file was loaded
+// (CurrentDataFile() then names it: the one place that keeps the current
+// file's path), -1 when nothing was loaded: the previous model, the current
+// data file and the menu state then stay as they were. A file with an
+// impossible date or with time going backwards offers the repair window
+// when the shell has one (Shell().RepairWindowAvailable()). A call while a load runs is
 // refused with -1. Empties CommandLineFile at every call (the path is taken
 // as a copy, so OpenDataFile(CommandLineFile) loads the named file).
 int32_t OpenDataFile(std::string path);

@@ -6,6 +6,7 @@
 #include "datafile/DownloadPlan.h"
 #include "datafile/DownloadReads.h"
 #include "link/IdentityCommands.h"
+#include "link/LinkState.h"
 #include "link/LiveCommands.h"
 #include "link/MemoryCommands.h"
 #include "link/RangeCommands.h"
@@ -209,7 +210,7 @@ DownloadOutcome DownloadRun::Run() {
     // Blocks in ring order.
     total_ = static_cast<int64_t>(counted) * FlashBlockSize;
     written_ = 0;
-    const int chunk = ChunkLength(PacketLength, R_);
+    const int chunk = ChunkLength(LinkPacketLength(), R_);
     buffer_.assign(static_cast<size_t>(chunk), 0);
     for (int block : RingOrder(oldest, DownloadSelection)) {
         if (int stop = CopyBlock(block, chunk))

@@ -7,7 +7,6 @@ uint8_t DownloadDone = 0;
 uint8_t DownloadIncomplete = 0;
 uint8_t DownloadCancel = 0;
 uint8_t DownloadRunning = 0;
-int32_t PacketLength = DefaultPacketLength;
 
 bool AnyBlockChosen(const std::array<uint8_t, MemoryBlockCount>& selection) {
     for (int b = 0; b < MemoryBlockCount; ++b)

@@ -27,13 +27,9 @@ extern uint8_t DownloadCancel;
 // 1 while a download runs (timers skip their tick, also in its waits
 // between two exchanges).
 extern uint8_t DownloadRunning;
-// The longest memory read of the download in bytes (4000 at start-up; the
-// link window sets it, a modem link down to 20).
-extern int32_t PacketLength;
+// The longest memory read of the download is the link's packet length
+// (LinkPacketLength, link/LinkState.h).
 
-inline constexpr int32_t DefaultPacketLength = 4000;
-inline constexpr int32_t MinPacketLength = 20;
-inline constexpr int32_t MaxPacketLength = 4000;
 inline constexpr uint8_t CancelRequested = 2;
 
 // True when the entry of `block` asks for the block (above 0 as a signed byte).

@@ -4,6 +4,7 @@
 // the length of the memory reads and the end-of-data search of a block.
 #include "datafile/DataFileFormat.h"
 #include "datafile/DownloadGlobals.h"
+#include "link/LinkState.h"
 
 #include <array>
 #include <cstdint>

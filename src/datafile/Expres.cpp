@@ -2,6 +2,7 @@
 
 #include "datafile/DownloadGlobals.h"
 #include "shell/Language.h"
+#include "shell/WindowKit.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,12 +17,6 @@
 namespace vrx {
 
 TForm_expres* Form_expres = nullptr;
-
-namespace {
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-} // namespace
 
 TForm_expres::TForm_expres(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_expres");

@@ -3,6 +3,7 @@
 #include "datafile/DataFileFormat.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
+#include "shell/ShellEvents.h"
 
 #include <filesystem>
 #include <string_view>
@@ -13,7 +14,6 @@ namespace vrx {
 namespace {
 
 bool listShown = true; // the list is shown until the history file says otherwise
-std::function<void()> changedHook;
 
 // The first line must end within this many bytes for the file to count as a
 // history file.
@@ -81,10 +81,6 @@ bool HistoryListShown() {
 void SetHistoryListShown(bool shown) {
     listShown = shown;
 }
-void SetFileHistoryChangedHook(std::function<void()> hook) {
-    changedHook = std::move(hook);
-}
-
 FileHistoryView ReadFileHistory() {
     FileHistoryView view;
     std::string text;
@@ -147,8 +143,7 @@ void AddToFileHistory(const std::string& path) {
     // so no backup file is needed.
     if (!WriteFileAtomic(file, content))
         return;
-    if (changedHook)
-        changedHook();
+    Shell().HistoryChanged();
 }
 
 bool ClearFileHistory(std::string* error) {

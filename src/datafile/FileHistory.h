@@ -40,7 +40,7 @@ FileHistoryView ReadFileHistory();
 
 // Puts `path` on top of the history, drops its older copy and every path
 // that no longer names an existing file, keeps at most eight paths, and then
-// calls the changed hook. The first line stores HistoryListShown(). A
+// tells the shell (Shell().HistoryChanged()). The first line stores HistoryListShown(). A
 // history file that is empty or has no line end within its first 10 bytes
 // is treated as empty and rewritten. When the file cannot be read or
 // written, the history stays as it was.
@@ -54,10 +54,6 @@ bool ClearFileHistory(std::string* error = nullptr);
 // history item).
 bool HistoryListShown();
 void SetHistoryListShown(bool shown);
-
-// Called after AddToFileHistory has rewritten the file: the main window
-// repaints its status bar and reloads its history menu and list.
-void SetFileHistoryChangedHook(std::function<void()> hook);
 
 // Path of history.r20.
 std::string FileHistoryPath();

@@ -3,7 +3,9 @@
 #include "datafile/DataFileLoader.h"
 #include "shell/Language.h"
 #include "shell/PrintService.h"
+#include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,42 +18,18 @@ namespace vrx {
 
 TForm_hlavicka* Form_hlavicka = nullptr;
 
-namespace {
-const QColor LightYellow(255, 255, 225);
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-} // namespace
-
 TForm_hlavicka::TForm_hlavicka(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_hlavicka");
     setWindowTitle(QString::fromUtf8("Hlavička souboru"));
     setFixedSize(424, 431);
 
-    Tabulka_hlavicka = new QTableWidget(HeaderRowCount, 2, this);
-    Tabulka_hlavicka->setObjectName("Tabulka_hlavicka");
-    Tabulka_hlavicka->setGeometry(8, 8, 409, 383);
-    Tabulka_hlavicka->horizontalHeader()->hide();
-    Tabulka_hlavicka->verticalHeader()->hide();
-    Tabulka_hlavicka->setColumnWidth(0, 203);
-    Tabulka_hlavicka->setColumnWidth(1, 200);
-    Tabulka_hlavicka->verticalHeader()->setMinimumSectionSize(1);
-    Tabulka_hlavicka->verticalHeader()->setDefaultSectionSize(19);
-    Tabulka_hlavicka->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int r = 0; r < HeaderRowCount; ++r)
-        for (int c = 0; c < 2; ++c)
-            Tabulka_hlavicka->setItem(r, c, new QTableWidgetItem());
+    Tabulka_hlavicka = MakeInfoTable(this, "Tabulka_hlavicka", HeaderRowCount, {203, 200}, 8, 8, 409, 383);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setGeometry(304, 400, 115, 25);
+    BitBtn1 = MakeButton(this, "BitBtn1", "OK", 304, 400, 115, 25);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QString::fromUtf8("Export do schránky"), this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setGeometry(8, 400, 129, 25);
-    BitBtn3 = new QPushButton(QString::fromUtf8("Tisk"), this);
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn3->setGeometry(160, 400, 121, 25);
+    BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Export do schránky"), 8, 400, 129, 25);
+    BitBtn3 = MakeButton(this, "BitBtn3", QString::fromUtf8("Tisk"), 160, 400, 121, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -84,14 +62,13 @@ void TForm_hlavicka::ShowFileHeader() {
     BitBtn2->setText(Q(GetText(892)));
     BitBtn3->setText(Q(GetText(62)));
     QPalette p = Tabulka_hlavicka->palette();
-    p.setColor(QPalette::Base, LightYellow);
+    p.setColor(QPalette::Base, InfoColour);
     Tabulka_hlavicka->setPalette(p);
 
     DataFileHeader header;
     const HeaderStatus status = ReadDataFileHeader(path, header);
     if (status == HeaderStatus::CannotOpen) {
-        if (DataFileMenu* menu = CurrentDataFileMenu())
-            menu->SetStatusPanelText(3, GetText(872) + ":" + FileTitleOf(path));
+        Shell().SetStatusPanelText(3, GetText(872) + ":" + FileTitleOf(path));
         ShowPlainMessage(GetText(873));
         return;
     }

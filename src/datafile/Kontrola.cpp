@@ -2,6 +2,7 @@
 
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -14,7 +15,6 @@ TForm_kontrola* Form_kontrola = nullptr;
 
 namespace {
 constexpr int RowCount = 7;
-const QColor LightYellow(255, 255, 225);
 } // namespace
 
 TForm_kontrola::TForm_kontrola(QWidget* parent) : TFormBase(parent) {
@@ -24,29 +24,16 @@ TForm_kontrola::TForm_kontrola(QWidget* parent) : TFormBase(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(400, 253);
 
-    Tabulka_kontrola = new QTableWidget(RowCount, 2, this);
-    Tabulka_kontrola->setObjectName("Tabulka_kontrola");
-    Tabulka_kontrola->setGeometry(16, 16, 369, 179);
-    Tabulka_kontrola->horizontalHeader()->hide();
-    Tabulka_kontrola->verticalHeader()->hide();
-    Tabulka_kontrola->setColumnWidth(0, 163);
-    Tabulka_kontrola->setColumnWidth(1, 200);
-    Tabulka_kontrola->verticalHeader()->setMinimumSectionSize(1);
+    Tabulka_kontrola = MakeInfoTable(this, "Tabulka_kontrola", RowCount, {163, 200}, 16, 16, 369, 179);
     Tabulka_kontrola->verticalHeader()->setDefaultSectionSize(24);
-    Tabulka_kontrola->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tabulka_kontrola->setSelectionMode(QAbstractItemView::NoSelection);
     Tabulka_kontrola->setFocusPolicy(Qt::NoFocus);
     QFont font = Tabulka_kontrola->font();
     font.setPixelSize(13);
     Tabulka_kontrola->setFont(font);
+    // Column 0 is the fixed column: the face colour of a header.
     for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < 2; ++c) {
-            auto* item = new QTableWidgetItem();
-            // Column 0 is the fixed column: the face colour of a header.
-            if (c == 0)
-                item->setBackground(palette().button());
-            Tabulka_kontrola->setItem(r, c, item);
-        }
+        Tabulka_kontrola->item(r, 0)->setBackground(palette().button());
 
     Label1 = new QLabel(QString::fromUtf8("Načítání datového souboru:"), this);
     Label1->setObjectName("Label1");
@@ -76,9 +63,9 @@ void TForm_kontrola::FormActivate() {
     Label1->setText(QString::fromStdString(GetText(901)));
     Label1->adjustSize();
     for (int r = 0; r < RowCount; ++r)
-        Tabulka_kontrola->item(r, 1)->setBackground(LightYellow);
+        Tabulka_kontrola->item(r, 1)->setBackground(InfoColour);
     QPalette p = Tabulka_kontrola->palette();
-    p.setColor(QPalette::Base, LightYellow);
+    p.setColor(QPalette::Base, InfoColour);
     Tabulka_kontrola->setPalette(p);
     ProgressBar1->setVisible(true);
     Label1->setVisible(true);

@@ -5,6 +5,7 @@
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -20,10 +21,6 @@ TForm_mapa* Form_mapa = nullptr;
 
 namespace {
 
-const QColor LightYellow(255, 255, 225); // 0xE1FFFF as the class library writes it
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 constexpr int DataColumn = 6; // "true" for a block that holds records
 
 } // namespace
@@ -53,10 +50,7 @@ TForm_mapa::TForm_mapa(QWidget* parent) : TFormBase(parent) {
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &TForm_mapa::ListView1SelectItem);
 
     auto button = [this](const char* name, const char* text, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(name);
-        b->setGeometry(x, 530, 121, 27);
-        return b;
+        return MakeButton(this, name, QString::fromUtf8(text), x, 530, 121, 27);
     };
     BitBtn1 = button("BitBtn1", "&Aktualizovat", 8);
     BitBtn2 = button("BitBtn2", "Stáhnout", 137);
@@ -118,7 +112,7 @@ void TForm_mapa::changeEvent(QEvent* event) {
 void TForm_mapa::SetupMapColumns() {
     MapReady = 0;
     QPalette p = ListView1->palette();
-    p.setColor(QPalette::Base, LightYellow);
+    p.setColor(QPalette::Base, InfoColour);
     ListView1->setPalette(p);
     ListView1->clear();
     ListView1->setColumnCount(MapColumnCount);

@@ -7,6 +7,7 @@
 #include "shell/ProbeNames.h"
 #include "shell/SafeFile.h"
 #include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,13 +36,6 @@ TForm_oprava* Form_oprava = nullptr;
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toStdString();
-}
-
 // The date part of a date-time value as a calendar date.
 QDate DateOf(double value) {
     DateTimeParts p;
@@ -67,15 +61,13 @@ constexpr int kTextLimit = 20;
 
 } // namespace
 
+// The loader offers this window for a file whose records it cannot take,
+// through the hub (Shell().OpenRepairWindow).
 TForm_oprava::TForm_oprava(QWidget* parent) : TFormBase(parent) {
     FormCreate();
-    // The loader offers this window for a file whose records it cannot take.
-    SetRepairWindowHook([this](const std::string& path) { OpenFor(path); });
 }
 
-TForm_oprava::~TForm_oprava() {
-    SetRepairWindowHook(nullptr);
-}
+TForm_oprava::~TForm_oprava() = default;
 
 void TForm_oprava::FormCreate() {
     setObjectName("Form_oprava");

@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -26,23 +27,9 @@ TForm_stahovani* Form_stahovani = nullptr;
 
 namespace {
 
-const QColor LightYellow(255, 255, 225); // 0xE1FFFF as the class library writes it
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h = 16) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int x, int y, int w = 200) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(name);
-    b->setGeometry(x, y, w, 27);
-    return b;
+// The dialog's buttons: 200 wide unless given, 27 high.
+QPushButton* DialogButton(QWidget* parent, const char* name, const char* text, int x, int y, int w = 200) {
+    return MakeButton(parent, name, QString::fromUtf8(text), x, y, w, 27);
 }
 
 } // namespace
@@ -86,51 +73,38 @@ TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Informace o měření - stažení dat"));
     setFixedSize(690, 452);
 
-    Label1 = MakeLabel(this, "Label1", "", 8, 8, 409, 20);
+    Label1 = MakeLabel(this, "Label1", QString::fromUtf8(""), 8, 8, 409, 20);
     QFont big = Label1->font();
     big.setUnderline(true);
     big.setPointSizeF(big.pointSizeF() * 1.25);
     Label1->setFont(big);
 
-    Tabulka_flash = new QTableWidget(InfoRowCount, 2, this);
-    Tabulka_flash->setObjectName("Tabulka_flash");
-    Tabulka_flash->setGeometry(8, 34, 409, 378);
-    Tabulka_flash->horizontalHeader()->hide();
-    Tabulka_flash->verticalHeader()->hide();
-    Tabulka_flash->setColumnWidth(0, 200);
-    Tabulka_flash->setColumnWidth(1, 200);
-    Tabulka_flash->verticalHeader()->setMinimumSectionSize(1);
+    Tabulka_flash = MakeInfoTable(this, "Tabulka_flash", InfoRowCount, {200, 200}, 8, 34, 409, 378);
     Tabulka_flash->verticalHeader()->setDefaultSectionSize(23);
-    Tabulka_flash->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int r = 0; r < InfoRowCount; ++r)
-        for (int c = 0; c < 2; ++c)
-            Tabulka_flash->setItem(r, c, new QTableWidgetItem());
 
-    GroupBox1 = new QGroupBox(QString::fromUtf8("Informace o přístroji:"), this);
-    GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(426, 30, 256, 96);
-    Label5 = MakeLabel(GroupBox1, "Label5", "Typ přístroje:", 10, 22, 236);
-    Label6 = MakeLabel(GroupBox1, "Label6", "Neznámý", 20, 40, 226);
-    Label7 = MakeLabel(GroupBox1, "Label7", "Výrobní číslo:", 10, 58, 236);
-    Label8 = MakeLabel(GroupBox1, "Label8", "Neznámé", 20, 76, 226);
+    GroupBox1 =
+        MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Informace o přístroji:"), 426, 30, 256, 96);
+    Label5 = MakeLabel(GroupBox1, "Label5", QString::fromUtf8("Typ přístroje:"), 10, 22, 236);
+    Label6 = MakeLabel(GroupBox1, "Label6", QString::fromUtf8("Neznámý"), 20, 40, 226);
+    Label7 = MakeLabel(GroupBox1, "Label7", QString::fromUtf8("Výrobní číslo:"), 10, 58, 236);
+    Label8 = MakeLabel(GroupBox1, "Label8", QString::fromUtf8("Neznámé"), 20, 76, 226);
 
-    GroupBox3 = new QGroupBox(QString::fromUtf8("Obsazení datové paměti FLASH"), this);
-    GroupBox3->setObjectName("GroupBox3");
-    GroupBox3->setGeometry(426, 132, 256, 104);
+    GroupBox3 = MakeGroupBox(this, "GroupBox3", QString::fromUtf8("Obsazení datové paměti FLASH"), 426, 132,
+                             256, 104);
     CGauge1 = new QProgressBar(GroupBox3);
     CGauge1->setObjectName("CGauge1");
     CGauge1->setGeometry(10, 24, 236, 22);
     CGauge1->setRange(0, 100);
     CGauge1->setValue(0);
-    Label2 = MakeLabel(GroupBox3, "Label2", "Do konce měření zbývá:", 10, 54, 236);
-    Label3 = MakeLabel(GroupBox3, "Label3", "", 10, 74, 236, 22);
+    Label2 = MakeLabel(GroupBox3, "Label2", QString::fromUtf8("Do konce měření zbývá:"), 10, 54, 236);
+    Label3 = MakeLabel(GroupBox3, "Label3", QString::fromUtf8(""), 10, 74, 236, 22);
 
-    BitBtn5 = MakeButton(this, "BitBtn5", "Stáhnout vše", 454, 246);
-    BitBtn3 = MakeButton(this, "BitBtn3", "&Uložit statistiku", 454, 278);
-    BitBtn6 = MakeButton(this, "BitBtn6", "Uložit vybrané", 454, 310);
-    BitBtn4 = MakeButton(this, "BitBtn4", "Za&stavit měření", 454, 350);
-    BitBtn2 = MakeButton(this, "BitBtn2", "&Načíst informace", 8, 418, 153);
-    BitBtn1 = MakeButton(this, "BitBtn1", "&Zrušit", 454, 418);
+    BitBtn5 = DialogButton(this, "BitBtn5", "Stáhnout vše", 454, 246);
+    BitBtn3 = DialogButton(this, "BitBtn3", "&Uložit statistiku", 454, 278);
+    BitBtn6 = DialogButton(this, "BitBtn6", "Uložit vybrané", 454, 310);
+    BitBtn4 = DialogButton(this, "BitBtn4", "Za&stavit měření", 454, 350);
+    BitBtn2 = DialogButton(this, "BitBtn2", "&Načíst informace", 8, 418, 153);
+    BitBtn1 = DialogButton(this, "BitBtn1", "&Zrušit", 454, 418);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn5, &QPushButton::clicked, this, &TForm_stahovani::BitBtn5Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm_stahovani::BitBtn3Click);
@@ -155,7 +129,7 @@ void TForm_stahovani::FormActivate() {
 
 void TForm_stahovani::BitBtn2Click() {
     using namespace DialogText;
-    setWindowTitle(Q(GetText(Caption)));
+    setWindowTitle(Q(GetText(DialogText::Caption)));
     GroupBox1->setTitle(Q(GetText(DeviceGroup)));
     Label5->setText(Q(GetText(TypeLabel)));
     Label6->setText(Q(GetText(TypeUnknown)));
@@ -172,7 +146,7 @@ void TForm_stahovani::BitBtn2Click() {
     for (int r = 0; r < InfoRowCount; ++r)
         Tabulka_flash->item(r, 0)->setText(Q(" " + GetText(FirstRowName + r)));
     QPalette p = Tabulka_flash->palette();
-    p.setColor(QPalette::Base, LightYellow);
+    p.setColor(QPalette::Base, InfoColour);
     Tabulka_flash->setPalette(p);
     ReadMeasurementInfo();
 }

@@ -6,7 +6,6 @@
 #include "link/PortLayer.h"
 #include "link/RangeCommands.h"
 #include "link/UsbSearch.h"
-#include "shell/Globals.h"
 #include "shell/Language.h"
 
 namespace vrx {
@@ -29,6 +28,15 @@ bool IdentifyQuietly(Identity& who) {
     return IdentifyDeviceQuiet(who.serial, state, further, who.text, 0) == 0;
 }
 
+// The stored port that has not answered is given up (the refresh then looks
+// only for USB bridges) when its name is a "COM" name: those are fixed
+// serial ports. Any other name (a pseudo-terminal, a USB serial adapter) is
+// identified on again at the next refresh, since one spoiled reply must not
+// lose the monitor for good.
+bool GiveUpStoredPort() {
+    return LinkPortName().find("COM") != std::string::npos;
+}
+
 // A search of the USB bridges closes the link; under a modem call it would
 // end the call, so none is made then.
 bool SearchUsb() {
@@ -38,13 +46,16 @@ bool SearchUsb() {
 } // namespace
 
 std::string PortNameAsShown() {
-    return IsUsbPortName(CurrentPortName) ? "USB(" + CurrentPortName + ")" : CurrentPortName;
+    // The port in use: the modem's port during a call, else the chosen one.
+    const bool open = LinkIsOpen();
+    const std::string& name = open ? OpenedPortName() : LinkPortName();
+    const bool usb = open ? OpenLinkIsUsb() : LinkIsUsb();
+    return usb ? "USB(" + name + ")" : name;
 }
 
 void StartDeviceLink() {
     HardwareOptions = {0, 0, 0, 0, DeviceVersionUnknown};
     LoadConfig();
-    LinkIsUsb = DeriveLinkIsUsb();
     ExchangeBusy = 0;
     CommIndicator = 0;
     TryConfiguredPort = 1;
@@ -52,9 +63,25 @@ void StartDeviceLink() {
     if (!IdentifyQuietly(who)) {
         if (SearchUsb())
             IdentifyQuietly(who);
-        if (!IsUsbPortName(CurrentPortName))
+        if (GiveUpStoredPort())
             TryConfiguredPort = 0;
     }
+}
+
+bool ManualLinkCheck() {
+    // The check starts on a fresh link, except under a modem call: closing
+    // the modem's port would end the call, so the monitor is asked over it.
+    if (LinkIsOpen() && !ModemConnected)
+        ClosePort();
+    uint16_t serial = 0;
+    uint8_t state = 0, further = 0;
+    std::string text;
+    if (IdentifyDevice(serial, state, further, text, 0) < 0)
+        return false;
+    // The chosen port answered: the refresh that follows identifies on it
+    // again, so that the monitor is shown.
+    TryConfiguredPort = 1;
+    return true;
 }
 
 bool LinkActivityRunning() {
@@ -82,7 +109,7 @@ DeviceStatusResult RefreshDeviceStatusLink() {
         ok = IdentifyQuietly(who);
         if (!ok) {
             ok = SearchUsb() && IdentifyQuietly(who);
-            if (!IsUsbPortName(CurrentPortName))
+            if (GiveUpStoredPort())
                 TryConfiguredPort = 0;
         }
     } else {

@@ -22,7 +22,8 @@ extern std::array<uint8_t, MainHardwareOptionCount> HardwareOptions;
 // 1 when byte 1 of the last "hw" reply was 1 (RC-LOOP probes connectable).
 extern uint8_t HardwareOptionFlag;
 // 1: the refresh identifies on the stored port before it searches the USB
-// bridges; 0 once the stored serial port has not answered.
+// bridges; 0 once a stored "COM" port has not answered (until a manual link
+// check or a chosen port answers).
 extern uint8_t TryConfiguredPort;
 
 struct DeviceStatusResult {
@@ -37,7 +38,8 @@ struct DeviceStatusResult {
     bool found = false; // identified and options read: the no-device picture goes
 };
 
-// The port as status panel 0 shows it ("USB(4113)" for a bridge).
+// The port as status panel 0 shows it ("USB(4113)" for a bridge): the port
+// in use (the modem's during a call), else the chosen one.
 std::string PortNameAsShown();
 
 // The link at the main window's creation: start values, the stored port of
@@ -51,6 +53,11 @@ void StartDeviceLink();
 // is then `skipped`). A modem call is never searched away: the refresh then
 // only identifies over the call.
 DeviceStatusResult RefreshDeviceStatusLink();
+
+// The link check of a double click on the main window: identifies the
+// monitor on a fresh link (over the call during a modem call). True when it
+// answered; the next refresh then tries the chosen port first.
+bool ManualLinkCheck();
 
 // True while an exchange, a port search, a dial-up or a status refresh runs:
 // timers skip their tick then.

@@ -4,6 +4,7 @@
 #include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
+#include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
 
 #include <cstring>
@@ -30,12 +31,9 @@ constexpr uint8_t LongFormMark = 0xFF;
 constexpr int FourByteChecksumFrom = 255;
 constexpr uint8_t HighestKnownErrorCode = 8;
 
-std::function<void()> commIndicatorHook;
-
 void SetCommIndicator(uint8_t value) {
     CommIndicator = value;
-    if (commIndicatorHook)
-        commIndicatorHook();
+    Shell().ShowCommIndicator(value != 0);
 }
 
 // Text of an error reply's code (0, 2 .. 8).
@@ -54,14 +52,14 @@ int ErrorReplyCode() {
 // One read of the reply: 0, -1 (driver error) or -2 (fewer bytes than asked).
 CommandResult ReadReply(uint8_t* into, size_t count, uint8_t ShowErrors) {
     size_t received = 0;
-    if (LinkIsUsb) {
+    if (OpenLinkIsUsb()) {
         uint32_t got = 0;
-        FT_STATUS status = FT_Read(UsbDeviceHandle, into, static_cast<uint32_t>(count), &got);
+        FT_STATUS status = FT_Read(LinkUsbHandle(), into, static_cast<uint32_t>(count), &got);
         if (CheckFtStatus(status, ShowErrors) != 0)
             return -1;
         received = got;
     } else {
-        received = SerialRead(SerialPortHandle, into, count);
+        received = SerialRead(LinkSerialHandle(), into, count);
     }
     if (received < count) {
         if (ShowErrors)
@@ -74,17 +72,17 @@ CommandResult ReadReply(uint8_t* into, size_t count, uint8_t ShowErrors) {
 // Purges the link and writes the frame: the bytes written, or -1 when the
 // driver failed (the link is then closed).
 long WriteRequest(const uint8_t* frame, size_t size, uint8_t ShowErrors) {
-    if (LinkIsUsb) {
-        if (CheckFtStatus(FT_Purge(UsbDeviceHandle, FT_PURGE_RX | FT_PURGE_TX), ShowErrors) != 0)
+    if (OpenLinkIsUsb()) {
+        if (CheckFtStatus(FT_Purge(LinkUsbHandle(), FT_PURGE_RX | FT_PURGE_TX), ShowErrors) != 0)
             return -1;
         uint32_t written = 0;
-        if (CheckFtStatus(FT_Write(UsbDeviceHandle, frame, static_cast<uint32_t>(size), &written),
+        if (CheckFtStatus(FT_Write(LinkUsbHandle(), frame, static_cast<uint32_t>(size), &written),
                           ShowErrors) != 0)
             return -1;
         return written;
     }
-    SerialPurge(SerialPortHandle, true, true);
-    return static_cast<long>(SerialWrite(SerialPortHandle, frame, size));
+    SerialPurge(LinkSerialHandle(), true, true);
+    return static_cast<long>(SerialWrite(LinkSerialHandle(), frame, size));
 }
 
 // Counts the exchanges that got past the re-entry check, so that the end of
@@ -99,10 +97,6 @@ void WaitPastSecond(int64_t seconds) {
 }
 
 } // namespace
-
-void SetCommIndicatorHook(std::function<void()> repaint) {
-    commIndicatorHook = std::move(repaint);
-}
 
 uint16_t RequestChecksum(const uint8_t* frame) {
     uint32_t sum = 0;
@@ -164,11 +158,11 @@ CommandResult SendCommand(uint8_t ShowErrors) {
     for (int attempt = 0; attempt < ExchangeAttempts; ++attempt) {
         // Over a modem call the port stays open between attempts: closing it
         // would drop DTR and end the call, and reopening would not use the
-        // modem's speed. The purge before each write clears the line.
-        if (attempt > 0 && !(ModemConnected && PortOpen)) {
-            if (PortOpen)
-                ClosePort();
-            if (OpenPort() != 0) {
+        // modem's speed. The purge before each write clears the line. The
+        // port reopened is the one that was open: a search's candidate stays
+        // the port asked.
+        if (attempt > 0 && !(ModemConnected && LinkIsOpen())) {
+            if (ReopenPort() != 0) {
                 result = -1;
                 break;
             }
@@ -229,7 +223,7 @@ CommandResult SendCommand(uint8_t ShowErrors) {
 }
 
 CommandResult ReceiveFrame(uint8_t ShowErrors) {
-    if (!PortOpen)
+    if (!LinkIsOpen())
         return -1;
     std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
     ReplyDataLength = 0;

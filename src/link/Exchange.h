@@ -57,12 +57,9 @@ extern int ReplyDataLength;
 
 // 1 while an exchange is in progress; a request made meanwhile is refused.
 extern uint8_t ExchangeBusy;
-// 1 while a request is being sent and its reply awaited (status-bar indicator).
+// 1 while a request is being sent and its reply awaited; the exchange shows
+// each change through Shell().ShowCommIndicator.
 extern uint8_t CommIndicator;
-
-// The main window installs a function that repaints the communication
-// indicator; the exchange calls it whenever CommIndicator changes.
-void SetCommIndicatorHook(std::function<void()> repaint);
 
 // Runs one exchange: the request in RequestBuffer bytes 0 .. N-2 (the checksum
 // is added here), up to three attempts, busy replies retried. With

@@ -6,10 +6,10 @@
 #include "shell/Arithmetic.h"
 #include "shell/Clock.h"
 #include "shell/DateTime.h"
-#include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
+#include "shell/ShellEvents.h"
 #include "shell/TextCodec.h"
 #include "shell/UiHooks.h"
 
@@ -53,13 +53,13 @@ ModemReply Read(size_t upTo) {
 }
 
 void PurgeReceive() {
-    if (SerialPortHandle >= 0)
-        SerialPurge(SerialPortHandle, true, false);
+    if (LinkSerialHandle() >= 0)
+        SerialPurge(LinkSerialHandle(), true, false);
 }
 
 void RaiseDtr() {
-    if (SerialPortHandle >= 0)
-        SetModemLines(SerialPortHandle, true, true);
+    if (LinkSerialHandle() >= 0)
+        SetModemLines(LinkSerialHandle(), true, true);
 }
 
 std::string Text(int id) {
@@ -112,13 +112,14 @@ private:
                  bool checkAbort);
 
     const ModemView& view;
-    std::string keptPort;
 };
 
+// The dial-up opens the modem's port by its name; the chosen port of the
+// link stays as it is, so that when the call ends (or never comes) the next
+// exchange goes to the chosen port again, not to the modem.
 int DialUp::AbortExit() {
     ClosePort();
     view.enableDial(true);
-    CurrentPortName = keptPort;
     return -1;
 }
 
@@ -134,7 +135,6 @@ int DialUp::HangUpExit() {
     Log(Text(1443));
     ProcessPendingEvents();
     ClosePort();
-    CurrentPortName = keptPort;
     view.enableDial(true);
     return -1;
 }
@@ -153,14 +153,12 @@ DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, siz
         ClosePort();
         Log(Text(1446));
         view.enableDial(true);
-        CurrentPortName = keptPort;
         return Step::Stop;
     }
     if (needOk && !ReplyHasOk(reply.Text())) {
         ClosePort();
         Log(Text(1452));
         view.enableDial(true);
-        CurrentPortName = keptPort;
         return Step::Stop;
     }
     if (checkAbort && DialAbort)
@@ -169,9 +167,7 @@ DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, siz
 }
 
 int DialUp::Run(const std::string& port, const std::string& number, const std::string& packetText) {
-    keptPort = CurrentPortName;
-
-    view.setPacketLength(ModemPacketLengthMax);
+    SetLinkPacketLength(MaxPacketLength);
     std::string text = packetText;
     if (text.empty()) {
         text = "4000";
@@ -184,7 +180,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
         ModemConnected = 0;
         return -1;
     }
-    view.setPacketLength(std::clamp(length, ModemPacketLengthMin, ModemPacketLengthMax));
+    SetLinkPacketLength(length); // limited to 20 .. 4000 by the link
     // Only dial characters go into the dial command: anything else could end
     // it and give the modem commands of its own.
     if (!IsValidDialString(number)) {
@@ -201,12 +197,10 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
 
     Log(Text(1437));
     ClosePort();
-    CurrentPortName = port;
     if (OpenSerialPort(port, 1, ModemBaudRate) != 0) {
         Log(Text(1444));
         view.enableDial(true);
         ModemConnected = 0;
-        CurrentPortName = keptPort;
         return -1;
     }
     Log(Text(1445) + ": " + port);
@@ -351,11 +345,9 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     }
     Log(Text(1441));
     Log(identity + "   s.n.:" + std::to_string(serial));
-    if (view.bringMainWindowToFront)
-        view.bringMainWindowToFront();
+    Shell().BringHubToFront();
     ModemConnected = 1;
-    if (view.showLink)
-        view.showLink(identity, serial);
+    Shell().ShowLinkStatus(port, identity, Text(1417) + " " + std::to_string(serial));
     return 0;
 }
 

@@ -25,9 +25,6 @@ constexpr const char* PhoneBookFileName = "phones.r20";
 // A number to dial holds at most this many characters.
 constexpr size_t MaxDialStringLength = 17;
 constexpr uint32_t ModemBaudRate = 115200;
-// Packet length of the download over a modem call (bytes per long memory read).
-constexpr int ModemPacketLengthMin = 20;
-constexpr int ModemPacketLengthMax = 4000;
 // Text shown when a number holds characters that are not dial characters.
 constexpr int DialStringTextId = 1456;
 
@@ -65,12 +62,7 @@ struct ModemView {
     std::function<void(const std::string&)> addLogLine;
     std::function<void(bool)> enableDial;
     std::function<void(const std::string&)> setPacketLengthText;
-    // The packet length of the download chosen for the call.
-    std::function<void(int)> setPacketLength;
     std::function<void()> focusPacketLength;
-    std::function<void()> bringMainWindowToFront;
-    // The call is up: the monitor's identity and serial number.
-    std::function<void(const std::string&, uint16_t)> showLink;
 };
 
 // A log line: the time of day ("9:05:03") and four blanks before the text.
@@ -79,12 +71,15 @@ std::string TimedLogLine(const std::string& text);
 // The dial-up: opens `port` at 115200 Bd, initialises the modem, asks its
 // information, operator and signal, dials `number`, waits for the result,
 // identifies the monitor over the call. `packetLengthText` is the modem
-// page's packet length, handed on limited to 20 .. 4000. Returns 0 when the call is up
-// (ModemConnected 1, the link open on the modem's port), else -1.
+// page's packet length; it becomes the link's packet length (limited to
+// 20 .. 4000). When the call is up the hub comes to the front and shows the
+// link (Shell()). Returns 0 when the call is up (ModemConnected 1, the link
+// open on the modem's port, the chosen port unchanged), else -1.
 int DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
               const ModemView& view);
 // The hang-up button: asks a running dial-up to stop; with a call up, "+++",
-// "ATH0" and CR, then the link is closed.
+// "ATH0" and CR, then the link is closed (the next exchange opens the chosen
+// port, not the modem's).
 void HangUpModem(const ModemView& view);
 // The closing sequence with a call up: "+++" after up to a second of quiet,
 // about 3 s later "ATH" and CR, then the link is closed. `progress` gets 10,

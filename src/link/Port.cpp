@@ -1,12 +1,12 @@
 #include "link/Port.h"
 
-#include "datafile/DownloadGlobals.h"
+#include "link/LinkState.h"
 #include "link/Modem.h"
 #include "link/PortLayer.h"
-#include "shell/Globals.h"
 #include "shell/Language.h"
+#include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
-#include "shell/Vrx_20_hlavni_panel.h"
+#include "shell/WindowKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,25 +22,6 @@
 namespace vrx {
 
 TForm_port* Form_port = nullptr;
-
-namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QString T(int id) {
-    return Q(GetText(id));
-}
-
-void SetStatusPanels(const std::string& port, const std::string& identity, const std::string& serial) {
-    if (!Form1)
-        return;
-    Form1->StatusBar1->SetPanelText(0, Q(port));
-    Form1->StatusBar1->SetPanelText(2, Q(identity));
-    Form1->StatusBar1->SetPanelText(3, Q(serial));
-}
-
-} // namespace
 
 TForm_port::TForm_port(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_port");
@@ -131,15 +112,15 @@ TForm_port::TForm_port(QWidget* parent) : TFormBase(parent) {
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_port::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm_port::SpeedButton2Click);
 
-    // FormCreate. The automatic USB search of the main window shows the
-    // bridge it tries here too.
+    // FormCreate.
     CentreOnScreen();
     FillModemPage();
-    SetSearchLabelHook([this](const std::string& port) { Label2->setText(Q(port)); });
 }
 
-TForm_port::~TForm_port() {
-    SetSearchLabelHook(nullptr);
+TForm_port::~TForm_port() = default;
+
+void TForm_port::ShowSearchPort(const std::string& port) {
+    Label2->setText(Q(port));
 }
 
 void TForm_port::FillModemPage() {
@@ -198,7 +179,7 @@ void TForm_port::FormActivate() {
     Label1->hide();
     Label2->hide();
     QPalette pale = Seznam->palette();
-    pale.setColor(QPalette::Base, QColor(255, 255, 225));
+    pale.setColor(QPalette::Base, InfoColour);
     Seznam->setPalette(pale);
     Button1->setEnabled(Seznam->topLevelItemCount() > 0);
 
@@ -258,7 +239,7 @@ void TForm_port::BitBtn1Click() {
 }
 
 void TForm_port::Button1Click() {
-    PacketLength = DefaultPacketLength;
+    SetLinkPacketLength(DefaultPacketLength);
     if (Seznam->topLevelItemCount() == 0) {
         accept();
         return;
@@ -283,15 +264,14 @@ void TForm_port::Button1Click() {
 }
 
 void TForm_port::Button4Click() {
-    LinkIsUsb = DeriveLinkIsUsb();
     reject();
 }
 
 void TForm_port::ShowLinkInStatusBar() {
-    SetStatusPanels(CurrentPortName, GetText(1415), GetText(1416));
+    Shell().ShowLinkStatus(LinkPortName(), GetText(1415), GetText(1416));
     LinkStatusTexts t = IdentifyForStatusBar();
     if (t.identified)
-        SetStatusPanels(t.port, t.identity, t.serial);
+        Shell().ShowLinkStatus(t.port, t.identity, t.serial);
 }
 
 ModemView TForm_port::MakeModemView() {
@@ -300,17 +280,7 @@ ModemView TForm_port::MakeModemView() {
     v.addLogLine = [this](const std::string& line) { Memo1->appendPlainText(Q(line)); };
     v.enableDial = [this](bool on) { BitBtn2->setEnabled(on); };
     v.setPacketLengthText = [this](const std::string& t) { ComboBox3->setEditText(Q(t)); };
-    v.setPacketLength = [](int length) { PacketLength = length; };
     v.focusPacketLength = [this] { ComboBox3->setFocus(); };
-    v.bringMainWindowToFront = [] {
-        if (Form1) {
-            Form1->raise();
-            Form1->activateWindow();
-        }
-    };
-    v.showLink = [](const std::string& identity, uint16_t serial) {
-        SetStatusPanels(CurrentPortName, identity, GetText(1417) + " " + std::to_string(serial));
-    };
     return v;
 }
 

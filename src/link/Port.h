@@ -6,6 +6,7 @@
 #include "link/PortSearch.h"
 #include "shell/FormBase.h"
 
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -39,8 +40,11 @@ public:
     void BitBtn3Click();      // hang up
     void SpeedButton1Click(); // add the number to the phone book
     void SpeedButton2Click(); // delete the phone book
-    // Panels 0, 2 and 3 of the main window's status bar for the link.
+    // Panels 0, 2 and 3 of the main window's status bar for the link
+    // (through Shell()).
     void ShowLinkInStatusBar();
+    // The port a search tries now, in the label under the search settings.
+    void ShowSearchPort(const std::string& port);
 
     const std::vector<FoundPort>& Rows() const { return rows_; }
 

@@ -17,12 +17,6 @@
 
 namespace vrx {
 
-uint32_t LinkBaudRate = DefaultBaudRate;
-uint8_t LinkIsUsb = 0;
-uint8_t PortOpen = 0;
-int SerialPortHandle = -1;
-FT_HANDLE UsbDeviceHandle = nullptr;
-
 namespace {
 
 constexpr int CaptionLinkError = 109;
@@ -41,8 +35,6 @@ constexpr uint8_t UsbLatencyMs = 16;
 constexpr uint32_t UsbTransferSize = 4096;
 
 const char* const SerialPortPrefixes[] = {"ttyS", "ttyUSB", "ttyACM"};
-
-std::function<void(const std::string&)> searchLabelHook;
 
 bool AllDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -76,26 +68,28 @@ bool SerialHardwarePresent(const std::string& name) {
 }
 
 void CloseOpenLink() {
-    if (SerialPortHandle >= 0) {
-        CloseSerialDevice(SerialPortHandle);
-        SerialPortHandle = -1;
-    }
-    if (UsbDeviceHandle) {
-        FT_Close(UsbDeviceHandle);
-        UsbDeviceHandle = nullptr;
-    }
-    PortOpen = 0;
+    if (LinkSerialHandle() >= 0)
+        CloseSerialDevice(LinkSerialHandle());
+    if (LinkUsbHandle())
+        FT_Close(LinkUsbHandle());
+    SetLinkClosed();
+}
+
+// Opens a port by name: a serial port at `baud`, or the bridge whose location
+// id the name is.
+int OpenNamedPort(const std::string& name, bool usb, uint32_t baud) {
+    if (!usb)
+        return OpenSerialPort(name, 0, baud);
+    uint32_t location = 0;
+    const char* first = name.data();
+    const char* last = first + name.size();
+    auto [end, error] = std::from_chars(first, last, location);
+    if (error != std::errc() || end != last)
+        return -1;
+    return OpenUsbPort(location, 0);
 }
 
 } // namespace
-
-bool IsUsbPortName(const std::string& name) {
-    return AllDigits(name);
-}
-
-uint8_t DeriveLinkIsUsb() {
-    return IsUsbPortName(CurrentPortName) ? 1 : 0;
-}
 
 std::string SerialPortFolder() {
     const char* dir = std::getenv("VRX20_PORT_DIR");
@@ -151,50 +145,46 @@ std::vector<std::string> ListSerialPorts() {
 }
 
 int OpenPort() {
-    LinkIsUsb = DeriveLinkIsUsb();
-    if (PortOpen)
+    if (LinkIsOpen())
         return 0;
-    int result = -1;
-    if (!LinkIsUsb) {
-        result = OpenSerialPort(CurrentPortName, 0, LinkBaudRate);
-    } else {
-        uint32_t location = 0;
-        const char* first = CurrentPortName.data();
-        const char* last = first + CurrentPortName.size();
-        auto [end, error] = std::from_chars(first, last, location);
-        if (error == std::errc() && end == last)
-            result = OpenUsbPort(location, 0);
-    }
-    if (result != 0) {
-        if (PortOpen)
-            ClosePort();
-        PortOpen = 0;
+    if (OpenNamedPort(LinkPortName(), LinkIsUsb(), LinkBaudRate()) != 0) {
+        CloseOpenLink();
         return -1;
     }
-    PortOpen = 1;
+    return 0;
+}
+
+int ReopenPort() {
+    const std::string name = OpenedPortName();
+    const bool usb = OpenedPortIsUsb();
+    const uint32_t baud = OpenedBaudRate();
+    CloseOpenLink();
+    if (name.empty())
+        return OpenPort();
+    if (OpenNamedPort(name, usb, baud) != 0) {
+        CloseOpenLink();
+        return -1;
+    }
     return 0;
 }
 
 void ClosePort() {
-    LinkIsUsb = DeriveLinkIsUsb();
-    // Whatever kind of link is open is closed, also when CurrentPortName has
-    // meanwhile been changed to name a port of the other kind.
+    // Whatever kind of link is open is closed, also when the chosen port has
+    // meanwhile been changed to one of the other kind.
     CloseOpenLink();
 }
 
 int OpenSerialPort(const std::string& name, uint8_t ShowErrors, uint32_t baud) {
     // The program has one link: opening one ends the one that was open.
     CloseOpenLink();
-    SerialOpenResult opened = OpenSerialDevice(SerialDevicePath(name), baud ? baud : DefaultBaudRate);
+    const uint32_t rate = baud ? baud : DefaultBaudRate;
+    SerialOpenResult opened = OpenSerialDevice(SerialDevicePath(name), rate);
     if (opened.fd < 0) {
         if (ShowErrors)
             ShowMessage(CaptionLinkError, TextCannotOpen, MsgIcon::Error);
-        PortOpen = 0;
         return -1;
     }
-    SerialPortHandle = opened.fd;
-    PortOpen = 1;
-    LinkIsUsb = 0;
+    SetSerialLinkOpen(opened.fd, name, rate);
     // A set-up call that failed is reported; the port stays open.
     if (!opened.failed.empty() && ShowErrors)
         ShowMessageText(CaptionSettingsError,
@@ -226,9 +216,7 @@ int OpenUsbPort(uint32_t locationId, uint8_t ShowErrors) {
         !ok(FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX)) || !ok(FT_SetDtr(handle)) ||
         !ok(FT_SetLatencyTimer(handle, UsbLatencyMs)) || !ok(FT_SetUSBParameters(handle, UsbTransferSize, 0)))
         return -1;
-    UsbDeviceHandle = handle;
-    LinkIsUsb = 1;
-    PortOpen = 1;
+    SetUsbLinkOpen(handle, locationId);
     return 0;
 }
 
@@ -271,41 +259,35 @@ void SaveConfig() {
         ShowPlainMessage(GetText(TextConfigNotCreated));
         return;
     }
-    if (!file.Write(EncodePortConfig(CurrentPortName, LinkBaudRate)) || !file.Commit())
+    if (!file.Write(EncodePortConfig(LinkPortName(), LinkBaudRate())) || !file.Commit())
         ShowPlainMessage(GetText(TextConfigNotWritten));
 }
 
+bool ReadStoredPort(std::string& portName, uint32_t& baud) {
+    std::string bytes;
+    return ReadWholeFile(SettingsPath(PortConfigFileName), bytes) && DecodePortConfig(bytes, portName, baud);
+}
+
 bool LoadConfig() {
-    std::string bytes, name;
+    std::string name;
     uint32_t baud = 0;
-    bool loaded =
-        ReadWholeFile(SettingsPath(PortConfigFileName), bytes) && DecodePortConfig(bytes, name, baud);
-    CurrentPortName = loaded ? name : DefaultPortName;
+    const bool loaded = ReadStoredPort(name, baud);
+    SetLinkPort(loaded ? name : DefaultPortName);
     // A stored 0 (a file saved before any port was chosen) means the default.
-    LinkBaudRate = loaded && baud != 0 ? baud : DefaultBaudRate;
-    LinkIsUsb = DeriveLinkIsUsb();
+    SetLinkBaudRate(loaded && baud != 0 ? baud : DefaultBaudRate);
     return loaded;
 }
 
 size_t LinkWriteRaw(const void* data, size_t size) {
-    if (!PortOpen || SerialPortHandle < 0)
+    if (!LinkIsOpen() || LinkSerialHandle() < 0)
         return 0;
-    return SerialWrite(SerialPortHandle, data, size);
+    return SerialWrite(LinkSerialHandle(), data, size);
 }
 
 size_t LinkReadRaw(void* data, size_t size) {
-    if (!PortOpen || SerialPortHandle < 0)
+    if (!LinkIsOpen() || LinkSerialHandle() < 0)
         return 0;
-    return SerialRead(SerialPortHandle, data, size);
-}
-
-void SetSearchLabelHook(std::function<void(const std::string&)> show) {
-    searchLabelHook = std::move(show);
-}
-
-void ShowSearchLabel(const std::string& text) {
-    if (searchLabelHook)
-        searchLabelHook(text);
+    return SerialRead(LinkSerialHandle(), data, size);
 }
 
 } // namespace vrx

@@ -7,9 +7,9 @@
 // "pts/4"); a name of decimal digits only is the location id of a USB bridge.
 // IsUsbPortName decides this for the whole program.
 #include "link/FtApi.h"
+#include "link/LinkState.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,24 +19,9 @@ namespace vrx {
 constexpr size_t PortNameFieldSize = 10;
 constexpr size_t PortConfigSize = 14;
 constexpr const char* PortConfigFileName = "config.r20";
-// Baud rate of USB links, and of a serial link when config.r20 is missing.
-constexpr uint32_t DefaultBaudRate = 250000;
 // Port of a fresh start without config.r20: the first serial port.
 constexpr const char* DefaultPortName = "ttyS0";
 
-// Link state, one set for the whole program. CurrentPortName (shell/Globals.h)
-// always names the link that is open or is to be opened.
-extern uint32_t LinkBaudRate;
-extern uint8_t LinkIsUsb;
-extern uint8_t PortOpen;
-extern int SerialPortHandle; // file descriptor, -1 when closed
-extern FT_HANDLE UsbDeviceHandle;
-
-// True when `name` is a USB location id (decimal digits only). "COM1",
-// "\\.\COM12", "ttyUSB0", "pts/3" are serial names.
-bool IsUsbPortName(const std::string& name);
-// LinkIsUsb as derived from CurrentPortName.
-uint8_t DeriveLinkIsUsb();
 // The device path of a serial port name: "COMn" and "\\.\COMn" become
 // /dev/ttyS(n-1); an absolute path stays; other names are looked up in the
 // port folder (see SerialPortFolder) and then under /dev.
@@ -47,8 +32,12 @@ std::string SerialPortFolder();
 // ttyUSB*, ttyACM*, in natural order (ttyS2 before ttyS10).
 std::vector<std::string> ListSerialPorts();
 
-// Opens the configured link unless it is open: 0, or -1.
+// Opens the chosen link (link/LinkState.h) unless a port is open: 0, or -1.
 int OpenPort();
+// Closes the link and opens again the port that was opened last (the chosen
+// one, a candidate of a search, the modem's port), for the exchange's next
+// attempt: 0, or -1. Without a port opened before, the chosen link is opened.
+int ReopenPort();
 void ClosePort();
 // Opens and sets up a serial port (raw 8N1, CTS flow control, DTR and RTS
 // raised, time-outs of GetSerialTimeouts): 0 or -1.
@@ -62,13 +51,16 @@ int CountUsbDevices(uint32_t& count);
 // (caption 90, text 90 + status) for the statuses 1 to 18 when ShowErrors.
 int CheckFtStatus(FT_STATUS status, uint8_t ShowErrors);
 
-// Writes CurrentPortName (10 bytes, NUL-padded) and LinkBaudRate (32-bit
+// Writes the chosen port (10 bytes, NUL-padded) and its baud rate (32-bit
 // little-endian) into config.r20. Failures are reported (texts 1423, 1424).
 void SaveConfig();
-// Reads config.r20 into CurrentPortName and LinkBaudRate and derives
-// LinkIsUsb. Without the file (or with a short one) the port is
-// DefaultPortName at DefaultBaudRate; returns false then.
+// Reads config.r20 into the chosen port and baud rate. Without the file (or
+// with a short one) the port is DefaultPortName at DefaultBaudRate; returns
+// false then.
 bool LoadConfig();
+// The port and baud rate that config.r20 stores, without choosing them;
+// false without a readable file.
+bool ReadStoredPort(std::string& portName, uint32_t& baud);
 // The 14 bytes of config.r20 for a port name and baud rate, and back.
 std::string EncodePortConfig(const std::string& portName, uint32_t baud);
 bool DecodePortConfig(const std::string& bytes, std::string& portName, uint32_t& baud);
@@ -77,10 +69,5 @@ bool DecodePortConfig(const std::string& bytes, std::string& portName, uint32_t&
 // Serial only; they give the number of bytes written or read (0 on failure).
 size_t LinkWriteRaw(const void* data, size_t size);
 size_t LinkReadRaw(void* data, size_t size);
-
-// Text the port search shows for the port being tried ("USB(4113)"); the link
-// window installs the function that puts it into its label.
-void SetSearchLabelHook(std::function<void(const std::string&)> show);
-void ShowSearchLabel(const std::string& text);
 
 } // namespace vrx

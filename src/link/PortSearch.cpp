@@ -9,6 +9,8 @@
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
 
+#include <algorithm>
+
 namespace vrx {
 
 uint8_t PortSearchCancel = 0;
@@ -38,24 +40,22 @@ std::string DeviceStateText(uint8_t state) {
 }
 
 void SearchUsbPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
-    const std::string kept = CurrentPortName;
     ClosePort();
     std::vector<uint32_t> locations;
     if (ListUsbLocations(locations)) {
         for (const uint32_t location : locations) {
-            LinkIsUsb = 1;
             if (PortSearchCancel)
                 break;
-            CurrentPortName = std::to_string(location);
             if (OpenUsbPort(location, 0) != 0)
                 continue;
+            const std::string port = std::to_string(location);
             const std::string description = OpenUsbDescription();
-            view.showPort("USB(" + CurrentPortName + ")");
+            view.showPort("USB(" + port + ")");
             ProcessPendingEvents();
             Identified who = Identify();
             ProcessPendingEvents();
             if (who.ok) {
-                FoundPort row{CurrentPortName, description, who.text, who.serial, who.state, 0, true};
+                FoundPort row{port, description, who.text, who.serial, who.state, 0, true};
                 rows.push_back(row);
                 view.addRow(row);
                 ProcessPendingEvents();
@@ -63,16 +63,28 @@ void SearchUsbPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
             ClosePort();
         }
     }
-    CurrentPortName = kept;
-    LinkIsUsb = DeriveLinkIsUsb();
+}
+
+std::vector<std::string> SerialSearchNames() {
+    std::vector<std::string> names = ListSerialPorts();
+    std::string stored;
+    uint32_t baud = 0;
+    // The stored port is tried too: a port outside the listed families (a
+    // pseudo-terminal, a port under another name) can be found again.
+    if (ReadStoredPort(stored, baud) && !stored.empty() && !IsUsbPortName(stored) &&
+        std::find(names.begin(), names.end(), stored) == names.end())
+        names.push_back(stored);
+    return names;
 }
 
 void SearchComPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
+    SearchSerialPorts(SerialSearchNames(), view, rows);
+}
+
+void SearchSerialPorts(const std::vector<std::string>& names, const PortSearchView& view,
+                       std::vector<FoundPort>& rows) {
     ClosePort();
-    const std::string kept = CurrentPortName;
-    const uint32_t keptBaud = LinkBaudRate;
-    for (const std::string& name : ListSerialPorts()) {
-        LinkIsUsb = 0;
+    for (const std::string& name : names) {
         ProcessPendingEvents();
         if (PortSearchCancel)
             break;
@@ -82,8 +94,6 @@ void SearchComPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
         uint32_t answeredAt = 0;
         for (uint32_t baud : SearchBaudRates) {
             ClosePort();
-            LinkBaudRate = baud;
-            CurrentPortName = name;
             if (OpenSerialPort(name, 0, baud) != 0)
                 break; // the port cannot be opened: no second baud rate
             who = Identify();
@@ -99,12 +109,8 @@ void SearchComPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
         view.addRow(row);
         ProcessPendingEvents();
         ClosePort();
-        CurrentPortName = kept;
     }
     ClosePort();
-    CurrentPortName = kept;
-    LinkBaudRate = keptBaud;
-    LinkIsUsb = DeriveLinkIsUsb();
 }
 
 int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows) {
@@ -119,31 +125,38 @@ int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<F
     if (usb)
         SearchUsbPorts(view, rows);
     ClosePort();
-    if (serial)
+    if (serial) {
         SearchComPorts(view, rows);
+    } else {
+        // The stored serial port is tried also when the serial ports are
+        // not searched: the port the settings name is always offered.
+        std::string stored;
+        uint32_t baud = 0;
+        if (ReadStoredPort(stored, baud) && !stored.empty() && !IsUsbPortName(stored))
+            SearchSerialPorts({stored}, view, rows);
+    }
     ClosePort();
     PortSearchBusy = 0;
     return 0;
 }
 
 void TakeFoundPort(const FoundPort& row) {
-    CurrentPortName = row.port.substr(0, PortNameFieldSize);
-    LinkIsUsb = DeriveLinkIsUsb();
+    SetLinkPort(row.port.substr(0, PortNameFieldSize));
     // The user has just chosen a port that answered: the status refresh
     // identifies on it again, also when the port stored at start was a
     // silent serial port (the refresh had then turned to USB bridges only).
     TryConfiguredPort = 1;
-    if (!LinkIsUsb)
-        LinkBaudRate = row.baud;
+    if (!LinkIsUsb())
+        SetLinkBaudRate(row.baud);
     SaveConfig();
-    if (LinkIsUsb)
-        OpenUsbPort(static_cast<uint32_t>(std::stoul(CurrentPortName)), 1);
+    if (LinkIsUsb())
+        OpenUsbPort(static_cast<uint32_t>(std::stoul(LinkPortName())), 1);
     else
-        OpenSerialPort(CurrentPortName, 0, LinkBaudRate);
+        OpenSerialPort(LinkPortName(), 0, LinkBaudRate());
 }
 
 LinkStatusTexts IdentifyForStatusBar() {
-    LinkStatusTexts t{CurrentPortName, GetText(1415), GetText(1416), false};
+    LinkStatusTexts t{LinkPortName(), GetText(1415), GetText(1416), false};
     Identified who = Identify();
     if (!who.ok)
         return t;

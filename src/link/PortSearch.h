@@ -11,7 +11,7 @@ namespace vrx {
 
 // One answering monitor.
 struct FoundPort {
-    std::string port;        // the name stored as CurrentPortName ("ttyUSB0", "4113")
+    std::string port;        // the port's name as the link stores it ("ttyUSB0", "4113")
     std::string description; // the bridge's description, or the serial device's path
     std::string identity;    // 15 characters of "??"
     uint16_t serialNumber = 0;
@@ -32,12 +32,22 @@ struct PortSearchView {
 // Baud rates tried on each serial port, in order.
 inline constexpr uint32_t SearchBaudRates[] = {250000, 115200};
 
-// Searches as ticked and returns the rows found. The link is closed before
-// and after. Refused (-1, nothing closed, nothing searched) while a modem call
-// is up, which closing the modem's port would end; else 0.
+// Searches as ticked and returns the rows found; the serial port that
+// config.r20 stores is tried in every search (after the listed ports when
+// serial ports are searched). Each candidate is opened by its own name: the
+// chosen link stays as it was. The link is closed before and after. Refused
+// (-1, nothing closed, nothing searched) while a modem call is up, which
+// closing the modem's port would end; else 0.
 int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows);
 void SearchUsbPorts(const PortSearchView& view, std::vector<FoundPort>& rows);
+// The listed serial ports and the stored serial port.
 void SearchComPorts(const PortSearchView& view, std::vector<FoundPort>& rows);
+// Tries the named serial ports at each of SearchBaudRates.
+void SearchSerialPorts(const std::vector<std::string>& names, const PortSearchView& view,
+                       std::vector<FoundPort>& rows);
+// The serial ports a search tries: those listed (ListSerialPorts) and the
+// serial port that config.r20 stores, when it is not among them.
+std::vector<std::string> SerialSearchNames();
 
 // The "Stav" column: texts 1418 .. 1421 for states 0 .. 3, the number in
 // parentheses for any other state.

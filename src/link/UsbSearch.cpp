@@ -3,7 +3,7 @@
 #include "link/FtApi.h"
 #include "link/IdentityCommands.h"
 #include "link/PortLayer.h"
-#include "shell/Globals.h"
+#include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ std::string OpenUsbDescription() {
     FT_DEVICE type = 0;
     uint32_t id = 0;
     char serialNumber[16] = {}, description[64] = {};
-    FT_GetDeviceInfo(UsbDeviceHandle, &type, &id, serialNumber, description, nullptr);
+    FT_GetDeviceInfo(LinkUsbHandle(), &type, &id, serialNumber, description, nullptr);
     description[sizeof description - 1] = 0;
     return description;
 }
@@ -45,14 +45,12 @@ int FindUsbDevice() {
     // may be open now must not stay open behind them.
     ClosePort();
     PortSearchBusy = 1;
-    const std::string kept = CurrentPortName;
     std::optional<uint32_t> answered;
     for (const uint32_t location : locations) {
-        CurrentPortName = std::to_string(location);
         if (OpenUsbPort(location, 0) != 0)
             continue;
         OpenUsbDescription();
-        ShowSearchLabel("USB(" + CurrentPortName + ")");
+        Shell().ShowSearchPort("USB(" + std::to_string(location) + ")");
         ProcessPendingEvents();
         uint16_t deviceSerial = 0;
         uint8_t state = 0, further = 0;
@@ -65,14 +63,10 @@ int FindUsbDevice() {
     }
     PortSearchBusy = 0;
 
-    if (!answered) {
-        CurrentPortName = kept;
-        LinkIsUsb = DeriveLinkIsUsb();
+    if (!answered)
         return -1;
-    }
     OpenUsbPort(*answered, 0);
-    CurrentPortName = std::to_string(*answered);
-    LinkIsUsb = 1;
+    SetLinkPort(std::to_string(*answered));
     SaveConfig();
     return 0;
 }

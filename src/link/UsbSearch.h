@@ -25,7 +25,7 @@ extern uint8_t PortSearchBusy;
 
 // Tries every attached bridge with "??" (silently). When one or more answer,
 // the one listed last becomes the open link, its location id is stored in
-// config.r20 and the result is 0; otherwise CurrentPortName is left as it was
+// config.r20 and the result is 0; otherwise the chosen port is left as it was
 // and the result is -1. A serial link that was open is closed first.
 int FindUsbDevice();
 

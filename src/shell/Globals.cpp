@@ -3,12 +3,8 @@
 namespace vrx {
 
 const char* const ProgramVersion = "3.2a";
-std::string CurrentPortName;
 std::string CommandLineFile;
-std::string DataFilePath;
-std::string DataFileTitle;
 std::string DataFileName;
-std::string HeaderTexts[3];
 
 std::string StripCommandLineQuotes(const std::string& commandLine) {
     std::string text = commandLine.substr(0, 1023);

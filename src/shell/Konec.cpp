@@ -29,4 +29,18 @@ TForm_konec::TForm_konec(QWidget* parent) : TFormBase(parent) {
     ProgressBar1->setValue(0);
 }
 
+void TForm_konec::ShowClosing(const QString& text) {
+    show();
+    QPalette tip = palette();
+    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
+    setPalette(tip);
+    Label1->setText(text);
+    ProgressBar1->setValue(0);
+}
+
+void TForm_konec::SetClosingProgress(int percent) {
+    ProgressBar1->setValue(percent);
+    ProgressBar1->repaint();
+}
+
 } // namespace vrx

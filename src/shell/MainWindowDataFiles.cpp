@@ -1,7 +1,8 @@
 // The main window's data-file commands: choosing a data file, the recent-files
 // history (menu items File1..File8, the list ListView1 and its pop-up menu,
 // the history option), the header window, the data file named on the command
-// line, and the loader's view of the menu and of status panel 4.
+// line, and the data-file menu items that the loader enables (through the
+// hub's shell events, MainWindowEvents.cpp).
 #include "datafile/DataFileLoader.h"
 #include "datafile/FileHistory.h"
 #include "datafile/Hlavicka.h"
@@ -11,6 +12,7 @@
 #include "shell/ProgramDir.h"
 #include "shell/UiHooks.h"
 #include "shell/Vrx_20_hlavni_panel.h"
+#include "shell/WindowKit.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -19,10 +21,6 @@
 namespace vrx {
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Loads a file and, when that succeeds, shows its header.
 void OpenAndShowHeader(const std::string& path) {
@@ -39,55 +37,30 @@ void OpenHistoryEntry(const std::string& path) {
     OpenAndShowHeader(path);
 }
 
-// The loader's view of the main window.
-class MainWindowMenu : public DataFileMenu {
-public:
-    void SetChooseFileEnabled(bool enabled) override {
-        if (Form1)
-            Form1->Vbrsouboru1->setEnabled(enabled);
-    }
-    void SetDataFileItems(LoadedKind kind) override {
-        if (!Form1)
-            return;
-        TForm1* f = Form1;
-        const bool header = kind != LoadedKind::None;
-        const bool records = kind == LoadedKind::Complete;
-        for (QAction* a :
-             {f->Informaceomen1, f->Zobrazitstatistiku1, f->Exportprodatabzi1, f->Souhrn1, f->Oprava})
-            a->setEnabled(header);
-        for (QAction* a : {f->Zobrazitintervaly1, f->Energie1, f->Kvalita})
-            a->setEnabled(records);
-        // The energy evaluation reads the first and the last record.
-        f->Energie1->setEnabled(records && LoadedData().RecordCount > 0);
-        // The graph needs two records for a time span.
-        f->Casovyprubeh->setEnabled(records && TimeCourseOffered(LoadedData()));
-    }
-    void RepaintStatus() override {
-        if (Form1)
-            Form1->SetDataFileShown(DataFileShown(), CurrentDataFile());
-    }
-    void SetStatusPanelText(int panel, const std::string& text) override {
-        if (Form1)
-            Form1->StatusBar1->SetPanelText(panel, Q(text));
-    }
-};
-
-MainWindowMenu mainWindowMenu;
-
 // The path an item or a row stands for (captions double "&").
 constexpr int PathRole = Qt::UserRole;
 
 } // namespace
 
+void TForm1::SetDataFileItems(LoadedKind kind) {
+    const bool header = kind != LoadedKind::None;
+    const int32_t records = kind == LoadedKind::Complete ? LoadedData().RecordCount : 0;
+    // An item whose window is not in the program stays disabled.
+    auto enable = [](QAction* item, bool on) { item->setEnabled(on && item->property("vrxCommand").toBool()); };
+    // A header alone serves the header window, statistics, export, summary
+    // and repair; the interval table, energy and quality need a record, the
+    // time course two (a span of time).
+    for (QAction* a : {Informaceomen1, Zobrazitstatistiku1, Exportprodatabzi1, Souhrn1, Oprava})
+        enable(a, header);
+    for (QAction* a : {Zobrazitintervaly1, Energie1, Kvalita})
+        enable(a, records > 0);
+    enable(Casovyprubeh, records > 0 && TimeCourseOffered(LoadedData()));
+}
+
 void TForm1::ConnectDataFileCommands() {
-    SetDataFileMenu(&mainWindowMenu);
     // The stored option follows the list as the window starts: shown, until
     // a history file says otherwise.
     SetHistoryListShown(Historie1->isChecked());
-    SetFileHistoryChangedHook([this] {
-        StatusBar1->update();
-        LoadFileHistory();
-    });
 
     Connect(Vbrsouboru1, &TForm1::Vbrsouboru1Click);
     void (TForm1::*fileClicks[])() = {&TForm1::File1Click, &TForm1::File2Click, &TForm1::File3Click,
@@ -97,7 +70,7 @@ void TForm1::ConnectDataFileCommands() {
     for (size_t k = 0; k < items.size(); ++k)
         Connect(items[k], fileClicks[k]);
     // The header window waits for a loaded file; the loader enables it.
-    connect(Informaceomen1, &QAction::triggered, this, &TForm1::Informaceomen1Click);
+    Connect(Informaceomen1, &TForm1::Informaceomen1Click);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
     // Historie1 toggles its own check mark before its handler runs.
     Connect(Historie1, &TForm1::Historie1Click);

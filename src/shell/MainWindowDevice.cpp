@@ -7,6 +7,7 @@
 #include "link/DeviceStatus.h"
 #include "link/Exchange.h"
 #include "link/IdentityCommands.h"
+#include "link/LinkState.h"
 #include "link/Modem.h"
 #include "link/Port.h"
 #include "link/PortLayer.h"
@@ -16,6 +17,7 @@
 #include "shell/Oprogramu.h"
 #include "shell/ProgramDir.h"
 #include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,8 +34,6 @@ namespace {
 
 constexpr int ReconnectIntervalMs = 5000;
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 // Double clicks on the client area itself reach the link check; those on
@@ -80,13 +80,6 @@ void TForm1::ConnectDeviceCommands() {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
-    // The exchange repaints the communication indicator at its start and end.
-    // Through the form variable: it is null once the windows are destroyed.
-    SetCommIndicatorHook([] {
-        if (Form1)
-            Form1->SetCommIndicator(CommIndicator != 0);
-    });
-
     Connect(Zastavit1, &TForm1::Zastavit1Click);
     Connect(Synchronizaceasu1, &TForm1::Synchronizaceasu1Click);
     Connect(Komunikace1, &TForm1::Komunikace1Click);
@@ -98,7 +91,7 @@ void TForm1::ConnectDeviceCommands() {
     centralWidget()->installEventFilter(new DoubleClickFilter(this));
 
     // The link at creation.
-    PacketLength = DefaultPacketLength;
+    SetLinkPacketLength(DefaultPacketLength);
     StartDeviceLink();
     StatusBar1->SetPanelText(0, Q(PortNameAsShown()));
 }
@@ -156,14 +149,7 @@ void TForm1::Timer1Timer() {
 void TForm1::FormDblClick() {
     if (LinkActivityRunning())
         return;
-    // The check starts on a fresh link, except under a modem call: closing
-    // the modem's port would end the call, so the monitor is asked over it.
-    if (PortOpen && !ModemConnected)
-        ClosePort();
-    uint16_t serial = 0;
-    uint8_t state = 0, further = 0;
-    std::string text;
-    if (IdentifyDevice(serial, state, further, text, 0) < 0) {
+    if (!ManualLinkCheck()) {
         ShowMessage(40, 41, MsgIcon::Error);
         if (Form_port)
             Form_port->ShowModal();
@@ -220,17 +206,9 @@ void TForm1::FormCloseQuery() {
         DialAbort = 1;
     if (!ModemConnected || !Form_konec)
         return;
-    Form_konec->show();
-    QPalette tip = Form_konec->palette();
-    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
-    Form_konec->setPalette(tip);
-    Form_konec->Label1->setText(Q(GetText(57)));
-    Form_konec->ProgressBar1->setValue(0);
+    Form_konec->ShowClosing(Q(GetText(57)));
     ProcessPendingEvents();
-    HangUpForClosing([](int percent) {
-        Form_konec->ProgressBar1->setValue(percent);
-        Form_konec->ProgressBar1->repaint();
-    });
+    HangUpForClosing([](int percent) { Form_konec->SetClosingProgress(percent); });
 }
 
 void TForm1::FormClose() {

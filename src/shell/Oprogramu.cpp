@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
+#include "shell/WindowKit.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -85,14 +86,6 @@ QPixmap AboutPicture(int w, int h) {
     p.setFont(f);
     p.drawText(QRectF(box.left(), box.top() + 70, box.width(), 30), Qt::AlignCenter, "VRX20");
     return pm;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
 }
 
 } // namespace

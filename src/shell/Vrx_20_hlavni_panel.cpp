@@ -186,6 +186,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CreateClientArea();
     resize(632, 440);
     FormCreate();
+    ConnectShellEvents();
     ConnectDataFileCommands();
     ConnectDownloadCommands();
     ConnectRepairCommands();

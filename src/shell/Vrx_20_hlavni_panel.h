@@ -4,6 +4,7 @@
 // data file), the pictures of the monitor that answers (or of none), and the
 // list of recently opened data files.
 #include "shell/FormBase.h"
+#include "shell/ShellEvents.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -66,6 +67,12 @@ class TForm1 : public QMainWindow, public ActivatableForm {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Installs the hub's shell events (MainWindowEvents.cpp): what logic and
+    // other windows ask the hub to show goes through them; once, from the
+    // constructor, before the other Connect calls.
+    void ConnectShellEvents();
 
     // ---- The window itself.
     void FormCreate();
@@ -154,8 +161,9 @@ public:
     void ConnectEnergyCommands();
     // Fills File1..File8 and ListView1 from the recent-files history.
     void LoadFileHistory();
-    // Connects the data-file commands and gives the loader the menu and the
-    // status bar; once, from the constructor.
+    // Enables the items that need a loaded data file for what is loaded.
+    void SetDataFileItems(LoadedKind kind);
+    // Connects the data-file commands; once, from the constructor.
     void ConnectDataFileCommands();
     // The activation's data file: opens CommandLineFile (only the first
     // activation after a start with a command line has one) and then shows

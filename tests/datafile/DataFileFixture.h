@@ -1,11 +1,14 @@
 #pragma once
 // A temporary settings folder, a recording UI, a language table whose text of
-// id N reads "T<N>", and data files written by the generator.
+// id N reads "T<N>" (tests/support/Fixtures.h), and data files written by the
+// generator.
 #include "datafile/DataFileLoader.h"
 #include "datafile/FileHistory.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "sim/datagen/DataGen.h"
+#include "support/Fixtures.h"
+#include "support/RecordingShell.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +19,15 @@
 
 namespace vrx::test {
 
-inline void InstallNumberedLanguage() {
-    LanguageTable t;
-    for (int id = 1; id <= 3000; ++id)
-        t.texts.push_back("T" + std::to_string(id));
-    SetLanguageTable(std::move(t), true);
-}
-
 class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/vrx-datafile-XXXXXX";
-        dir_ = mkdtemp(name);
-        SetProgramDir(dir_ + "/");
+        dir_ = settings_.Path();
         InstallNumberedLanguage();
         SetHistoryListShown(false);
         ReleaseLoadedDataFile();
     }
-    void TearDown() override {
-        SetRepairWindowHook(nullptr);
-        ReleaseLoadedDataFile();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { ReleaseLoadedDataFile(); }
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
     std::string Write(const std::string& name, const vrxsim::Measurement& m) {
         std::string p = Path(name);
@@ -50,6 +40,7 @@ protected:
         return p;
     }
 
+    TempSettingsFolder settings_;
     RecordingUi ui;
     std::string dir_;
 };

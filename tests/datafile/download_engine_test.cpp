@@ -210,7 +210,7 @@ TEST_F(DownloadTest, ChunkLengths) {
                           Case{20, 4, {66, 66, 66, 66}}, Case{200, 7, {198, 198, 66}}}) {
         SCOPED_TRACE(c.packet);
         vrxsim::FlashImage image = Fill(MakeMeasurement(30, c.records));
-        PacketLength = c.packet;
+        SetLinkPacketLength(c.packet);
         Choose({0});
         const auto chosen = Chosen();
         monitor.ClearLog();

@@ -7,6 +7,7 @@
 #include "link/LinkFixture.h"
 #include "shell/Globals.h"
 #include "sim/FlashFill.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -119,11 +120,7 @@ inline vrxsim::Handler RegisteredHandler(const std::string& letters) {
 }
 
 inline void InstallDownloadTexts() {
-    LanguageTable table;
-    table.name = "numbered";
-    for (int id = 1; id <= 2900; ++id)
-        table.texts.push_back("T" + std::to_string(id));
-    SetLanguageTable(table);
+    InstallNumberedLanguage(2900);
 }
 
 inline std::string T(int id) {
@@ -136,12 +133,12 @@ protected:
         PtyLinkTest::SetUp();
         InstallDownloadTexts();
         DataFileName = Out();
-        PacketLength = DefaultPacketLength;
+        SetLinkPacketLength(DefaultPacketLength);
         DownloadSelection.fill(0);
     }
     void TearDown() override {
         PtyLinkTest::TearDown();
-        PacketLength = DefaultPacketLength;
+        SetLinkPacketLength(DefaultPacketLength);
         DownloadSelection.fill(0);
     }
 

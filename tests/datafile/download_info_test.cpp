@@ -2,6 +2,7 @@
 #include "datafile/DownloadInfo.h"
 #include "shell/Format.h"
 #include "shell/Language.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@ namespace {
 class DownloadInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LanguageTable t;
-        for (int id = 1; id <= 2900; ++id)
-            t.texts.push_back("T" + std::to_string(id));
-        SetLanguageTable(t);
+        test::InstallNumberedLanguage(2900);
         SetNumberLocale({",", " "});
     }
 };

@@ -12,6 +12,7 @@
 #include "shell/Format.h"
 #include "shell/LanguageFile.h"
 #include "shell/SafeFile.h"
+#include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,14 +27,6 @@ namespace vrx::test {
 namespace {
 
 using vrxsim::MonitorState;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_download_windows";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 constexpr int R26 = 26, S26 = 65536 / 26;
 

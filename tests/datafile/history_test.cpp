@@ -36,8 +36,7 @@ protected:
 };
 
 TEST_F(HistoryTest, NewPathGoesOnTopAndAnOldCopyMovesUp) {
-    int changed = 0;
-    SetFileHistoryChangedHook([&] { ++changed; });
+    RecordingShell shell;
     const std::string a = File("a.vrx"), b = File("b.vrx"), c = File("c.vrx"), d = File("d.vrx");
     AddToFileHistory(a);
     EXPECT_EQ(HistoryText(), Lines("0", {a}));
@@ -47,9 +46,8 @@ TEST_F(HistoryTest, NewPathGoesOnTopAndAnOldCopyMovesUp) {
     EXPECT_EQ(HistoryText(), Lines("0", {d, c, b, a}));
     AddToFileHistory(b); // line 4 moves to line 2
     EXPECT_EQ(HistoryText(), Lines("0", {b, d, c, a}));
-    EXPECT_EQ(changed, 5);
+    EXPECT_EQ(shell.historyChanges, 5);
     EXPECT_FALSE(std::filesystem::exists(Path("history.bak")));
-    SetFileHistoryChangedHook(nullptr);
 }
 
 TEST_F(HistoryTest, KeepsEightPathsAndDropsDeletedFiles) {

@@ -35,23 +35,10 @@ public:
     std::vector<int> progress;
 };
 
-class RecordingMenu : public DataFileMenu {
-public:
-    RecordingMenu() { SetDataFileMenu(this); }
-    ~RecordingMenu() override { SetDataFileMenu(nullptr); }
-    void SetChooseFileEnabled(bool e) override { chooseEnabled = e; }
-    void SetDataFileItems(LoadedKind k) override { kind = k; }
-    void RepaintStatus() override { ++repaints; }
-
-    bool chooseEnabled = true;
-    LoadedKind kind = LoadedKind::None;
-    int repaints = 0;
-};
-
 class LoaderTest : public DataFileTest {
 protected:
     RecordingLoadCheck check;
-    RecordingMenu menu;
+    RecordingShell menu; // the hub's data-file items and status bar
 };
 
 // Gives one id of the installed language table a wording with places.
@@ -312,7 +299,7 @@ TEST_F(LoaderTest, TimesStatusAndTheLoadCheckRows) {
     EXPECT_EQ(d.AveragingPeriod, 900);
     EXPECT_EQ(d.HeaderTexts[2], "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(d.DataFileTitle, "times.vrx");
-    EXPECT_EQ(HeaderTexts[0], "Substation");
+    EXPECT_EQ(d.HeaderTexts[0], "Substation");
 
     EXPECT_EQ(check.rows[0], " Substation");
     EXPECT_EQ(check.rows[3], " U1 ");
@@ -326,12 +313,9 @@ TEST_F(LoaderTest, TimesStatusAndTheLoadCheckRows) {
 }
 
 TEST_F(LoaderTest, TimeGoingBackwardsWarnsOnceAndOpensTheRepairWindow) {
-    std::vector<std::string> repaired;
     bool checkVisibleAtRepair = true;
-    SetRepairWindowHook([&](const std::string& p) {
-        repaired.push_back(p);
-        checkVisibleAtRepair = check.visible;
-    });
+    menu.repairAvailable = true;
+    menu.onRepairWindow = [&](const std::string&) { checkVisibleAtRepair = check.visible; };
     Measurement m = Make({U1pru}, 6);
     // The same minute twice, then one minute back, then back again.
     m.jumps = {{1, -10}, {2, -11}, {4, -30}};
@@ -341,7 +325,7 @@ TEST_F(LoaderTest, TimeGoingBackwardsWarnsOnceAndOpensTheRepairWindow) {
     ASSERT_EQ(ui.TextIds(), std::vector<int>{2479});
     EXPECT_EQ(ui.shown[0].captionId, 2471);
     EXPECT_EQ(ui.shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(repaired, std::vector<std::string>{path});
+    EXPECT_EQ(menu.repairOffers, std::vector<std::string>{path});
     EXPECT_EQ(LoadedData().RecordCount, 6);
     EXPECT_EQ(CurrentDataFile(), path);
 
@@ -372,10 +356,8 @@ TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
 
     // The message comes from the language table with its places filled.
     SetText(2493, "Record %1 of %2 in %3 (%4).");
-    std::vector<std::string> repaired;
     for (bool withHook : {false, true}) {
-        SetRepairWindowHook(withHook ? RepairWindowHook([&](const std::string& p) { repaired.push_back(p); })
-                                     : RepairWindowHook());
+        menu.repairAvailable = withHook;
         for (const auto& [path, record] : {std::pair{erased, 151}, std::pair{half, 1}}) {
             SCOPED_TRACE(path);
             ui.shown.clear();
@@ -392,13 +374,13 @@ TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
             EXPECT_TRUE(menu.chooseEnabled);
             EXPECT_EQ(menu.kind, LoadedKind::Complete);
             EXPECT_EQ(CurrentDataFile(), good);
-            EXPECT_EQ(DataFilePath, good);
+            EXPECT_EQ(LoadedData().DataFilePath, good);
             EXPECT_EQ(LoadedData().Quantity(U1pru), before);
             EXPECT_EQ(LoadedData().RecordCount, 10);
         }
     }
     // The recorder answers Yes: the repair window opens on the damaged file.
-    EXPECT_EQ(repaired, (std::vector<std::string>{erased, half}));
+    EXPECT_EQ(menu.repairOffers, (std::vector<std::string>{erased, half}));
     EXPECT_GT(menu.repaints, repaintsBefore);
 }
 

@@ -18,16 +18,6 @@
 namespace vrx::test {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_datafile_main_window";
-    static char* argv[] = {name, nullptr};
-    // Without a display the windows are drawn offscreen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 class MainWindowTest : public DataFileTest {
 protected:
     void SetUp() override {
@@ -44,8 +34,6 @@ protected:
         Form_kontrola = nullptr;
         Form_hlavicka = nullptr;
         Form1 = nullptr;
-        SetDataFileMenu(nullptr);
-        SetFileHistoryChangedHook(nullptr);
         DataFileTest::TearDown();
     }
     // Runs `action`; every showing of the header window is counted and closed.

@@ -7,6 +7,7 @@
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
+#include "shell/Vrx_20_hlavni_panel.h"
 #include "sim/datagen/DataGen.h"
 #include "support/RecordingUi.h"
 #include "support/Screenshot.h"
@@ -239,12 +240,16 @@ TEST_F(RepairWindowTest, LoaderOpensTheWindowOnTheFileItLoaded) {
     m.jumps = {{6, -30}};
     const std::string path = (dir_ / "backwards.vrx").string();
     ASSERT_TRUE(vrxsim::WriteDataFile(path, m));
+    // The loader reaches the repair window through the hub.
+    TForm1 hub;
+    Form_oprava = form_;
     bool shown = false;
     QTimer::singleShot(0, form_, [&] {
         shown = form_->isVisible();
         form_->reject();
     });
     EXPECT_EQ(OpenDataFile(path), 0);
+    Form_oprava = nullptr;
     EXPECT_TRUE(shown);
     EXPECT_EQ(ui.TextIds(), std::vector<int>{2479});
     EXPECT_TRUE(form_->LastScan.outOfOrder);

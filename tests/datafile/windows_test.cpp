@@ -9,6 +9,7 @@
 #include "shell/Format.h"
 #include "shell/LanguageFile.h"
 #include "shell/SafeFile.h"
+#include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,16 +20,6 @@
 
 namespace vrx::test {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_datafile_windows";
-    static char* argv[] = {name, nullptr};
-    // Without a display the windows are drawn offscreen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class WindowsTest : public DataFileTest {
 protected:

@@ -13,6 +13,8 @@
 #include "sim/EmulatedBridge.h"
 #include "sim/Monitor.h"
 #include "sim/PtyServer.h"
+#include "support/Fixtures.h"
+#include "support/RecordingShell.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -24,42 +26,17 @@
 
 namespace vrx::test {
 
-// Every text id k reads "T<k>", so messages can be told apart by their text.
-inline void InstallNumberedTexts() {
-    LanguageTable table;
-    table.name = "numbered";
-    for (int id = 1; id <= 2000; ++id)
-        table.texts.push_back("T" + std::to_string(id));
-    SetLanguageTable(table);
-}
-
 // Time-outs short enough that a missing reply costs little, long enough for
 // a loaded machine to answer.
 inline SerialTimeouts TestTimeouts() {
     return SerialTimeouts{400, 400, 1100};
 }
 
-// A fresh settings folder.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vrx20-link-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // Resets the link state between tests.
 inline void ResetLink() {
     ClosePort();
     ExchangeBusy = 0;
     CommIndicator = 0;
-    SetCommIndicatorHook({});
-    SetSearchLabelHook({});
 }
 
 // Runs one exchange of `letters` with `payload`.
@@ -75,10 +52,9 @@ class LinkTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
         SetClock(&clock);
-        InstallNumberedTexts();
-        SetProgramDir(settings.Path());
+        InstallNumberedLanguage();
         SetSerialTimeouts(TestTimeouts());
-        LinkBaudRate = DefaultBaudRate;
+        SetLinkBaudRate(DefaultBaudRate);
     }
     void TearDown() override {
         ResetLink();
@@ -89,7 +65,7 @@ protected:
 
     RecordingUi ui;
     FakeClock clock;
-    TempDir settings;
+    TempSettingsFolder settings;
 };
 
 // The program on a pseudo-terminal served by an emulated monitor.
@@ -99,7 +75,7 @@ protected:
         LinkTestBase::SetUp();
         std::string error;
         ASSERT_TRUE(server.Start(&error)) << error;
-        CurrentPortName = server.PortName();
+        SetLinkPort(server.PortName());
     }
     void TearDown() override {
         LinkTestBase::TearDown();
@@ -118,7 +94,7 @@ protected:
         LinkTestBase::SetUp();
         SetFtBackend(&bridge);
         bridge.Attach(Location, &monitor);
-        CurrentPortName = std::to_string(Location);
+        SetLinkPort(std::to_string(Location));
     }
 
     vrxsim::Monitor monitor;

@@ -726,7 +726,7 @@ TEST_F(CommandsTest, FoldedAndPassedOnResults) {
     Bytes data(128);
     Sim().AddFault(vrxsim::Fault::Silence().For("F?"));
     EXPECT_EQ(QueryFlashBlock(0, 128, data), -2);
-    CurrentPortName = "no-such-port";
+    SetLinkPort("no-such-port");
     ClosePort();
     EXPECT_EQ(QueryFlashBlock(0, 128, data), -3);
     EXPECT_EQ(QueryFlashBlockLong(0, 128, data), -1);

@@ -202,7 +202,7 @@ TEST_F(ExchangeTest, NoReplyEndsAfterTheFirstAttempt) {
     EXPECT_EQ(ui.shown[0].captionId, 109);
     EXPECT_EQ(ui.shown[0].textId, 114);
     // The link stays open for the next exchange.
-    EXPECT_EQ(PortOpen, 1);
+    EXPECT_TRUE(LinkIsOpen());
     EXPECT_EQ(Exchange("??"), 0);
 }
 
@@ -268,7 +268,7 @@ TEST_F(ExchangeTest, DelayedReplyWithinTheTimeOutArrives) {
 }
 
 TEST_F(ExchangeTest, PortThatCannotBeOpened) {
-    CurrentPortName = "ttyVRX20-missing";
+    SetLinkPort("ttyVRX20-missing");
     EXPECT_EQ(Exchange("??", {}, 1), -3);
     EXPECT_EQ(ui.TextIds(), (std::vector<int>{111}));
     EXPECT_EQ(ExchangeBusy, 0);
@@ -278,10 +278,9 @@ TEST_F(ExchangeTest, PortThatCannotBeOpened) {
 }
 
 TEST_F(ExchangeTest, IndicatorAndEventsAtTheThreePoints) {
-    std::vector<int> indicator;
-    SetCommIndicatorHook([&] { indicator.push_back(CommIndicator); });
+    RecordingShell shell;
     ASSERT_EQ(Exchange("??"), 0);
-    EXPECT_EQ(indicator, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(shell.indicator, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(ui.eventRuns, 3);
     EXPECT_EQ(ExchangeBusy, 0);
 }

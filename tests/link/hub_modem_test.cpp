@@ -11,7 +11,10 @@
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
 #include "sim/Monitor.h"
+#include "sim/PtyServer.h"
 #include "sim/modem/HayesModem.h"
+#include "support/Fixtures.h"
+#include "support/RecordingShell.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +27,6 @@ using namespace vrx;
 
 namespace {
 
-void LoadNumberedTexts() {
-    LanguageTable t;
-    for (int id = 1; id <= 3000; ++id)
-        t.texts.push_back("T" + std::to_string(id));
-    SetLanguageTable(t);
-}
-
 bool LogHas(const std::vector<std::string>& log, const std::string& text) {
     for (const auto& l : log)
         if (l.find(text) != std::string::npos)
@@ -41,10 +37,7 @@ bool LogHas(const std::vector<std::string>& log, const std::string& text) {
 class ModemFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("hub_modem_" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        SetProgramDir(dir.string());
-        LoadNumberedTexts();
+        test::InstallNumberedLanguage();
         SetClock(&clock);
         keptTimeouts = GetSerialTimeouts();
         // Replies of the emulated modem come at once; short read time-outs
@@ -52,15 +45,13 @@ protected:
         SetSerialTimeouts({60, 300, 300});
         std::string error;
         ASSERT_TRUE(modem.Start(&error)) << error;
-        CurrentPortName = "kept0";
+        SetLinkPort("kept0");
         ModemConnected = 0;
         view.clearLog = [this] { log.clear(); };
         view.addLogLine = [this](const std::string& l) { log.push_back(l); };
         view.enableDial = [this](bool on) { dialEnabled = on; };
         view.setPacketLengthText = [this](const std::string& t) { packetText = t; };
-        view.setPacketLength = [this](int length) { packetLength = length; };
         view.focusPacketLength = [this] { ++focusCount; };
-        view.bringMainWindowToFront = [] {};
     }
     void TearDown() override {
         ClosePort();
@@ -68,10 +59,10 @@ protected:
         modem.Stop();
         SetSerialTimeouts(keptTimeouts);
         SetClock(nullptr);
-        fs::remove_all(dir);
     }
 
-    fs::path dir;
+    test::TempSettingsFolder settings;
+    test::RecordingShell shell;
     FakeClock clock;
     test::RecordingUi ui;
     SerialTimeouts keptTimeouts;
@@ -81,7 +72,6 @@ protected:
     std::vector<std::string> log;
     bool dialEnabled = true;
     std::string packetText;
-    int packetLength = 0;
     int focusCount = 0;
 };
 
@@ -156,10 +146,18 @@ TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
     monitor.State().serialNumber = 40000;
     ASSERT_EQ(DialModem(modem.PortName(), "5551234", "10", view), 0);
     EXPECT_EQ(ModemConnected, 1);
-    EXPECT_EQ(packetLength, 20);
+    EXPECT_EQ(LinkPacketLength(), 20);
     EXPECT_FALSE(dialEnabled);
-    EXPECT_EQ(CurrentPortName, modem.PortName());
-    EXPECT_TRUE(PortOpen);
+    // The call runs on the modem's port; the chosen port stays as it was.
+    EXPECT_EQ(OpenedPortName(), modem.PortName());
+    EXPECT_EQ(LinkPortName(), "kept0");
+    EXPECT_TRUE(LinkIsOpen());
+    // The hub came to the front and shows the monitor over the call.
+    EXPECT_EQ(shell.broughtToFront, 1);
+    ASSERT_EQ(shell.linkStatus.size(), 1u);
+    EXPECT_EQ(shell.linkStatus[0].port, modem.PortName());
+    EXPECT_EQ(shell.linkStatus[0].identity, "VRX20 far away ");
+    EXPECT_EQ(shell.linkStatus[0].serial, "T1417 40000");
     EXPECT_TRUE(LogHas(log, "CONNECT 9600"));
     EXPECT_TRUE(LogHas(log, "VRX20 far away    s.n.:40000"));
     EXPECT_TRUE(LogHas(log, "T1463 \"Sample Net\""));
@@ -185,22 +183,44 @@ TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
     uint8_t state = 0, further = 0;
     std::string identity;
     // Under a name that cannot be opened, a reopening would fail the exchange.
-    const std::string port = CurrentPortName;
-    CurrentPortName = "ttyGONE";
+    SetLinkPort("ttyGONE");
     EXPECT_EQ(IdentifyDevice(serial, state, further, identity, 0), 0);
-    CurrentPortName = port;
+    SetLinkPort("kept0");
     EXPECT_TRUE(modem.DataMode());
     EXPECT_EQ(monitor.RequestLetters().size(), 3u);
 
     HangUpModem(view);
     EXPECT_EQ(ModemConnected, 0);
-    EXPECT_FALSE(PortOpen);
+    EXPECT_FALSE(LinkIsOpen());
     EXPECT_TRUE(dialEnabled);
     EXPECT_EQ(modem.Escapes(), 1);
     EXPECT_EQ(modem.HangUps(), 1);
     EXPECT_EQ(modem.Commands().back(), "ATH0");
-    // The modem's port still names the link after a hang-up.
-    EXPECT_EQ(CurrentPortName, modem.PortName());
+}
+
+TEST_F(ModemFixture, AfterTheHangUpTheLinkIsNoLongerOnTheModemsPort) {
+    // A monitor on the chosen serial port; the call is made to another one.
+    vrxsim::Monitor near;
+    near.State().identity = "VRX20 near     ";
+    vrxsim::PtyServer direct{near};
+    ASSERT_TRUE(direct.Start());
+    SetLinkPort(direct.PortName());
+    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), 0);
+    HangUpModem(view);
+    ASSERT_FALSE(modem.DataMode());
+    const std::string heardBefore = modem.Received();
+
+    // The next request goes to the chosen port, not to the modem, whose echo
+    // of the request in command mode would be taken for a reply.
+    uint16_t serial = 0;
+    uint8_t state = 0, further = 0;
+    std::string identity;
+    EXPECT_EQ(IdentifyDevice(serial, state, further, identity, 0), 0);
+    EXPECT_EQ(identity, "VRX20 near     ");
+    EXPECT_EQ(modem.Received(), heardBefore);
+    EXPECT_EQ(OpenedPortName(), direct.PortName());
+    ClosePort();
+    direct.Stop();
 }
 
 TEST_F(ModemFixture, BusyAndNoAnswerEndWithPlusesAndAth) {
@@ -222,8 +242,8 @@ TEST_F(ModemFixture, BusyAndNoAnswerEndWithPlusesAndAth) {
         EXPECT_TRUE(LogHas(log, c.logged)) << c.logged;
         EXPECT_TRUE(LogHas(log, "T1443"));
         EXPECT_TRUE(dialEnabled);
-        EXPECT_FALSE(PortOpen);
-        EXPECT_EQ(CurrentPortName, "kept0");
+        EXPECT_FALSE(LinkIsOpen());
+        EXPECT_EQ(LinkPortName(), "kept0");
         EXPECT_EQ(modem.Commands().back(), "ATH");
         const std::string received = modem.Received();
         EXPECT_EQ(received.substr(received.size() - 7), "+++ATH\r");
@@ -242,7 +262,7 @@ TEST_F(ModemFixture, BadPacketLengthOrNumberSendsNothing) {
     EXPECT_EQ(DialModem(modem.PortName(), "555;ATZ", "4000", view), -1);
     EXPECT_EQ(ui.TextIds().back(), DialStringTextId);
     EXPECT_EQ(modem.Received(), "");
-    EXPECT_EQ(CurrentPortName, "kept0");
+    EXPECT_EQ(LinkPortName(), "kept0");
 
     // An empty packet length becomes 4000 and the box shows it.
     vrxsim::ModemConfig config;
@@ -250,7 +270,7 @@ TEST_F(ModemFixture, BadPacketLengthOrNumberSendsNothing) {
     modem.Configure(config);
     EXPECT_EQ(DialModem(modem.PortName(), "1", "", view), -1);
     EXPECT_EQ(packetText, "4000");
-    EXPECT_EQ(packetLength, 4000);
+    EXPECT_EQ(LinkPacketLength(), 4000);
     EXPECT_TRUE(LogHas(log, "NO DIALTONE"));
 }
 
@@ -265,5 +285,5 @@ TEST_F(ModemFixture, ClosingDuringACallSendsPlusesThenAthAndReportsProgress) {
     EXPECT_EQ(progress, (std::vector<int>{10, 20, 35, 50, 80, 100}));
     EXPECT_EQ(modem.Received().substr(before), "+++ATH\r");
     EXPECT_EQ(modem.HangUps(), 1);
-    EXPECT_FALSE(PortOpen);
+    EXPECT_FALSE(LinkIsOpen());
 }

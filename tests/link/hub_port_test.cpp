@@ -1,7 +1,6 @@
 // The link window's port search over emulated USB bridges and two
 // pseudo-terminals offered as serial ports, choosing a row, and the search's
 // refusal during a modem call.
-#include "datafile/DownloadGlobals.h"
 #include "link/Modem.h"
 #include "link/Port.h"
 #include "link/PortLayer.h"
@@ -16,6 +15,8 @@
 #include "sim/Monitor.h"
 #include "sim/PtyServer.h"
 #include "sim/modem/HayesModem.h"
+#include "support/Fixtures.h"
+#include "support/RecordingShell.h"
 #include "support/RecordingUi.h"
 #include "support/Screenshot.h"
 
@@ -39,26 +40,13 @@ using namespace vrx;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "hub_port_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class PortSearchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
-        dir = fs::temp_directory_path() / ("hub_port_" + std::to_string(getpid()));
-        fs::remove_all(dir);
+        test::App();
+        dir = settings.Path();
         fs::create_directories(dir / "dev");
-        SetProgramDir(dir.string());
-        LanguageTable t;
-        for (int id = 1; id <= 3000; ++id)
-            t.texts.push_back("T" + std::to_string(id));
-        SetLanguageTable(t);
+        test::InstallNumberedLanguage();
         SetClock(&clock);
         keptTimeouts = GetSerialTimeouts();
         SetSerialTimeouts({100, 300, 300});
@@ -82,8 +70,8 @@ protected:
         bridge.Attach(4113, &usbMonitor);
         bridge.Attach(4242, nullptr);
         SetFtBackend(&bridge);
-        CurrentPortName = "ttyS0";
-        LinkBaudRate = 250000;
+        SetLinkPort("ttyS0");
+        SetLinkBaudRate(250000);
         ModemConnected = 0;
     }
     void TearDown() override {
@@ -96,7 +84,6 @@ protected:
         ptyA.Stop();
         ptyB.Stop();
         silentPty.Stop();
-        fs::remove_all(dir);
     }
     std::vector<std::string> Column(const TForm_port& w, int column) {
         std::vector<std::string> values;
@@ -105,6 +92,7 @@ protected:
         return values;
     }
 
+    test::TempSettingsFolder settings;
     fs::path dir;
     FakeClock clock;
     test::RecordingUi ui;
@@ -124,7 +112,7 @@ TEST_F(PortSearchFixture, ActivationSearchesUsbOnlyAndOkTakesTheBridge) {
     EXPECT_TRUE(w.Button1->isEnabled());
     EXPECT_FALSE(w.CheckBox2->isChecked());
     EXPECT_TRUE(monitorA.RequestLetters().empty());
-    EXPECT_EQ(CurrentPortName, "ttyS0");
+    EXPECT_EQ(LinkPortName(), "ttyS0");
 
     // OK without a chosen row keeps the window open.
     w.Button1Click();
@@ -133,13 +121,13 @@ TEST_F(PortSearchFixture, ActivationSearchesUsbOnlyAndOkTakesTheBridge) {
     EXPECT_TRUE(w.isVisible());
 
     w.Seznam->setCurrentItem(w.Seznam->topLevelItem(0));
-    PacketLength = 250;
+    SetLinkPacketLength(250);
     w.Button1Click();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(PacketLength, 4000);
-    EXPECT_EQ(CurrentPortName, "4113");
-    EXPECT_EQ(LinkIsUsb, 1);
-    EXPECT_TRUE(PortOpen);
+    EXPECT_EQ(LinkPacketLength(), 4000);
+    EXPECT_EQ(LinkPortName(), "4113");
+    EXPECT_TRUE(LinkIsUsb());
+    EXPECT_TRUE(LinkIsOpen());
     std::string config;
     ASSERT_TRUE(ReadWholeFile(SettingsPath("config.r20"), config));
     EXPECT_EQ(config.substr(0, 5), std::string("4113\0", 5));
@@ -163,14 +151,14 @@ TEST_F(PortSearchFixture, SerialSearchListsBothTerminalsAndStoresTheChosenOne) {
     vrx::test::SaveScreenshot(w, "link");
     // The silent port was tried at both baud rates.
     EXPECT_EQ(silent.RequestLetters().size(), 2u);
-    EXPECT_EQ(CurrentPortName, "ttyS0");
-    EXPECT_FALSE(PortOpen);
+    EXPECT_EQ(LinkPortName(), "ttyS0");
+    EXPECT_FALSE(LinkIsOpen());
 
     w.Seznam->setCurrentItem(w.Seznam->topLevelItem(2));
     w.Button1Click();
-    EXPECT_EQ(CurrentPortName, "ttyUSB1");
-    EXPECT_EQ(LinkIsUsb, 0);
-    EXPECT_EQ(LinkBaudRate, 250000u);
+    EXPECT_EQ(LinkPortName(), "ttyUSB1");
+    EXPECT_FALSE(LinkIsUsb());
+    EXPECT_EQ(LinkBaudRate(), 250000u);
     std::string config;
     ASSERT_TRUE(ReadWholeFile(SettingsPath("config.r20"), config));
     EXPECT_EQ(config, EncodePortConfig("ttyUSB1", 250000));
@@ -192,22 +180,22 @@ TEST_F(PortSearchFixture, AbortKeepsRowsFoundSoFarAndThePort) {
     w.Button2Click();
     ui.onEvents = nullptr;
     EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"ttyUSB0"}));
-    EXPECT_EQ(CurrentPortName, "ttyS0");
+    EXPECT_EQ(LinkPortName(), "ttyS0");
     EXPECT_TRUE(monitorB.RequestLetters().empty());
 }
 
 TEST_F(PortSearchFixture, NoSearchWhileAModemCallIsUp) {
     ASSERT_EQ(OpenSerialPort("ttyUSB0", 0, 115200), 0);
-    CurrentPortName = "ttyUSB0";
+    SetLinkPort("ttyUSB0");
     ModemConnected = 1;
     std::vector<FoundPort> rows;
     PortSearchView view{[](const std::string&) {}, [](const FoundPort&) {}};
     EXPECT_EQ(SearchPorts(true, true, view, rows), -1);
-    EXPECT_TRUE(PortOpen);
+    EXPECT_TRUE(LinkIsOpen());
 
     TForm_port w;
     w.show();
-    EXPECT_TRUE(PortOpen);
+    EXPECT_TRUE(LinkIsOpen());
     EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
     EXPECT_EQ(w.Seznam->topLevelItemCount(), 0);
     EXPECT_TRUE(usbMonitor.RequestLetters().empty());
@@ -226,7 +214,7 @@ TEST_F(PortSearchFixture, ModemPageDialsKeepsTheCallAndHangsUp) {
     w.ComboBox3->setEditText("500");
     w.BitBtn2Click();
     EXPECT_EQ(ModemConnected, 1);
-    EXPECT_EQ(PacketLength, 500);
+    EXPECT_EQ(LinkPacketLength(), 500);
     EXPECT_FALSE(w.BitBtn2->isEnabled());
     EXPECT_TRUE(w.Memo1->toPlainText().contains("CONNECT 9600"));
     EXPECT_TRUE(w.Memo1->toPlainText().contains("VRX20 far away"));
@@ -234,7 +222,7 @@ TEST_F(PortSearchFixture, ModemPageDialsKeepsTheCallAndHangsUp) {
 
     // Storing the number keeps the call; the book then offers it.
     w.SpeedButton1Click();
-    EXPECT_TRUE(PortOpen);
+    EXPECT_TRUE(LinkIsOpen());
     EXPECT_EQ(w.ComboBox2->count(), 1);
     EXPECT_EQ(w.ComboBox2->currentText(), "5551234");
 
@@ -261,11 +249,57 @@ TEST_F(PortSearchFixture, OkOnADirectLinkDuringAModemCallHangsUpFirst) {
     w.Button1Click();
     EXPECT_EQ(ModemConnected, 0);
     EXPECT_EQ(modem.HangUps(), 1);
-    EXPECT_EQ(CurrentPortName, "4113");
-    EXPECT_EQ(LinkIsUsb, 1);
+    EXPECT_EQ(LinkPortName(), "4113");
+    EXPECT_TRUE(LinkIsUsb());
     // The link window searches again at its next showing.
     w.hide();
     w.show();
     EXPECT_EQ(w.Seznam->topLevelItemCount(), 1);
     modem.Stop();
+}
+
+TEST_F(PortSearchFixture, TheStoredPortIsAlwaysTriedAndOffered) {
+    // A monitor on a port outside the listed families (a pseudo-terminal of
+    // the emulated monitor), stored in config.r20 by an earlier choice.
+    vrxsim::Monitor elsewhere;
+    elsewhere.State().identity = "VRX20 pty      ";
+    vrxsim::PtyServer server{elsewhere};
+    ASSERT_TRUE(server.Start());
+    SetLinkPort(server.PortName());
+    SaveConfig();
+    SetLinkPort("ttyS0");
+    ASSERT_EQ(SerialSearchNames().back(), server.PortName());
+
+    // The activation's search (USB only) offers it after the bridge.
+    TForm_port w;
+    w.show();
+    EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"4113", server.PortName()}));
+    EXPECT_EQ(Column(w, 2)[1], "VRX20 pty      ");
+
+    // The serial search offers it after the listed ports, once.
+    w.CheckBox2->setChecked(true);
+    w.Button2Click();
+    EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"4113", "ttyUSB0", "ttyUSB1", server.PortName()}));
+
+    // Choosing it makes it the link again.
+    w.Seznam->setCurrentItem(w.Seznam->topLevelItem(3));
+    w.Button1Click();
+    EXPECT_EQ(LinkPortName(), server.PortName());
+    EXPECT_TRUE(LinkIsOpen());
+    ClosePort();
+    server.Stop();
+}
+
+TEST_F(PortSearchFixture, OkShowsTheLinkInTheHubsStatusPanels) {
+    test::RecordingShell shell;
+    TForm_port w;
+    w.show();
+    w.Seznam->setCurrentItem(w.Seznam->topLevelItem(0));
+    w.Button1Click();
+    ASSERT_EQ(shell.linkStatus.size(), 2u);
+    EXPECT_EQ(shell.linkStatus[0].port, "4113");
+    EXPECT_EQ(shell.linkStatus[0].identity, "T1415");
+    EXPECT_EQ(shell.linkStatus[1].port, "USB(4113)");
+    EXPECT_EQ(shell.linkStatus[1].identity, "VRX20 usb      ");
+    EXPECT_EQ(shell.linkStatus[1].serial, "T1417 7");
 }

@@ -58,26 +58,26 @@ TEST_F(ConfigTest, RoundTripOfNamesAndBaudRates) {
         uint32_t baud;
     } cases[] = {{"pts/3", 250000}, {"ttyUSB0", 115200}, {"4294967295", 250000}, {"4113", 0}};
     for (auto& c : cases) {
-        CurrentPortName = c.name;
-        LinkBaudRate = c.baud;
+        SetLinkPort(c.name);
+        SetLinkBaudRate(c.baud);
         SaveConfig();
         std::string bytes;
         ASSERT_TRUE(ReadWholeFile(SettingsPath("config.r20"), bytes));
         ASSERT_EQ(bytes.size(), 14u);
         EXPECT_EQ(bytes.substr(0, std::string(c.name).size()), c.name);
-        CurrentPortName = "x";
-        LinkBaudRate = 1;
+        SetLinkPort("x");
+        SetLinkBaudRate(1);
         EXPECT_TRUE(LoadConfig());
-        EXPECT_EQ(CurrentPortName, c.name);
-        EXPECT_EQ(LinkBaudRate, c.baud ? c.baud : DefaultBaudRate);
-        EXPECT_EQ(LinkIsUsb, IsUsbPortName(c.name) ? 1 : 0);
+        EXPECT_EQ(LinkPortName(), c.name);
+        EXPECT_EQ(LinkBaudRate(), c.baud ? c.baud : DefaultBaudRate);
+        EXPECT_EQ(LinkIsUsb(), IsUsbPortName(c.name));
     }
     EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(ConfigTest, TenDigitLocationFillsTheNameWithoutNul) {
-    CurrentPortName = "1234567890";
-    LinkBaudRate = 250000;
+    SetLinkPort("1234567890");
+    SetLinkBaudRate(250000);
     SaveConfig();
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(SettingsPath("config.r20"), bytes));
@@ -85,25 +85,25 @@ TEST_F(ConfigTest, TenDigitLocationFillsTheNameWithoutNul) {
 }
 
 TEST_F(ConfigTest, MissingFileGivesTheFirstSerialPortAt250000) {
-    LinkBaudRate = 0;
+    SetLinkBaudRate(0);
     EXPECT_FALSE(LoadConfig());
-    EXPECT_EQ(CurrentPortName, DefaultPortName);
-    EXPECT_EQ(LinkBaudRate, 250000u);
-    EXPECT_EQ(LinkIsUsb, 0);
+    EXPECT_EQ(LinkPortName(), DefaultPortName);
+    EXPECT_EQ(LinkBaudRate(), 250000u);
+    EXPECT_FALSE(LinkIsUsb());
 }
 
 TEST_F(ConfigTest, OldSerialNameIsKeptAsWritten) {
     ASSERT_TRUE(
         WriteFileAtomic(SettingsPath("config.r20"), std::string("COM3\0\0\0\0\0\0\x00\xC2\x01\x00", 14)));
     EXPECT_TRUE(LoadConfig());
-    EXPECT_EQ(CurrentPortName, "COM3");
-    EXPECT_EQ(LinkBaudRate, 115200u);
-    EXPECT_EQ(LinkIsUsb, 0);
-    EXPECT_EQ(SerialDevicePath(CurrentPortName), "/dev/ttyS2");
+    EXPECT_EQ(LinkPortName(), "COM3");
+    EXPECT_EQ(LinkBaudRate(), 115200u);
+    EXPECT_FALSE(LinkIsUsb());
+    EXPECT_EQ(SerialDevicePath(LinkPortName()), "/dev/ttyS2");
 }
 
 TEST_F(ConfigTest, FileThatCannotBeWrittenKeepsTheOldOne) {
-    CurrentPortName = "pts/1";
+    SetLinkPort("pts/1");
     SaveConfig();
     SetProgramDir(settings.Path() + "/missing-folder/");
     SaveConfig();
@@ -111,7 +111,7 @@ TEST_F(ConfigTest, FileThatCannotBeWrittenKeepsTheOldOne) {
     EXPECT_EQ(ui.shown[0].text, "T1423");
     SetProgramDir(settings.Path());
     EXPECT_TRUE(LoadConfig());
-    EXPECT_EQ(CurrentPortName, "pts/1");
+    EXPECT_EQ(LinkPortName(), "pts/1");
 }
 
 // --- The serial port -------------------------------------------------------
@@ -120,14 +120,14 @@ using SerialPortTest = PtyLinkTest;
 
 TEST_F(SerialPortTest, OpenPortWhenOpenTouchesNothing) {
     ASSERT_EQ(OpenPort(), 0);
-    const int fd = SerialPortHandle;
+    const int fd = LinkSerialHandle();
     EXPECT_EQ(OpenPort(), 0);
-    EXPECT_EQ(SerialPortHandle, fd);
-    EXPECT_EQ(LinkIsUsb, 0);
+    EXPECT_EQ(LinkSerialHandle(), fd);
+    EXPECT_FALSE(OpenLinkIsUsb());
 }
 
 TEST_F(SerialPortTest, PortIsHeldExclusively) {
-    ASSERT_EQ(OpenSerialPort(CurrentPortName, 1, 250000), 0);
+    ASSERT_EQ(OpenSerialPort(LinkPortName(), 1, 250000), 0);
     EXPECT_TRUE(ui.shown.empty()); // the refused modem lines of a terminal are no error
     int other = open(server.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (other >= 0) { // root may pass the exclusive mode; the lock still holds
@@ -136,7 +136,7 @@ TEST_F(SerialPortTest, PortIsHeldExclusively) {
     }
     ClosePort();
     // Closed and opened again, as between two attempts.
-    ASSERT_EQ(OpenSerialPort(CurrentPortName, 1, 250000), 0);
+    ASSERT_EQ(OpenSerialPort(LinkPortName(), 1, 250000), 0);
     EXPECT_EQ(Exchange("??"), 0);
 }
 
@@ -145,7 +145,7 @@ TEST_F(SerialPortTest, MissingPortReportsOnlyWithShowErrors) {
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(OpenSerialPort("ttyVRX20-missing", 1, 250000), -1);
     EXPECT_EQ(ui.TextIds(), (std::vector<int>{111}));
-    EXPECT_EQ(PortOpen, 0);
+    EXPECT_FALSE(LinkIsOpen());
 }
 
 TEST_F(SerialPortTest, SettingsFailureIsReportedAndThePortStaysOpen) {
@@ -153,7 +153,7 @@ TEST_F(SerialPortTest, SettingsFailureIsReportedAndThePortStaysOpen) {
     std::string path = settings.Path() + "/not-a-tty";
     std::ofstream(path) << "x";
     ASSERT_EQ(OpenSerialPort(path, 1, 250000), 0);
-    EXPECT_EQ(PortOpen, 1);
+    EXPECT_TRUE(LinkIsOpen());
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].captionId, 113);
     EXPECT_EQ(ui.shown[0].text, "T112(" + std::to_string(ENOTTY) + ")");

@@ -20,7 +20,7 @@ TEST_P(FtStatusTest, DriverErrorsCloseTheLink) {
     ASSERT_EQ(OpenPort(), 0);
     ASSERT_EQ(bridge.OpenHandles(), 1);
     EXPECT_EQ(CheckFtStatus(status, 1), -1);
-    EXPECT_EQ(PortOpen, 0);
+    EXPECT_FALSE(LinkIsOpen());
     EXPECT_EQ(bridge.OpenHandles(), 0);
     if (status <= 18) {
         ASSERT_EQ(ui.shown.size(), 1u);
@@ -39,16 +39,16 @@ INSTANTIATE_TEST_SUITE_P(Beyond, FtStatusTest, ::testing::Values<FT_STATUS>(25))
 TEST_F(UsbLinkTest, StatusesWithoutShowErrorsOrWithoutFault) {
     ASSERT_EQ(OpenPort(), 0);
     EXPECT_EQ(CheckFtStatus(FT_OK, 1), 0);
-    EXPECT_EQ(PortOpen, 1);
+    EXPECT_TRUE(LinkIsOpen());
     EXPECT_EQ(CheckFtStatus(FT_IO_ERROR, 0), -1);
-    EXPECT_EQ(PortOpen, 0);
+    EXPECT_FALSE(LinkIsOpen());
     EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(UsbLinkTest, OpenSetsUpTheBridge) {
     ASSERT_EQ(OpenUsbPort(Location, 1), 0);
-    EXPECT_EQ(PortOpen, 1);
-    EXPECT_EQ(LinkIsUsb, 1);
+    EXPECT_TRUE(LinkIsOpen());
+    EXPECT_TRUE(OpenLinkIsUsb());
     auto s = bridge.SettingsOf(Location);
     EXPECT_EQ(s.baud, 250000u);
     EXPECT_EQ(s.bits, FT_BITS_8);
@@ -68,7 +68,7 @@ TEST_F(UsbLinkTest, FailingSetUpStepClosesTheBridge) {
     EXPECT_EQ(OpenUsbPort(Location, 1), -1);
     EXPECT_EQ(ui.TextIds(), (std::vector<int>{94}));
     EXPECT_EQ(bridge.OpenHandles(), 0);
-    EXPECT_EQ(PortOpen, 0);
+    EXPECT_FALSE(LinkIsOpen());
 }
 
 TEST_F(UsbLinkTest, MissingBridge) {
@@ -88,9 +88,9 @@ TEST_F(UsbLinkTest, OpenPortWhenOpenTouchesNothing) {
 }
 
 TEST_F(UsbLinkTest, NameThatIsNoNumberCannotBeOpened) {
-    CurrentPortName = "99999999999"; // beyond 32 bits
+    SetLinkPort("99999999999"); // beyond 32 bits
     EXPECT_EQ(OpenPort(), -1);
-    EXPECT_EQ(PortOpen, 0);
+    EXPECT_FALSE(LinkIsOpen());
 }
 
 TEST_F(UsbLinkTest, ExchangeThroughTheBridge) {
@@ -128,14 +128,14 @@ TEST_F(UsbLinkTest, DriverErrorOnReadFails) {
     bridge.FailCall("FT_Read", FT_IO_ERROR, 3);
     EXPECT_EQ(Exchange("??", {}, 1), -1);
     EXPECT_EQ(ui.TextIds(), (std::vector<int>{94, 94, 94}));
-    EXPECT_EQ(PortOpen, 0);
+    EXPECT_FALSE(LinkIsOpen());
 }
 
 TEST_F(UsbLinkTest, DroppedBridgeCannotBeReopened) {
     ASSERT_EQ(OpenPort(), 0);
     monitor.DropLink();
     EXPECT_EQ(Exchange("??", {}, 0), -1);
-    EXPECT_EQ(PortOpen, 0);
+    EXPECT_FALSE(LinkIsOpen());
     monitor.RestoreLink();
     EXPECT_EQ(Exchange("??", {}, 0), 0);
 }
@@ -165,14 +165,14 @@ TEST_F(UsbLinkTest, ListingNeverOverrunsItsArray) {
 
 TEST_F(UsbLinkTest, BridgeIdentityCalls) {
     ASSERT_EQ(OpenPort(), 0);
-    EXPECT_EQ(FT_EraseEE(UsbDeviceHandle), FT_OK);
+    EXPECT_EQ(FT_EraseEE(LinkUsbHandle()), FT_OK);
     uint32_t size = 0;
-    EXPECT_EQ(FT_EE_UASize(UsbDeviceHandle, &size), FT_OK);
+    EXPECT_EQ(FT_EE_UASize(LinkUsbHandle(), &size), FT_OK);
     FT_PROGRAM_DATA data;
     data.VendorId = 0x0403;
     data.ProductId = 0x6001;
     data.SerialNumber = "65535";
-    EXPECT_EQ(FT_EE_Program(UsbDeviceHandle, &data), FT_OK);
+    EXPECT_EQ(FT_EE_Program(LinkUsbHandle(), &data), FT_OK);
     auto identity = bridge.IdentityOf(Location);
     EXPECT_TRUE(identity.programmed);
     EXPECT_EQ(identity.erasures, 1);
@@ -187,7 +187,7 @@ protected:
     void SetUp() override {
         LinkTestBase::SetUp();
         SetFtBackend(&bridge);
-        CurrentPortName = "ttyS0";
+        SetLinkPort("ttyS0");
         foreign.State().identity = "XYZ other dev  ";
     }
     std::string StoredPort() {
@@ -204,21 +204,20 @@ protected:
 
 TEST_F(UsbSearchTest, NoBridgeAttached) {
     EXPECT_EQ(FindUsbDevice(), -1);
-    EXPECT_EQ(CurrentPortName, "ttyS0");
+    EXPECT_EQ(LinkPortName(), "ttyS0");
     EXPECT_EQ(StoredPort(), "");
 }
 
 TEST_F(UsbSearchTest, OneAnsweringBridgeBecomesTheLink) {
     bridge.Attach(4113, &first);
-    std::vector<std::string> labels;
-    SetSearchLabelHook([&](const std::string& t) { labels.push_back(t); });
+    RecordingShell shell;
     ASSERT_EQ(FindUsbDevice(), 0);
-    EXPECT_EQ(CurrentPortName, "4113");
-    EXPECT_EQ(LinkIsUsb, 1);
-    EXPECT_EQ(PortOpen, 1);
+    EXPECT_EQ(LinkPortName(), "4113");
+    EXPECT_TRUE(LinkIsUsb());
+    EXPECT_TRUE(LinkIsOpen());
     EXPECT_EQ(bridge.OpenHandles(), 1);
     EXPECT_EQ(StoredPort(), "4113");
-    EXPECT_EQ(labels, (std::vector<std::string>{"USB(4113)"}));
+    EXPECT_EQ(shell.searchPorts, (std::vector<std::string>{"USB(4113)"}));
     EXPECT_EQ(first.RequestLetters(), (std::vector<std::string>{"??"}));
     EXPECT_TRUE(ui.shown.empty());
 }
@@ -230,10 +229,10 @@ TEST_F(UsbSearchTest, SeveralBridgesKeepTheLastThatAnswers) {
     bridge.Attach(20, &foreign);                        // answers, but is no VRX
     bridge.FailCall("FT_OpenEx", FT_DEVICE_NOT_OPENED); // the first bridge cannot be opened
     ASSERT_EQ(FindUsbDevice(), 0);
-    EXPECT_EQ(CurrentPortName, "19");
+    EXPECT_EQ(LinkPortName(), "19");
     EXPECT_EQ(StoredPort(), "19");
     EXPECT_EQ(bridge.OpenHandles(), 1);
-    EXPECT_EQ(PortOpen, 1);
+    EXPECT_TRUE(LinkIsOpen());
     EXPECT_TRUE(first.RequestLog().empty());
     EXPECT_EQ(second.RequestLog().size(), 1u);
     EXPECT_EQ(foreign.RequestLog().size(), 1u);
@@ -247,7 +246,7 @@ TEST_F(UsbSearchTest, TwoAnsweringBridgesKeepTheSecond) {
     bridge.Attach(4113, &first);
     bridge.Attach(4114, &second);
     ASSERT_EQ(FindUsbDevice(), 0);
-    EXPECT_EQ(CurrentPortName, "4114");
+    EXPECT_EQ(LinkPortName(), "4114");
     EXPECT_EQ(StoredPort(), "4114");
 }
 
@@ -255,8 +254,8 @@ TEST_F(UsbSearchTest, NoneAnswering) {
     bridge.Attach(17, nullptr);
     bridge.Attach(18, &foreign);
     EXPECT_EQ(FindUsbDevice(), -1);
-    EXPECT_EQ(CurrentPortName, "ttyS0");
-    EXPECT_EQ(LinkIsUsb, 0);
+    EXPECT_EQ(LinkPortName(), "ttyS0");
+    EXPECT_FALSE(LinkIsUsb());
     EXPECT_EQ(bridge.OpenHandles(), 0);
     EXPECT_EQ(StoredPort(), "");
 }
@@ -265,21 +264,21 @@ TEST_F(UsbSearchTest, ListingFailure) {
     bridge.Attach(17, &first);
     bridge.FailCall("FT_ListDevices", FT_IO_ERROR, 2);
     EXPECT_EQ(FindUsbDevice(), -1);
-    EXPECT_EQ(CurrentPortName, "ttyS0");
+    EXPECT_EQ(LinkPortName(), "ttyS0");
 }
 
 TEST_F(UsbSearchTest, OpenSerialLinkIsClosedFirst) {
     vrxsim::Monitor onSerial;
     vrxsim::PtyServer server(onSerial);
     ASSERT_TRUE(server.Start());
-    CurrentPortName = server.PortName();
+    SetLinkPort(server.PortName());
     ASSERT_EQ(OpenPort(), 0);
-    const int serialFd = SerialPortHandle;
+    const int serialFd = LinkSerialHandle();
     bridge.Attach(4113, &first);
     ASSERT_EQ(FindUsbDevice(), 0);
-    EXPECT_EQ(SerialPortHandle, -1);
+    EXPECT_EQ(LinkSerialHandle(), -1);
     EXPECT_EQ(fcntl(serialFd, F_GETFD), -1); // the descriptor is closed
-    EXPECT_EQ(CurrentPortName, "4113");
+    EXPECT_EQ(LinkPortName(), "4113");
     ClosePort();
     server.Stop();
 }

@@ -21,6 +21,7 @@
 #include "sim/Monitor.h"
 #include "sim/PtyServer.h"
 #include "sim/modem/HayesModem.h"
+#include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/Screenshot.h"
 
@@ -43,13 +44,7 @@ namespace {
 
 class MainWindowDevice : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "hub_mainwindow_test";
-        static char* argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::App(); }
     void SetUp() override {
         home = fs::temp_directory_path() / ("hub_main_" + std::to_string(getpid()));
         fs::remove_all(home);
@@ -156,13 +151,13 @@ TEST_F(MainWindowDevice, SilentStoredPortFallsBackToTheUsbBridgeAndStoresIt) {
     bridge.Attach(4113, &usbMonitor);
     StoreConfig(silentPty.PortName());
     Start();
-    EXPECT_EQ(CurrentPortName, "4113");
+    EXPECT_EQ(LinkPortName(), "4113");
     EXPECT_EQ(Panel(0), "USB(4113)");
     EXPECT_EQ(Panel(2), "VRX20 din rail ");
     EXPECT_EQ(Pictures(), (std::vector<bool>{true, false, false, false}));
     std::string config;
     ASSERT_TRUE(ReadWholeFile((home / "config.r20").string(), config));
-    EXPECT_EQ(config, EncodePortConfig("4113", LinkBaudRate));
+    EXPECT_EQ(config, EncodePortConfig("4113", LinkBaudRate()));
 }
 
 TEST_F(MainWindowDevice, NoMonitorShowsThePictureAndTheTimerFindsOneLater) {
@@ -172,8 +167,9 @@ TEST_F(MainWindowDevice, NoMonitorShowsThePictureAndTheTimerFindsOneLater) {
     EXPECT_FALSE(Form1->Label1->isHidden());
     EXPECT_TRUE(Form1->Timer1->isActive());
     EXPECT_EQ(Form1->Timer1->interval(), 5000);
-    // The stored serial port has not answered: later refreshes look for USB.
-    EXPECT_EQ(TryConfiguredPort, 0);
+    // The stored port has not answered; it is no "COM" port, so later
+    // refreshes try it again before they look for USB bridges.
+    EXPECT_EQ(TryConfiguredPort, 1);
     EXPECT_TRUE(ui->shown.empty());
 
     Form1->Timer1Timer(); // still nothing
@@ -208,7 +204,6 @@ ModemView QuietModemView() {
     view.addLogLine = [](const std::string&) {};
     view.enableDial = [](bool) {};
     view.setPacketLengthText = [](const std::string&) {};
-    view.setPacketLength = [](int) {};
     view.focusPacketLength = [] {};
     return view;
 }
@@ -228,7 +223,7 @@ TEST_F(MainWindowDevice, ExitDuringAModemCallHangsUpThroughTheClosingWindow) {
     EXPECT_EQ(Form_konec->Label1->text().toStdString(), GetText(57));
     EXPECT_EQ(Form_konec->ProgressBar1->value(), 100);
     EXPECT_EQ(modem.Received().substr(before), "+++ATH\r");
-    EXPECT_FALSE(PortOpen);
+    EXPECT_FALSE(LinkIsOpen());
     modem.Stop();
     // The close asked the (not running) event loop to end; a short run of it
     // clears that request for the tests that follow in this process.
@@ -256,10 +251,9 @@ TEST_F(MainWindowDevice, LinkCheckWithTheMonitorOffShowsTheFailureThenTheLinkWin
 }
 
 TEST_F(MainWindowDevice, ChosenSerialPortIsIdentifiedAgainAfterASilentStart) {
-    // The stored serial port was silent at start: refreshes look for USB only.
+    // The stored serial port was silent at start.
     StoreConfig(silentPty.PortName());
     Start();
-    ASSERT_EQ(TryConfiguredPort, 0);
     ASSERT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
 
     // The user picks the answering serial port in the link window.
@@ -272,7 +266,7 @@ TEST_F(MainWindowDevice, ChosenSerialPortIsIdentifiedAgainAfterASilentStart) {
     EXPECT_FALSE(Form1->Timer1->isActive());
     EXPECT_EQ(Panel(0), pty.PortName());
     EXPECT_EQ(Panel(2), "VRX20 portable ");
-    EXPECT_EQ(CurrentPortName, pty.PortName());
+    EXPECT_EQ(LinkPortName(), pty.PortName());
 }
 
 TEST_F(MainWindowDevice, ClosingDuringADialUpStopsIt) {
@@ -300,8 +294,36 @@ TEST_F(MainWindowDevice, ClosingDuringADialUpStopsIt) {
     // Without the stop it would wait out six dial reads, 5 s apart.
     EXPECT_LT(clock.TotalSleptMs() - slept, 2 * 5000);
     EXPECT_EQ(ModemConnected, 0);
-    EXPECT_FALSE(PortOpen);
+    EXPECT_FALSE(LinkIsOpen());
     modem.Stop();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
+}
+
+TEST_F(MainWindowDevice, StartWithoutAnAnswerDoesNotLoseTheStoredPort) {
+    // The first identification gets no reply at all (three attempts).
+    StoreConfig(pty.PortName());
+    monitor.AddFault(vrxsim::Fault::Silence(3).For("??"));
+    Start();
+    if (Form1->Timer1->isActive())
+        Form1->Timer1Timer();
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(Panel(2), "VRX20 portable ");
+    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_EQ(LinkPortName(), pty.PortName());
+}
+
+TEST_F(MainWindowDevice, SuccessfulLinkCheckShowsTheMonitor) {
+    StoreConfig(pty.PortName());
+    Start();
+    ASSERT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
+    // As after a stored "COM" port that did not answer: refreshes would look
+    // for USB bridges only.
+    TryConfiguredPort = 0;
+    emit Form1->StatusBar1->doubleClicked();
+    EXPECT_TRUE(ui->shown.empty());
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(Panel(2), "VRX20 portable ");
+    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_EQ(TryConfiguredPort, 1);
 }

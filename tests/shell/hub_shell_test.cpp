@@ -8,6 +8,7 @@
 #include "shell/Oprogramu.h"
 #include "shell/Procenta.h"
 #include "shell/SafeFile.h"
+#include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/Screenshot.h"
 
@@ -26,22 +27,9 @@ using namespace vrx;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "hub_shell_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
+using vrx::test::App;
 // Texts "T<id>" for every id, so that a caption shows which id it came from.
-void LoadNumberedTexts() {
-    LanguageTable t;
-    t.name = "test";
-    for (int id = 1; id <= 3000; ++id)
-        t.texts.push_back("T" + std::to_string(id));
-    SetLanguageTable(t);
-}
+using vrx::test::InstallNumberedLanguage;
 
 class TempXdg : public ::testing::Test {
 protected:
@@ -52,7 +40,7 @@ protected:
         fs::create_directories(root);
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        LoadNumberedTexts();
+        InstallNumberedLanguage();
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");
@@ -200,7 +188,7 @@ TEST_F(TempXdg, AFolderThatCannotBeWrittenShowsTheFailure) {
 
 TEST(AboutWindow, CaptionsAnimationLinksAndHighlights) {
     App();
-    LoadNumberedTexts();
+    InstallNumberedLanguage();
     std::vector<std::string> opened;
     SetShellOpener([&](const std::string& t) { opened.push_back(t); });
     TForm_oprogramu w;

@@ -6,7 +6,10 @@
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
 
+#if __has_include(<QApplication>)
 #include <QApplication>
+#define VRX20_TEST_HAS_WIDGETS 1
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +17,9 @@
 
 namespace vrx::test {
 
-// The one application object of a window test executable. Without a display
-// the windows are drawn offscreen.
+#ifdef VRX20_TEST_HAS_WIDGETS
+// The one application object of a window test executable (one that links
+// the widgets). Without a display the windows are drawn offscreen.
 inline QApplication& App() {
     static int argc = 1;
     static char name[] = "vrx20-test";
@@ -24,6 +28,7 @@ inline QApplication& App() {
     static QApplication app(argc, argv);
     return app;
 }
+#endif
 
 // Every text id k reads "T<k>", so messages and captions can be told apart by
 // their text.
