@@ -54,8 +54,8 @@ void RefreshCycle(benchmark::State& state) {
         return;
     }
     constexpr uint32_t baud = 250000;
-    vrx::CurrentPortName = server.PortName();
-    vrx::LinkBaudRate = baud;
+    vrx::SetLinkPort(server.PortName());
+    vrx::SetLinkBaudRate(baud);
 
     vrx::Form_meridlo = new vrx::TForm_meridlo();
     vrx::Form_fazory = new vrx::TForm_fazory();

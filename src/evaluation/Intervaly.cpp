@@ -1,7 +1,11 @@
 #include "evaluation/Intervaly.h"
 
+#include "evaluation/Prubehy.h"
+#include "evaluation/TimeCourseState.h"
+
 #include "datafile/DataFileLoader.h"
 #include "shell/Language.h"
+#include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
@@ -36,12 +40,10 @@ constexpr int ChangedSinceLoadId = 1105;
 constexpr int ExportWriteFailedId = 1106;
 constexpr int CellPadding = 25; // pixels beside a column's widest text
 
-// The time-course graph is another window of the evaluation; until it is in
-// the program the graph button stays disabled. Opening it is this one call.
+// The graph button serves a loaded file of at least two records.
 bool TimeCourseGraphAvailable() {
-    return false;
+    return TimeCourseOffered(LoadedData());
 }
-void OpenTimeCourseGraph() {}
 
 } // namespace
 
@@ -179,6 +181,7 @@ void TForm_intervaly::FormActivate() {
     // not start a second load over the first.
     if (busy_)
         return;
+    Btn_graf->setEnabled(TimeCourseGraphAvailable());
     ApplyCaptions({{this, 1000},
                    {GroupBox1, 1097},
                    {Btn_export, 1008},
@@ -297,8 +300,7 @@ void TForm_intervaly::LoadIntervalTable() {
         table_.Build(read.header, {}, mode);
         model_->SetTable(&table_);
         finish(false);
-        if (DataFileMenu* menu = CurrentDataFileMenu())
-            menu->SetStatusPanelText(3, GetText(1084) + FileTitleOf(path));
+        Shell().SetStatusPanelText(3, GetText(1084) + FileTitleOf(path));
         ShowPlainMessage(GetText(NoRecordsId));
         return;
     case IntervalReadStatus::Cancelled:
@@ -352,7 +354,7 @@ void TForm_intervaly::Btn_exportClick() {
 }
 
 void TForm_intervaly::Btn_grafClick() {
-    OpenTimeCourseGraph();
+    ShowTimeCourse();
 }
 
 void TForm_intervaly::Export1Click() {

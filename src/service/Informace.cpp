@@ -2,9 +2,10 @@
 
 #include "datafile/Mapa.h"
 #include "link/IdentityCommands.h"
+#include "link/LinkState.h"
 #include "link/Port.h"
+#include "live/Meridlo.h"
 #include "shell/Clock.h"
-#include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/PrintService.h"
 #include "shell/WindowKit.h"
@@ -22,7 +23,6 @@
 namespace vrx {
 
 TForm_informace* Form_informace = nullptr;
-std::function<void()> TForm_informace::OpenLiveMeter;
 
 namespace {
 
@@ -121,7 +121,7 @@ void TForm_informace::FormActivate() {
 }
 
 void TForm_informace::FillDeviceInformation() {
-    vrx::FillDeviceInformation(sheet_, CurrentPortName, GetClock().Now());
+    vrx::FillDeviceInformation(sheet_, LinkIsOpen() ? OpenedPortName() : LinkPortName(), GetClock().Now());
     ShowSheet();
 }
 
@@ -155,8 +155,7 @@ void TForm_informace::Label9Click() {
 }
 
 void TForm_informace::Image1Click() {
-    if (OpenLiveMeter)
-        OpenLiveMeter();
+    OpenLiveMeter();
 }
 
 void TForm_informace::BitBtn3Click() {

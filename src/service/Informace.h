@@ -4,8 +4,6 @@
 #include "service/DeviceInformation.h"
 #include "shell/FormBase.h"
 
-#include <functional>
-
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -29,9 +27,6 @@ public:
 
     // The sheet as it stands (what the labels show).
     const DeviceInfoSheet& Sheet() const { return sheet_; }
-
-    // Opens the live meter; set where the live meter exists.
-    static std::function<void()> OpenLiveMeter;
 
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox4;

@@ -8,13 +8,17 @@
 #include "datafile/Stahovani.h"
 #include "evaluation/Energie.h"
 #include "evaluation/Export_db.h"
-#include "evaluation/Prubehy.h"
-#include "evaluation/Rozsahy.h"
-#include "evaluation/Veliciny.h"
 #include "evaluation/File_statistika.h"
 #include "evaluation/Hist_graf.h"
 #include "evaluation/Intervaly.h"
+#include "evaluation/Prubehy.h"
+#include "evaluation/Rozsahy.h"
+#include "evaluation/Veliciny.h"
 #include "link/Port.h"
+#include "live/Fazory.h"
+#include "live/Fft.h"
+#include "live/Fft_tabulka.h"
+#include "live/Meridlo.h"
 #include "quality/Souhrn.h"
 #include "service/Eeprom.h"
 #include "service/Flash_bin.h"
@@ -22,10 +26,6 @@
 #include "service/Informace.h"
 #include "service/Kanal.h"
 #include "service/Sram.h"
-#include "live/Fazory.h"
-#include "live/Fft.h"
-#include "live/Fft_tabulka.h"
-#include "live/Meridlo.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -71,14 +71,10 @@ void CreateForms() {
     Create(Form_hlavicka, "Form_hlavicka");
     Create(Form_intervaly, "Form_intervaly");
     Create(Form_procenta, "Form_procenta");
-    // Form_statistika
-    // Form_hgraf
-    Create(Form_FLASH_BIN, "Form_FLASH_BIN");
-    Create(Form_kanal, "Form_kanal");
     Create(Form_statistika, "Form_statistika");
     Create(Form_hgraf, "Form_hgraf");
-    // Form_FLASH_BIN
-    // Form_kanal
+    Create(Form_FLASH_BIN, "Form_FLASH_BIN");
+    Create(Form_kanal, "Form_kanal");
     Create(Form_kontrola, "Form_kontrola");
     // Form_korekce
     Create(Form_eeprom, "Form_eeprom");
@@ -92,18 +88,12 @@ void CreateForms() {
     Create(Form_mapa, "Form_mapa");
     Create(Form_expres, "Form_expres");
     Create(Form_oprogramu, "Form_oprogramu");
-    // Form_prubehy
-    // Form_veliciny
-    // Form_rozsahy
-    Create(Form_export, "Form_export");
     Create(Form_prubehy, "Form_prubehy");
     Create(Form_veliciny, "Form_veliciny");
     Create(Form_rozsahy, "Form_rozsahy");
-    // Form_export
-    // Form_fazory
-    Create(Form_energie, "Form_energie");
+    Create(Form_export, "Form_export");
     Create(Form_fazory, "Form_fazory");
-    // Form_energie
+    Create(Form_energie, "Form_energie");
     Create(Form_konec, "Form_konec");
     Create(Form_jazyk, "Form_jazyk"); // loads the language
     // Form_kvalita

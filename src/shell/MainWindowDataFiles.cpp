@@ -46,7 +46,9 @@ void TForm1::SetDataFileItems(LoadedKind kind) {
     const bool header = kind != LoadedKind::None;
     const int32_t records = kind == LoadedKind::Complete ? LoadedData().RecordCount : 0;
     // An item whose window is not in the program stays disabled.
-    auto enable = [](QAction* item, bool on) { item->setEnabled(on && item->property("vrxCommand").toBool()); };
+    auto enable = [](QAction* item, bool on) {
+        item->setEnabled(on && item->property("vrxCommand").toBool());
+    };
     // A header alone serves the header window, statistics, export, summary
     // and repair; the interval table, energy and quality need a record, the
     // time course two (a span of time).

@@ -34,8 +34,6 @@ namespace {
 
 constexpr int ReconnectIntervalMs = 5000;
 
-}
-
 // Double clicks on the client area itself reach the link check; those on
 // its pictures, label and list are theirs.
 class DoubleClickFilter : public QObject {

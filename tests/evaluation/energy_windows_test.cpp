@@ -282,7 +282,6 @@ TEST_F(EnergyWindowTest, MainWindowOffersEnergyOnlyWithRecords) {
     EXPECT_TRUE(Form1->Energie1->isEnabled());
     delete Form1;
     Form1 = nullptr;
-    SetDataFileMenu(nullptr);
 }
 
 } // namespace

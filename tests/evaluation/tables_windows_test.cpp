@@ -94,7 +94,7 @@ TEST_F(TablesWindowsTest, IntervalTableOfTheCurrentFile) {
     EXPECT_FALSE(w.Busy());
     EXPECT_TRUE(w.Btn_export->isVisible());
     EXPECT_TRUE(w.Btn_graf->isVisible());
-    EXPECT_FALSE(w.Btn_graf->isEnabled()); // until the time-course graph is in the program
+    EXPECT_TRUE(w.Btn_graf->isEnabled()); // a week of records gives a time course
     EXPECT_FALSE(w.Label13->isVisible());
     EXPECT_EQ(w.Label4->text(), "Substation");
     EXPECT_EQ(w.Label12->text().toStdString(), "10 " + GetText(1015));

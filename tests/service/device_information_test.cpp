@@ -12,7 +12,7 @@ namespace {
 class SheetTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallNumberedTexts();
+        InstallNumberedLanguage();
         SetNumberLocale({".", ","});
     }
 };

@@ -8,6 +8,7 @@
 #include "service/Sram.h"
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
+#include "support/Fixtures.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -23,19 +24,10 @@
 namespace vrx::test {
 namespace {
 
-QApplication& WindowApp() {
-    static int argc = 1;
-    static char name[] = "test_service_info";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 class ServiceWindows : public PtyLinkTest {
 protected:
     void SetUp() override {
-        WindowApp();
+        App();
         PtyLinkTest::SetUp();
         SetNumberLocale({".", ","});
     }
@@ -94,7 +86,7 @@ TEST_F(ServiceWindows, InformationSheetShowsAndCopiesTheMonitor) {
     window.FormActivate();
     EXPECT_EQ(window.Label4->text(), "1234");
     EXPECT_EQ(window.Label22->text(), "25.00 %");
-    EXPECT_EQ(window.Label10->text().toStdString(), CurrentPortName);
+    EXPECT_EQ(window.Label10->text().toStdString(), LinkPortName());
     window.BitBtn4Click();
     const QString text = QApplication::clipboard()->text();
     EXPECT_TRUE(text.startsWith(window.windowTitle() + "\r\n\r\n"));
