@@ -7,6 +7,8 @@
 #include "datafile/Oprava.h"
 #include "datafile/Stahovani.h"
 #include "link/Port.h"
+#include "quality/Kvalita.h"
+#include "quality/Norma.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -77,8 +79,8 @@ void CreateForms() {
     // Form_energie
     Create(Form_konec, "Form_konec");
     Create(Form_jazyk, "Form_jazyk"); // loads the language
-    // Form_kvalita
-    // Form_norma
+    Create(Form_kvalita, "Form_kvalita");
+    Create(Form_norma, "Form_norma");
     Create(Form_oprava, "Form_oprava");
     // Form_testloop
     // Form_fft

@@ -189,6 +189,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectDataFileCommands();
     ConnectDownloadCommands();
     ConnectRepairCommands();
+    ConnectQualityCommands();
     ConnectDeviceCommands();
 }
 

@@ -143,6 +143,11 @@ public:
     // Connects the data-file commands and gives the loader the menu and the
     // status bar; once, from the constructor.
     void ConnectDataFileCommands();
+    // (MainWindowQuality.cpp)
+    void KvalitaClick();
+    // Connects the quality commands (also Parametry_kvality of "Nastavení");
+    // once, from the constructor.
+    void ConnectQualityCommands();
     // The activation's data file: opens CommandLineFile (only the first
     // activation after a start with a command line has one) and then shows
     // the header window.
@@ -150,6 +155,7 @@ public:
 
     // ---- Menu "Nastavení" (settings).
     void JazykClick();
+    void Parametry_kvalityClick(); // (MainWindowQuality.cpp)
     void Asociovatsoubory1Click(); // (MainWindowDevice.cpp)
 
     // ---- Menu "Servis" (service).
