@@ -28,6 +28,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vrx {
@@ -117,23 +118,23 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     const QString dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
     DateTimePicker1 = new QDateEdit(TabSheet1);
     DateTimePicker1->setObjectName("DateTimePicker1");
-    DateTimePicker1->setGeometry(432, 8, 80, 21);
+    DateTimePicker1->setGeometry(432, 8, 96, 21);
     DateTimePicker2 = new QTimeEdit(TabSheet1);
     DateTimePicker2->setObjectName("DateTimePicker2");
-    DateTimePicker2->setGeometry(512, 8, 78, 21);
+    DateTimePicker2->setGeometry(528, 8, 62, 21);
     DateTimePicker3 = new QDateEdit(TabSheet1);
     DateTimePicker3->setObjectName("DateTimePicker3");
-    DateTimePicker3->setGeometry(432, 32, 80, 21);
+    DateTimePicker3->setGeometry(432, 32, 96, 21);
     DateTimePicker4 = new QTimeEdit(TabSheet1);
     DateTimePicker4->setObjectName("DateTimePicker4");
-    DateTimePicker4->setGeometry(512, 32, 78, 21);
+    DateTimePicker4->setGeometry(528, 32, 62, 21);
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker3}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(dateFormat);
         d->setMinimumDate(QDate(1900, 1, 1));
     }
     for (QTimeEdit* t : {DateTimePicker2, DateTimePicker4})
-        t->setDisplayFormat("H:mm:ss");
+        t->setDisplayFormat("H:mm"); // records carry no seconds
 
     SpeedButton1 = MakeSpeedButton(TabSheet1, "SpeedButton1", 592, 2, 23, 20);
     SpeedButton2 = MakeSpeedButton(TabSheet1, "SpeedButton2", 592, 21, 23, 20);
@@ -257,8 +258,17 @@ void TForm_kvalita::FormActivate() {
     FillTable(QualityTableHeads(), false);
     const int labelIds[4] = {2317, 2318, 2319, 2320};
     QLabel* labels[4] = {Label1, Label2, Label3, Label4};
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         labels[k]->setText(T(labelIds[k]) + ":");
+        labels[k]->adjustSize();
+    }
+    // The values follow their labels, however long the language's texts are.
+    const int left = std::max({72, Label1->width() + 12, Label2->width() + 12});
+    const int right = std::max({288, 208 + Label3->width() + 4, 208 + Label4->width() + 4});
+    Label5->setGeometry(left, 16, 204 - left, 16);
+    Label6->setGeometry(left, 40, 204 - left, 16);
+    Label7->setGeometry(right, 16, 398 - right, 16);
+    Label8->setGeometry(right, 40, 398 - right, 16);
     const std::pair<QToolButton*, int> hints[] = {
         {SpeedButton4, 2412}, {SpeedButton5, 2412}, {SpeedButton6, 2413},  {SpeedButton7, 2414},
         {SpeedButton8, 2415}, {SpeedButton9, 2416}, {SpeedButton10, 2417}, {SpeedButton1, 2051},
@@ -285,7 +295,8 @@ void TForm_kvalita::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm_kvalita::FormResize() {
-    if (activated_ && isVisible())
+    // A resize that leaves the size as the last run had it changes nothing.
+    if (activated_ && isVisible() && size() != lastRunSize_)
         EvaluateVoltageQuality();
 }
 
@@ -406,6 +417,7 @@ void TForm_kvalita::ReportRefusal() {
 void TForm_kvalita::RunOnce() {
     const LoadedDataFile& file = LoadedData();
     SetBusyCursor(true);
+    lastRunSize_ = size();
 
     // Layout and a white picture.
     Label5->setText(Q(file.DataFileTitle));
@@ -458,14 +470,33 @@ void TForm_kvalita::RunOnce() {
     // The table fills its page, four equal columns.
     Tabulka_kvalita->setGeometry(0, 72, page.width() - 10, std::max(page.height() - 72 - 8, 40));
     ProcessPendingEvents();
-    for (int c = 0; c < kColumns; ++c)
-        Tabulka_kvalita->setColumnWidth(c, (Tabulka_kvalita->width() - 10) / 4);
+    SizeColumns();
 
     if (result_.status != QualityStatus::NoRecords)
         FillTable(QualityTableTexts(result_), true);
+    SizeColumns();
 
     SetBusyCursor(false);
     ProgressBar1->hide();
+}
+
+void TForm_kvalita::SizeColumns() {
+    // Four equal columns, unless a column's texts need more: then it takes
+    // the room the others leave.
+    const int room = Tabulka_kvalita->width() - 10;
+    int needed[kColumns], total = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        Tabulka_kvalita->resizeColumnToContents(c);
+        needed[c] = std::max(Tabulka_kvalita->columnWidth(c) + 8, room / 8);
+        total += needed[c];
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        int width = room / kColumns;
+        if (total <= room &&
+            std::any_of(std::begin(needed), std::end(needed), [&](int n) { return n > width; }))
+            width = needed[c] + (room - total) / kColumns;
+        Tabulka_kvalita->setColumnWidth(c, width);
+    }
 }
 
 QString TForm_kvalita::TableTitle() const {

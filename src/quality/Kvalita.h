@@ -7,6 +7,7 @@
 #include "shell/FormBase.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <string>
@@ -120,6 +121,7 @@ private:
     void SetBusyCursor(bool busy);
     void FillTable(const QualityTableBody& cells, bool body);
     void ReportRefusal();
+    void SizeColumns();
 
     QImage picture_;
     VoltageQualityResult result_;
@@ -127,6 +129,7 @@ private:
     bool rerun_ = false;
     bool activated_ = false;
     bool reportRefusal_ = false;
+    QSize lastRunSize_; // the window's size at the last run
 };
 
 extern TForm_kvalita* Form_kvalita;

@@ -8,6 +8,7 @@
 #include "datafile/DataFileLoader.h"
 #include "quality/Kvalita.h"
 #include "quality/Norma.h"
+#include "quality/QualityPictureGeometry.h"
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
 #include "support/Fixtures.h"
@@ -15,6 +16,8 @@
 #include "support/Screenshot.h"
 
 #include <QDateEdit>
+#include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -140,8 +143,21 @@ TEST_F(QualityWindowsTest, QualityWindowEvaluatesTheWholeFile) {
         picture.width(), picture.height(), Form_kvalita->PageControl1->currentWidget()->width());
     EXPECT_EQ(picture.pixelColor(g.L[0] + 2, g.base - 3), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(picture.pixelColor(g.L[1] + g.m / 2, g.LimitY(-15)), QColor(0xFF, 0, 0));
-    const QualityMark top = g.Mark(expected.phases[0].values[0].value);
-    EXPECT_EQ(picture.pixelColor(g.L[0] + g.m / 2, top.y), QColor(0xFF, 0xFF, 0)); // dropped: yellow only
+    auto marks = [&](const QColor& colour) {
+        int count = 0;
+        const QImage& image = Form_kvalita->Picture();
+        for (int y = g.base - g.S; y < g.base; ++y)
+            count += image.pixelColor(g.L[0] + g.m / 2, y) == colour;
+        return count;
+    };
+    const QColor yellow(0xFF, 0xFF, 0), aqua(0, 0xFF, 0xFF);
+    EXPECT_GT(marks(aqua), 0); // the retained values' marks cover the others here
+    Form_kvalita->SpeedButton7->setChecked(false);
+    Form_kvalita->SpeedButton4Click();
+    EXPECT_GT(marks(yellow), 0);
+    EXPECT_EQ(marks(aqua), 0);
+    Form_kvalita->SpeedButton7->setChecked(true);
+    Form_kvalita->SpeedButton4Click();
     Form_kvalita->PageControl1->setCurrentIndex(1);
     SaveScreenshot(*Form_kvalita, "quality_picture");
 }
@@ -178,6 +194,7 @@ TEST_F(QualityWindowsTest, RangePickersStayInsideTheFile) {
 TEST_F(QualityWindowsTest, RunAskedForInsideARunFollowsIt) {
     Load(Week());
     Form_kvalita = new TForm_kvalita();
+    ui.eventRuns = 0; // the load lets events run too
     Form_kvalita->show();
     const int oneRun = ui.eventRuns;
     ui.eventRuns = 0;
