@@ -26,6 +26,8 @@
 #include "service/Informace.h"
 #include "service/Kanal.h"
 #include "service/Sram.h"
+#include "quality/Kvalita.h"
+#include "quality/Norma.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -96,8 +98,8 @@ void CreateForms() {
     Create(Form_energie, "Form_energie");
     Create(Form_konec, "Form_konec");
     Create(Form_jazyk, "Form_jazyk"); // loads the language
-    // Form_kvalita
-    // Form_norma
+    Create(Form_kvalita, "Form_kvalita");
+    Create(Form_norma, "Form_norma");
     Create(Form_oprava, "Form_oprava");
     // Form_testloop
     Create(Form_fft, "Form_fft");

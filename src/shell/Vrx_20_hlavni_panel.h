@@ -165,6 +165,11 @@ public:
     void SetDataFileItems(LoadedKind kind);
     // Connects the data-file commands; once, from the constructor.
     void ConnectDataFileCommands();
+    // (MainWindowQuality.cpp)
+    void KvalitaClick();
+    // Connects the quality commands (also Parametry_kvality of "Nastavení");
+    // once, from the constructor.
+    void ConnectQualityCommands();
     // The activation's data file: opens CommandLineFile (only the first
     // activation after a start with a command line has one) and then shows
     // the header window.
@@ -180,6 +185,7 @@ public:
 
     // ---- Menu "Nastavení" (settings).
     void JazykClick();
+    void Parametry_kvalityClick(); // (MainWindowQuality.cpp)
     void Asociovatsoubory1Click(); // (MainWindowDevice.cpp)
 
     // ---- Menu "Servis" (service).
