@@ -75,6 +75,16 @@ bool SerialHardwarePresent(const std::string& name) {
     return std::atoi(type.c_str()) != 0; // 0: no UART behind the entry
 }
 
+// A serial port lies in /dev or in the port folder that tests set; a name
+// that climbs out of it ("..") or names a path elsewhere is no port.
+bool InPortFolder(const std::string& path) {
+    if (path == ".." || path.find("/../") != std::string::npos || path.ends_with("/..") ||
+        path.starts_with("../"))
+        return false;
+    const std::string folder = SerialPortFolder();
+    return path.starts_with("/dev/") || path.starts_with(folder + "/");
+}
+
 void CloseOpenLink() {
     if (SerialPortHandle >= 0) {
         CloseSerialDevice(SerialPortHandle);
@@ -185,7 +195,10 @@ void ClosePort() {
 int OpenSerialPort(const std::string& name, uint8_t ShowErrors, uint32_t baud) {
     // The program has one link: opening one ends the one that was open.
     CloseOpenLink();
-    SerialOpenResult opened = OpenSerialDevice(SerialDevicePath(name), baud ? baud : DefaultBaudRate);
+    const std::string path = SerialDevicePath(name);
+    SerialOpenResult opened;
+    if (InPortFolder(path))
+        opened = OpenSerialDevice(path, baud ? baud : DefaultBaudRate);
     if (opened.fd < 0) {
         if (ShowErrors)
             ShowMessage(CaptionLinkError, TextCannotOpen, MsgIcon::Error);
