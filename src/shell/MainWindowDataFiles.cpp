@@ -51,11 +51,14 @@ public:
         TForm1* f = Form1;
         const bool header = kind != LoadedKind::None;
         const bool records = kind == LoadedKind::Complete;
+        // Only items whose command is in the program; the others stay
+        // disabled whatever is loaded.
+        auto enable = [](QAction* a, bool on) { a->setEnabled(on && a->property("vrxCommand").toBool()); };
         for (QAction* a :
              {f->Informaceomen1, f->Zobrazitstatistiku1, f->Exportprodatabzi1, f->Souhrn1, f->Oprava})
-            a->setEnabled(header);
+            enable(a, header);
         for (QAction* a : {f->Zobrazitintervaly1, f->Energie1, f->Kvalita, f->Casovyprubeh})
-            a->setEnabled(records);
+            enable(a, records);
     }
     void RepaintStatus() override {
         if (Form1)
@@ -92,7 +95,7 @@ void TForm1::ConnectDataFileCommands() {
     for (size_t k = 0; k < items.size(); ++k)
         Connect(items[k], fileClicks[k]);
     // The header window waits for a loaded file; the loader enables it.
-    connect(Informaceomen1, &QAction::triggered, this, &TForm1::Informaceomen1Click);
+    Connect(Informaceomen1, &TForm1::Informaceomen1Click);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
     // Historie1 toggles its own check mark before its handler runs.
     Connect(Historie1, &TForm1::Historie1Click);
