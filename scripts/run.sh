@@ -3,7 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
-"$root/scripts/build.sh"
+# Only the program and the emulated monitor: the test suites are built by
+# scripts/test.sh.
+VRX20_TARGETS="vrx20 vrx20-sim" "$root/scripts/build.sh"
 demo=${VRX20_HOME:-$root/build/demo-home}
 mkdir -p "$demo"
 export VRX20_HOME=$demo

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: short fuzzing runs of the decoders
-# where clang is present, then the test suite (whose summary closes the output).
+# where clang is present, the test suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build folder of its own (build-sanitize, or
+# $VRX20_SANITIZE_BUILD; VRX20_SANITIZE=0 skips it), then the test suite
+# (whose summary closes the output).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
@@ -10,5 +13,21 @@ if [ -x "$root/scripts/fuzz.sh" ] && command -v clang++ >/dev/null; then
   "$root/scripts/fuzz.sh"
 fi
 export QT_QPA_PLATFORM=offscreen
+if [ "${VRX20_SANITIZE:-1}" != 0 ]; then
+  sanitize_build=${VRX20_SANITIZE_BUILD:-$root/build-sanitize}
+  # Any finding fails the test that met it; leaks inside the system's font
+  # and bus libraries are suppressed. The test executables list their tests
+  # while they are built, so the options hold for the build too.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  export LSAN_OPTIONS=suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  echo "Test suite under AddressSanitizer and UndefinedBehaviorSanitizer ($sanitize_build)"
+  # No benchmarks: the sanitizer build covers the program's libraries and
+  # the test suites.
+  VRX20_BUILD=$sanitize_build VRX20_BUILD_TYPE=Debug "$root/scripts/build.sh" \
+    -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF
+  (cd "$sanitize_build" && ctest --output-on-failure -j"$(nproc)" --timeout 600 | tail -n 15)
+  unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+fi
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300

@@ -233,7 +233,9 @@ FT_STATUS EmulatedBridge::Read(FT_HANDLE handle, void* buffer, uint32_t count, u
     if (Dropped(*d))
         return FT_IO_ERROR;
     uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(d->received.size()));
-    std::memcpy(buffer, d->received.data(), n);
+    // An empty queue has no data pointer to copy from, not even 0 bytes.
+    if (n > 0)
+        std::memcpy(buffer, d->received.data(), n);
     d->received.erase(d->received.begin(), d->received.begin() + n);
     *received = n;
     return FT_OK;

@@ -28,7 +28,12 @@ StampBytes ReadStartStamp(const uint8_t* p) {
     return {p[3], p[4], p[5], p[0], p[1], p[2]};
 }
 
+// Writes a text field from its UTF-8 text, unless the field already holds
+// bytes that read as that text: those stay as they are, so that bytes after
+// a zero and bytes without a character survive a decode and encode.
 void WriteText(uint8_t* field, size_t length, const std::string& utf8) {
+    if (HeaderText(std::span<const uint8_t>(field, length), 0, length) == utf8)
+        return;
     std::string cp = Utf8ToCp1250(utf8);
     std::memset(field, 0, length);
     std::memcpy(field, cp.data(), std::min(length, cp.size()));

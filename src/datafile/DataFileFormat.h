@@ -228,7 +228,9 @@ HeaderStatus ReadDataFileHeader(const std::string& path, DataFileHeader& out, ui
 // CannotOpen (each reader words that itself).
 void ShowHeaderProblem(HeaderStatus status);
 // Writes the header fields into 1002 bytes (download engine, repair). Bytes
-// not covered by a field are taken from `header.bytes`.
+// not covered by a field are taken from `header.bytes`, and so are the text
+// fields whose bytes there read as the field's text: texts are kept as the
+// monitor sent them.
 std::array<uint8_t, DataFileHeaderSize> EncodeHeader(const DataFileHeader& header);
 
 // A header text field: its bytes up to the first zero (at most `length`),

@@ -153,7 +153,8 @@ DownloadOutcome DownloadRun::Run() {
     uint16_t serial = 0;
     uint8_t state = 0, further = 0;
     std::string identity;
-    if (IdentifyDevice(serial, state, further, identity, 1) != 0) {
+    std::array<uint8_t, IdentityTextLength> identityBytes{};
+    if (IdentifyDevice(serial, state, further, identity, 1, &identityBytes) != 0) {
         Log("");
         Log("");
         Log(GetText(NoIdentity));
@@ -163,7 +164,11 @@ DownloadOutcome DownloadRun::Run() {
         return DownloadOutcome::NoIdentity;
     }
     Log(GetText(Monitor) + "  " + identity + " " + GetText(SerialNo) + " " + IntToAnsiString(serial));
-    header_.identification = identity;
+    // The header keeps the texts as the monitor sent them; the decoded texts
+    // beside them read the same, so the encoder leaves those bytes alone.
+    std::copy(identityBytes.begin(), identityBytes.end(),
+              header_.bytes.begin() + HeaderOffset::Identification);
+    header_.identification = HeaderText(header_.bytes, HeaderOffset::Identification, IdentificationLength);
     header_.serialNumber = serial;
     DateTimeParts now;
     DecodeDateTime(GetClock().Now(), now);
@@ -262,7 +267,10 @@ bool DownloadRun::WriteHeader() {
     header_.setupValueHundredths =
         static_cast<uint16_t>(static_cast<int64_t>(static_cast<long double>(setup_.spareValue) * 100.0L));
     header_.clockSync = setup_.clockSync;
-    header_.texts = {setup_.name, setup_.note, setup_.operatorName};
+    std::copy(setup_.textBytes.begin(), setup_.textBytes.end(), header_.bytes.begin() + HeaderOffset::Name);
+    for (size_t t = 0; t < header_.texts.size(); ++t)
+        header_.texts[t] =
+            HeaderText(header_.bytes, HeaderOffset::Name + t * HeaderTextLength, HeaderTextLength);
     LogTimed(GetText(ReadingSetup));
     Log("");
     ProcessPendingEvents();
@@ -350,7 +358,7 @@ int DownloadRun::CopyBlock(int block, int chunk) {
             view_.AppendToLastLogLine(".");
         if (CancelAsked())
             return StopCancelled;
-        return SlotWritten(slot) ? 1 : 0;
+        return SlotHoldsData(slot) ? 1 : 0;
     };
     int last = -1;
     if (int stop = FindLastWrittenSlot(SlotsPerBlock(R_), probe, last))

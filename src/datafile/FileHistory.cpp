@@ -22,21 +22,25 @@ constexpr size_t OptionLineLimit = 10;
 constexpr size_t MaxLineLength = 4096;
 
 struct ParsedHistory {
-    bool valid = false; // a first line ending within its first 10 bytes
+    bool valid = false; // a first line ending within its first 10 bytes (else never rewritten)
     char option = '0';
     std::vector<std::string> paths; // lines 2.. (at most eight), CR removed
 };
 
 // Splits the history text: LF ends a line, CR is dropped wherever it
 // stands, a byte 0xFF or 0x1A ends the file, and a last line without LF is
-// not used.
+// not used. A first line that does not end within its first 10 bytes is
+// still read (its first byte is the option), but marks a file that is no
+// history of this program and must not be rewritten.
 ParsedHistory ParseHistory(std::string_view text) {
     ParsedHistory h;
-    size_t firstLf = text.find('\n');
-    if (text.empty() || firstLf == std::string_view::npos || firstLf >= OptionLineLimit)
+    if (text.empty())
         return h;
-    h.valid = true;
+    size_t firstLf = text.find('\n');
+    h.valid = firstLf != std::string_view::npos && firstLf < OptionLineLimit;
     h.option = text[0];
+    if (firstLf == std::string_view::npos)
+        return h;
     std::string line;
     for (size_t i = firstLf + 1; i < text.size() && h.paths.size() < FileHistorySlots; ++i) {
         const char c = text[i];
@@ -86,9 +90,9 @@ FileHistoryView ReadFileHistory() {
     std::string text;
     if (!HistoryFileExists(FileHistoryPath()) || !ReadWholeFile(FileHistoryPath(), text))
         return view;
-    ParsedHistory h = ParseHistory(text);
-    if (!h.valid)
+    if (text.empty())
         return view;
+    ParsedHistory h = ParseHistory(text);
     view.hasOption = true;
     view.listShown = h.option != '0';
     listShown = view.listShown;
@@ -119,6 +123,8 @@ void AddToFileHistory(const std::string& path) {
         if (!ReadWholeFile(file, text))
             return; // unreadable: leave it as it is
         old = ParseHistory(text);
+        if (!old.valid)
+            return; // not a history file of ours: never rewritten
     }
 
     std::string content;

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 
 namespace vrx {
 
@@ -346,8 +347,21 @@ void TForm_oprava::FormActivate() {
 
 void TForm_oprava::ReadSource() {
     LastScan = RepairScanResult{};
+    // The caption names the file that the copy is made from.
+    const std::string path = SourcePath();
+    setWindowTitle(Q(GetText(2450) + ": " + std::filesystem::path(path).filename().string()));
+    if (path != lastSourceRead_) {
+        // A new source starts from the window's defaults: no correction
+        // chosen for one file is applied to another.
+        lastSourceRead_ = path;
+        for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
+            box->setChecked(false);
+        CheckBox1->setText(Q(GetText(2454)));
+        CSpinEdit1->setValue(0);
+        SpeedButton2->setChecked(true);
+    }
     std::vector<uint8_t> source;
-    const bool readable = ReadWholeFile(SourcePath(), source);
+    const bool readable = ReadWholeFile(path, source);
     DataFileHeader header;
     HeaderStatus status = readable ? DecodeHeader(source, header) : HeaderStatus::CannotOpen;
     if (status != HeaderStatus::Ok) {

@@ -113,6 +113,7 @@ private:
     void ReadSource();
 
     std::string sourcePath_;
+    std::string lastSourceRead_;          // the file the controls were last filled from
     RepairOptions shown_;                 // the source's values as the controls were filled
     std::array<QString, 5> shownNumbers_; // the texts of Edit1..Edit5 then
     bool validating_ = false;

@@ -95,10 +95,10 @@ const uint8_t* RecordAt(const std::vector<uint8_t>& source, int length, int64_t 
 }
 
 // The class histograms of the seven interval means (U1, U2, U3, I0, I1, I2,
-// I3) recomputed from the records, the voltages after scaling by c. Missing
-// values, damaged slots and quantities that were not recorded are not
-// counted; the rows of currents that were not recorded keep the monitor's
-// own counts, since c does not touch them.
+// I3) recomputed from every whole record of the source (also one whose date
+// is impossible), the voltages after scaling by c. Missing values and
+// quantities that were not recorded are not counted; the rows of currents that were not recorded keep the
+// monitor's own counts, since c does not touch them.
 void RecomputeHistograms(const std::vector<uint8_t>& source, const RecordLayout& layout,
                          uint16_t periodSeconds, double factor, HistogramBlock& histograms,
                          const RepairProgress& progress) {
@@ -109,9 +109,6 @@ void RecomputeHistograms(const std::vector<uint8_t>& source, const RecordLayout&
     HistogramBlock counts;
     for (int64_t i = 0; i < records; ++i) {
         const uint8_t* rec = RecordAt(source, layout.length, i);
-        int64_t minute;
-        if (!RecordMinute(rec, layout.length, minute))
-            continue;
         for (int row = 0; row < HistogramRowCount; ++row) {
             int slot = slots[kMeanOf[row]];
             if (slot < 0)

@@ -303,6 +303,7 @@ MeasurementSetup UnpackMeasurementSetup(const uint8_t* reply) {
     s.name = GetText(reply + 47, SetupTextLength);
     s.note = GetText(reply + 67, SetupTextLength);
     s.operatorName = GetText(reply + 87, SetupTextLength);
+    std::memcpy(s.textBytes.data(), reply + 47, s.textBytes.size());
     s.phaseFlag = reply[107];
     return s;
 }

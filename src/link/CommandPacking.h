@@ -17,6 +17,33 @@ namespace vrx {
 constexpr int FrameDataStart = 3;
 constexpr int FirmwareBlockLength = 64;
 
+// Data bytes of the fixed reply records, up to the last byte that the
+// unpacker reads: an operation refuses a reply that brings fewer.
+constexpr int IdentityReplyBytes = 19; // "??": text, serial number, state, further byte
+constexpr int ClockReplyBytes = 7;     // "t?"
+constexpr int IdentityTextReplyBytes = 15;
+constexpr int MemoryPointersReplyBytes = 11;                                 // "*p"
+constexpr int EepromByteReplyBytes = 3;                                      // "E?"
+constexpr int SramByteReplyBytes = 2;                                        // "r?"
+constexpr int FirmwareBlockReplyBytes = 3 + FirmwareBlockLength;             // "rd"
+constexpr int LiveValuesReplyBytes = 4 * LiveValueCount + 2;                 // "AK"
+constexpr int WaveformReplyBytes = 2 * WaveformSamples + 1;                  // "V0".."V6"
+constexpr int VoltageHistogramReplyBytes = 3 * HistogramClasses * 3;         // "HU"
+constexpr int CurrentHistogramReplyBytes = 3 * HistogramClasses * 4;         // "HI"
+constexpr int ExtremesReplyBytes = 8 * ExtremeReplyCount;                    // "EX"
+constexpr int PeriodValues1ReplyBytes = 2 * PeriodValuesPerQuantity * 7 + 2; // "P1"
+constexpr int PeriodValues2ReplyBytes = 2 * PeriodValuesPerQuantity * 3;     // "P2"
+constexpr int AveragesReplyBytes = 4 * FloatingAverageCount;                 // "PR"
+constexpr int MeasurementSetupReplyBytes = 105;                              // "k?"
+constexpr int DisplaySetupReplyBytes = DisplaySetupLength;                   // "o?"
+constexpr int RelayLimitsReplyBytes = 24;                                    // "R?"
+constexpr int GsmSettingsReplyBytes = 141 + GsmOptionCount;                  // "g?"
+constexpr int PowerFactorReplyBytes = 4;                                     // "u?"
+constexpr int RecordingRangesReplyBytes = 112;                               // "c?" up to the sensor offset
+constexpr int CorrectionsReplyBytes = 160;                                   // "c?" whole
+constexpr int MeterRangesReplyBytes = 29;                                    // "m?"
+constexpr int HardwareOptionsReplyBytes = HardwareOptionCount;               // "hw"
+
 // Largest request payloads and reply reaches, for the buffers' sake.
 constexpr int LargestRequestLength = 172; // N of "gw"
 

@@ -93,6 +93,9 @@ struct MeasurementSetup {
     std::string note;
     std::string operatorName;
     uint8_t phaseFlag = 0; // 1 phase voltages
+    // "k?" only: name, note and operator exactly as the monitor sent them
+    // (bytes after a zero and bytes without a character included).
+    std::array<uint8_t, 3 * SetupTextLength> textBytes{};
 };
 
 constexpr int DisplaySetupLength = 43;

@@ -1,4 +1,5 @@
 #include "link/Exchange.h"
+#include "link/CommandSupport.h"
 #include "link/Modem.h"
 
 #include "link/PortLayer.h"
@@ -85,6 +86,51 @@ long WriteRequest(const uint8_t* frame, size_t size, uint8_t ShowErrors) {
     return static_cast<long>(SerialWrite(LinkSerialHandle(), frame, size));
 }
 
+// Set when a request was given up because its reply did not come in time:
+// that reply may still arrive, and must not be taken for the answer to the
+// next request.
+bool lateReplyPossible = false;
+// Reads of a drain before it gives up on a line that never falls quiet.
+constexpr int MaxDrainReads = 64;
+
+// Reads and throws away what arrives until the line has been quiet for one
+// whole read time-out (each read below waits that long when nothing comes).
+// True when anything arrived.
+bool DrainLateReplies() {
+    uint8_t sink[256];
+    bool any = false;
+    for (int reads = 0; reads < MaxDrainReads; ++reads) {
+        size_t received = 0;
+        if (LinkIsUsb) {
+            uint32_t got = 0;
+            if (FT_Read(LinkUsbHandle(), sink, sizeof sink, &got) != FT_OK)
+                return any;
+            received = got;
+        } else {
+            received = SerialRead(LinkSerialHandle(), sink, sizeof sink);
+        }
+        if (received == 0)
+            return any;
+        any = true;
+    }
+    return any;
+}
+
+// Called with a reply in ReplyBuffer while a late reply may still have been
+// on its way: the monitor answers in order, so when a second frame follows
+// at once, the first was the late answer to an earlier request and the
+// second is this request's answer. Without a second frame the first stands.
+void SkipLateReply() {
+    lateReplyPossible = false;
+    uint8_t first[ReplyBufferSize];
+    std::memcpy(first, ReplyBuffer, sizeof first);
+    const int firstLength = ReplyDataLength;
+    if (ReceiveFrame(0) == 0)
+        return;
+    std::memcpy(ReplyBuffer, first, sizeof first);
+    ReplyDataLength = firstLength;
+}
+
 // Counts the exchanges that got past the re-entry check, so that the end of
 // an exchange can tell whether another one ran while its events were handled.
 unsigned exchangesStarted = 0;
@@ -130,6 +176,9 @@ CommandResult SendCommand(uint8_t ShowErrors) {
     ExchangeBusy = 1;
     ++exchangesStarted;
 
+    // A link opened anew has no reply of an earlier request on its way.
+    if (!LinkIsOpen())
+        lateReplyPossible = false;
     if (OpenPort() != 0) {
         if (ShowErrors)
             ShowMessage(CaptionLinkError, TextCannotOpen, MsgIcon::Error);
@@ -172,6 +221,10 @@ CommandResult SendCommand(uint8_t ShowErrors) {
         previousStart = LocalSeconds();
         previousBusy = false;
 
+        // A late reply that arrives now is thrown away; one that is later
+        // still is told apart when it comes (SkipLateReply).
+        if (lateReplyPossible && LinkIsOpen() && DrainLateReplies())
+            lateReplyPossible = false;
         long written = WriteRequest(frame, frameSize, ShowErrors);
         if (written < 0)
             continue;
@@ -183,11 +236,14 @@ CommandResult SendCommand(uint8_t ShowErrors) {
 
         CommandResult received = ReceiveFrame(ShowErrors);
         if (received == -2) {
+            lateReplyPossible = true;
             result = -2;
             break;
         }
         if (received < 0)
             continue;
+        if (lateReplyPossible)
+            SkipLateReply();
 
         if (CheckErrorReply(0) == -(1 + BusyErrorCode)) {
             previousBusy = true;
@@ -266,6 +322,14 @@ CommandResult ReceiveFrame(uint8_t ShowErrors) {
     }
     ReplyDataLength = covered >= 2 ? covered - 2 : 0;
     return 0;
+}
+
+CommandResult detail::CheckRecordReply(int recordBytes, uint8_t ShowErrors) {
+    if (ReplyDataLength >= recordBytes)
+        return 0;
+    if (ShowErrors)
+        ShowMessage(CaptionLinkError, TextNoReply, MsgIcon::Error);
+    return -1;
 }
 
 CommandResult CheckErrorReply(uint8_t ShowErrors) {

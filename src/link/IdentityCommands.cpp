@@ -1,5 +1,8 @@
 #include "link/IdentityCommands.h"
 
+#include "link/CommandPacking.h"
+#include "link/CommandSupport.h"
+
 #include "shell/Clock.h"
 #include "shell/DateTime.h"
 #include "shell/Format.h"
@@ -41,11 +44,14 @@ std::string ReplyIdentityText() {
 }
 
 CommandResult Identify(uint16_t& serialNumber, uint8_t& state, uint8_t& further, std::string& text,
-                       uint8_t ShowErrors, bool reportForeign) {
+                       uint8_t ShowErrors, bool reportForeign,
+                       std::array<uint8_t, IdentityTextLength>* textBytes = nullptr) {
     PrepareRequest('?', '?');
-    if (SendCommand(ShowErrors) < 0)
+    if (SendCommand(ShowErrors) < 0 || detail::CheckRecordReply(IdentityReplyBytes, ShowErrors) < 0)
         return -1;
     text = ReplyIdentityText();
+    if (textBytes)
+        std::memcpy(textBytes->data(), ReplyBuffer + IdentityTextAt, IdentityTextLength);
     if (std::memcmp(ReplyBuffer + IdentityTextAt, IdentityMark, 3) != 0) {
         if (ShowErrors && reportForeign)
             ShowMessage(CaptionLinkError, TextNotVrx, MsgIcon::Error);
@@ -60,8 +66,8 @@ CommandResult Identify(uint16_t& serialNumber, uint8_t& state, uint8_t& further,
 } // namespace
 
 CommandResult IdentifyDevice(uint16_t& serialNumber, uint8_t& state, uint8_t& further, std::string& text,
-                             uint8_t ShowErrors) {
-    return Identify(serialNumber, state, further, text, ShowErrors, true);
+                             uint8_t ShowErrors, std::array<uint8_t, IdentityTextLength>* textBytes) {
+    return Identify(serialNumber, state, further, text, ShowErrors, true, textBytes);
 }
 
 CommandResult IdentifyDeviceQuiet(uint16_t& serialNumber, uint8_t& state, uint8_t& further, std::string& text,
@@ -71,7 +77,7 @@ CommandResult IdentifyDeviceQuiet(uint16_t& serialNumber, uint8_t& state, uint8_
 
 CommandResult QueryIdentityText(std::string& text) {
     PrepareRequest('?', '?');
-    if (SendCommand(0) < 0)
+    if (SendCommand(0) < 0 || detail::CheckRecordReply(IdentityTextReplyBytes, 0) < 0)
         return -1;
     text = ReplyIdentityText();
     return 0;
@@ -102,7 +108,7 @@ CommandResult SetDeviceMode(int8_t mode, uint8_t confirm) {
 CommandResult QueryClock(uint8_t& day, uint8_t& month, uint8_t& year, uint8_t& unused, uint8_t& hour,
                          uint8_t& minute, uint8_t& second) {
     PrepareRequest('t', '?');
-    if (SendCommand(0) < 0)
+    if (SendCommand(0) < 0 || detail::CheckRecordReply(ClockReplyBytes, 0) < 0)
         return -1;
     day = ReplyBuffer[3];
     month = ReplyBuffer[4];

@@ -2,7 +2,9 @@
 // Identification ("??"), mode switching ("S0".."S3"), the monitor's clock
 // ("t?", "ts") and reset ("rs").
 #include "link/Exchange.h"
+#include <array>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,9 +19,11 @@ constexpr uint8_t DeviceStateRecording = 1;
 
 // Identifies the monitor: 0; -1 the exchange failed; -2 the text does not
 // begin with "VRX" (with ShowErrors a message; only `text` is set then).
-// `text` gets the 15 received characters (UTF-8, ending at a NUL among them).
+// `text` gets the 15 received characters (UTF-8, ending at a NUL among them);
+// `textBytes`, when given, the same 15 bytes exactly as they came.
 CommandResult IdentifyDevice(uint16_t& serialNumber, uint8_t& state, uint8_t& further, std::string& text,
-                             uint8_t ShowErrors);
+                             uint8_t ShowErrors,
+                             std::array<uint8_t, IdentityTextLength>* textBytes = nullptr);
 // The same, but a text without "VRX" never shows a message (messages of the
 // exchange itself still follow ShowErrors).
 CommandResult IdentifyDeviceQuiet(uint16_t& serialNumber, uint8_t& state, uint8_t& further, std::string& text,

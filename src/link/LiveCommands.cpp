@@ -6,10 +6,11 @@
 namespace vrx {
 
 using detail::RunFolded;
+using detail::RunForRecord;
 
 CommandResult QueryLiveValues(LiveValuesReply& live) {
     PackLiveValuesRequest(RequestBuffer);
-    if (RunFolded(0) < 0)
+    if (RunForRecord(LiveValuesReplyBytes, 0) < 0)
         return -1;
     live = UnpackLiveValues(ReplyBuffer);
     return 0;
@@ -19,7 +20,7 @@ CommandResult QueryWaveform(int8_t channel, WaveformReply& wave) {
     if (channel < 0 || channel >= WaveformChannels)
         return -1;
     PackWaveformRequest(RequestBuffer, static_cast<uint8_t>(channel));
-    if (RunFolded(0) < 0)
+    if (RunForRecord(WaveformReplyBytes, 0) < 0)
         return -1;
     wave = UnpackWaveform(ReplyBuffer);
     return 0;
@@ -27,11 +28,11 @@ CommandResult QueryWaveform(int8_t channel, WaveformReply& wave) {
 
 CommandResult QueryHistograms(HistogramCounts& counts) {
     PackVoltageHistogramRequest(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(VoltageHistogramReplyBytes, 1) < 0)
         return -1;
     UnpackVoltageHistograms(ReplyBuffer, counts);
     PackCurrentHistogramRequest(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(CurrentHistogramReplyBytes, 1) < 0)
         return -1;
     UnpackCurrentHistograms(ReplyBuffer, counts);
     return 0;
@@ -39,7 +40,7 @@ CommandResult QueryHistograms(HistogramCounts& counts) {
 
 CommandResult QueryExtremes(ExtremesReply& extremes) {
     PackExtremesRequest(RequestBuffer);
-    if (RunFolded(0) < 0)
+    if (RunForRecord(ExtremesReplyBytes, 0) < 0)
         return -1;
     extremes = UnpackExtremes(ReplyBuffer);
     return 0;
@@ -47,11 +48,11 @@ CommandResult QueryExtremes(ExtremesReply& extremes) {
 
 CommandResult QueryPeriodValues(PeriodValues& values) {
     PackPeriodValues1Request(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(PeriodValues1ReplyBytes, 1) < 0)
         return -1;
     UnpackPeriodValues1(ReplyBuffer, values);
     PackPeriodValues2Request(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(PeriodValues2ReplyBytes, 1) < 0)
         return -1;
     UnpackPeriodValues2(ReplyBuffer, values);
     return 0;
@@ -59,7 +60,7 @@ CommandResult QueryPeriodValues(PeriodValues& values) {
 
 CommandResult QueryAverages(FloatingAverages& averages) {
     PackAveragesRequest(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(AveragesReplyBytes, 1) < 0)
         return -1;
     averages = UnpackAverages(ReplyBuffer);
     return 0;

@@ -7,10 +7,11 @@
 namespace vrx {
 
 using detail::RunFolded;
+using detail::RunForRecord;
 
 CommandResult QueryMemoryPointers(MemoryPointers& pointers) {
     PackMemoryPointersRequest(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(MemoryPointersReplyBytes, 1) < 0)
         return -1;
     pointers = UnpackMemoryPointers(ReplyBuffer);
     return 0;
@@ -39,7 +40,7 @@ CommandResult QueryFlashBlockLong(uint32_t address, uint16_t length, std::span<u
 
 CommandResult QueryEepromByte(uint16_t address, uint8_t& value, uint8_t ShowErrors) {
     PackEepromByteRequest(RequestBuffer, address);
-    if (RunFolded(ShowErrors) < 0)
+    if (RunForRecord(EepromByteReplyBytes, ShowErrors) < 0)
         return -1;
     value = UnpackEepromByte(ReplyBuffer);
     return 0;
@@ -47,7 +48,7 @@ CommandResult QueryEepromByte(uint16_t address, uint8_t& value, uint8_t ShowErro
 
 CommandResult QuerySramByte(uint8_t address, uint8_t& value, uint8_t ShowErrors) {
     PackSramByteRequest(RequestBuffer, address);
-    if (RunFolded(ShowErrors) < 0)
+    if (RunForRecord(SramByteReplyBytes, ShowErrors) < 0)
         return -1;
     value = UnpackSramByte(ReplyBuffer);
     return 0;
@@ -55,7 +56,7 @@ CommandResult QuerySramByte(uint8_t address, uint8_t& value, uint8_t ShowErrors)
 
 CommandResult QueryFirmwareBlock(uint32_t address, std::span<uint8_t, FirmwareBlockLength> data) {
     PackFirmwareBlockRequest(RequestBuffer, address);
-    if (RunFolded(0) < 0)
+    if (RunForRecord(FirmwareBlockReplyBytes, 0) < 0)
         return -1;
     UnpackFirmwareBlock(ReplyBuffer, data);
     return 0;

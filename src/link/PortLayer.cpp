@@ -67,6 +67,16 @@ bool SerialHardwarePresent(const std::string& name) {
     return std::atoi(type.c_str()) != 0; // 0: no UART behind the entry
 }
 
+// A serial port lies in /dev or in the port folder that tests set; a name
+// that climbs out of it ("..") or names a path elsewhere is no port.
+bool InPortFolder(const std::string& path) {
+    if (path == ".." || path.find("/../") != std::string::npos || path.ends_with("/..") ||
+        path.starts_with("../"))
+        return false;
+    const std::string folder = SerialPortFolder();
+    return path.starts_with("/dev/") || path.starts_with(folder + "/");
+}
+
 void CloseOpenLink() {
     if (LinkSerialHandle() >= 0)
         CloseSerialDevice(LinkSerialHandle());
@@ -178,7 +188,10 @@ int OpenSerialPort(const std::string& name, uint8_t ShowErrors, uint32_t baud) {
     // The program has one link: opening one ends the one that was open.
     CloseOpenLink();
     const uint32_t rate = baud ? baud : DefaultBaudRate;
-    SerialOpenResult opened = OpenSerialDevice(SerialDevicePath(name), rate);
+    const std::string path = SerialDevicePath(name);
+    SerialOpenResult opened;
+    if (InPortFolder(path))
+        opened = OpenSerialDevice(path, rate);
     if (opened.fd < 0) {
         if (ShowErrors)
             ShowMessage(CaptionLinkError, TextCannotOpen, MsgIcon::Error);

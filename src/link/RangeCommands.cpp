@@ -6,10 +6,11 @@
 namespace vrx {
 
 using detail::RunFolded;
+using detail::RunForRecord;
 
 CommandResult QueryRecordingConstants(RecordingRanges& ranges) {
     PackRecordingConstantsRequest(RequestBuffer);
-    if (RunFolded(0) < 0)
+    if (RunForRecord(RecordingRangesReplyBytes, 0) < 0)
         return -1;
     ranges = UnpackRecordingRanges(ReplyBuffer);
     return 0;
@@ -17,7 +18,7 @@ CommandResult QueryRecordingConstants(RecordingRanges& ranges) {
 
 CommandResult QueryCorrections(CorrectionValues& values) {
     PackRecordingConstantsRequest(RequestBuffer);
-    if (RunFolded(0) < 0)
+    if (RunForRecord(CorrectionsReplyBytes, 0) < 0)
         return -1;
     values = UnpackCorrections(ReplyBuffer);
     return 0;
@@ -30,7 +31,7 @@ CommandResult SendRecordingRanges(const RecordingRanges& ranges) {
 
 CommandResult QueryMeterRanges(MeterRanges& ranges) {
     PackMeterRangesRequest(RequestBuffer);
-    if (RunFolded(0) < 0)
+    if (RunForRecord(MeterRangesReplyBytes, 0) < 0)
         return -1;
     ranges = UnpackMeterRanges(ReplyBuffer);
     return 0;
@@ -48,7 +49,7 @@ CommandResult SendCorrections(const CorrectionTable& table) {
 
 CommandResult QueryHardwareOptions(HardwareOptionBytes& options, uint8_t ShowErrors) {
     PackHardwareOptionsRequest(RequestBuffer);
-    if (RunFolded(ShowErrors) < 0)
+    if (RunForRecord(HardwareOptionsReplyBytes, ShowErrors) < 0)
         return -1;
     options = UnpackHardwareOptions(ReplyBuffer);
     return 0;

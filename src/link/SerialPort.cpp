@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -33,9 +34,17 @@ void SetSerialTimeouts(const SerialTimeouts& t) {
 
 SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
     SerialOpenResult result;
+    // Non-blocking, so that neither a modem line nor a named pipe can hold
+    // the open; nothing is written before the file is known to be a terminal.
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         result.error = errno;
+        return result;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd)) {
+        result.error = ENOTTY;
+        close(fd);
         return result;
     }
     // No sharing: another process holding the port keeps us out.

@@ -27,7 +27,9 @@ struct SerialOpenResult {
     std::string failed; // name of that call ("tcsetattr", "TCSETS2" ...), empty when all went well
 };
 
-// Opens `path` (non-blocking, O_NOCTTY, exclusive) and configures it.
+// Opens `path` (non-blocking, O_NOCTTY, exclusive) and configures it. A path
+// that is not a terminal device (an ordinary file, a pipe, /dev/null) is
+// refused before anything is written to it.
 SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud);
 void CloseSerialDevice(int fd);
 // Sets any baud rate, also non-standard ones such as 250000 (termios2/BOTHER).

@@ -6,10 +6,11 @@
 namespace vrx {
 
 using detail::RunFolded;
+using detail::RunForRecord;
 
 CommandResult QueryMeasurementSetup(MeasurementSetup& setup) {
     PackMeasurementSetupRequest(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(MeasurementSetupReplyBytes, 1) < 0)
         return -1;
     setup = UnpackMeasurementSetup(ReplyBuffer);
     return 0;
@@ -22,7 +23,7 @@ CommandResult SendMeasurementSetup(const MeasurementSetup& setup) {
 
 CommandResult QueryDisplaySetup(DisplaySetup& display) {
     PackDisplaySetupRequest(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(DisplaySetupReplyBytes, 1) < 0)
         return -1;
     display = UnpackDisplaySetup(ReplyBuffer);
     return 0;
@@ -35,7 +36,7 @@ CommandResult SendDisplaySetup(const DisplaySetup& display) {
 
 CommandResult QueryRelayLimits(RelayLimits& limits) {
     PackRelayLimitsRequest(RequestBuffer);
-    if (RunFolded(1) < 0)
+    if (RunForRecord(RelayLimitsReplyBytes, 1) < 0)
         return -1;
     limits = UnpackRelayLimits(ReplyBuffer);
     return 0;
@@ -51,7 +52,7 @@ CommandResult QueryGsmSettings(GsmSettings& gsm) {
     gsm.email.clear();
     gsm.number.clear();
     PackGsmSettingsRequest(RequestBuffer);
-    if (RunFolded(0) < 0)
+    if (RunForRecord(GsmSettingsReplyBytes, 0) < 0)
         return -1;
     gsm = UnpackGsmSettings(ReplyBuffer);
     return 0;
@@ -79,6 +80,8 @@ CommandResult SendPowerFactor(float angle, uint8_t ShowErrors) {
 CommandResult QueryPowerFactor(float& angle, uint8_t ShowErrors) {
     PackPowerFactorRequest(RequestBuffer);
     CommandResult result = SendCommand(ShowErrors);
+    if (result == 0)
+        result = detail::CheckRecordReply(PowerFactorReplyBytes, ShowErrors);
     if (result == 0)
         angle = UnpackPowerFactor(ReplyBuffer);
     return result;

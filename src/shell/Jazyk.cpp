@@ -130,8 +130,10 @@ void TForm_jazyk::FormResize() {
 void TForm_jazyk::SpeedButton1Click() {
     std::string path;
     if (RunOpenDialog && RunOpenDialog(path)) {
-        // A choice that cannot be stored is not loaded either.
-        if (!StoreLanguageChoice(path))
+        // The choice is checked before it is stored; a refused file or a
+        // choice that cannot be stored changes nothing.
+        const LanguageLoadResult chosen = ChooseLanguageFile(path);
+        if (!chosen.Parsed())
             return;
     }
     ReloadLanguage();

@@ -15,6 +15,28 @@ namespace {
 
 constexpr int kLanguageCaptionId = 80; // caption of the message, and of the window's label
 constexpr int kBadLanguageTextId = 81; // "bad line in the language file"
+constexpr int kFallbackTextId = 2498;  // "the chosen file cannot be used, English is shown"
+constexpr int kRefusedTextId = 2499;   // "not a language file, the language stays"
+
+// The stored choice whose failure was last reported, so that the window's
+// reload on every activation does not repeat the message.
+std::string reportedFallback;
+
+// Reads and parses a language file. Empty when it cannot be read, is too
+// short, or gives no text at all: then it is no language file, and installing
+// it would leave every caption and message empty.
+std::optional<LanguageParseResult> ReadLanguageTable(const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < kMinLanguageFileBytes)
+        return std::nullopt;
+    LanguageParseResult parsed = ParseLanguageFile(bytes);
+    bool anyText = false;
+    for (const std::string& text : parsed.table.texts)
+        anyText = anyText || !text.empty();
+    if (!anyText)
+        return std::nullopt;
+    return parsed;
+}
 
 // Line content less one CR before its end (mend: never another character).
 std::string_view WithoutCr(std::string_view line) {
@@ -150,21 +172,36 @@ LanguageLoadResult LoadLanguageFile() {
             if (!shipped.empty() && FileExists(shipped))
                 path = shipped;
         }
-        if (!FileExists(path)) {
-            result.status = LanguageLoadStatus::FileNotFound;
-            result.path = path;
-            return result;
-        }
     }
     result.path = path;
 
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.size() < kMinLanguageFileBytes) {
-        result.status = LanguageLoadStatus::NotALanguageFile;
+    std::optional<LanguageParseResult> read;
+    if (FileExists(path))
+        read = ReadLanguageTable(path);
+    if (!read) {
+        // A stored choice that cannot be loaded would leave the program
+        // without texts: the shipped English file stands in, jazyk.r20 keeps
+        // the choice, and the user is told once.
+        const std::string english = FindDataFile(kDefaultLanguageFile);
+        if (!english.empty() && english != path)
+            read = ReadLanguageTable(english);
+        if (!read) {
+            result.status =
+                FileExists(path) ? LanguageLoadStatus::NotALanguageFile : LanguageLoadStatus::FileNotFound;
+            return result;
+        }
+        result.status = LanguageLoadStatus::FellBackToEnglish;
+        result.path = english;
+        result.name = read->table.name;
+        SetLanguageTable(std::move(read->table), true);
+        if (reportedFallback != path) {
+            reportedFallback = path;
+            ShowMessage(kLanguageCaptionId, kFallbackTextId, MsgIcon::Warning);
+        }
         return result;
     }
 
-    LanguageParseResult parsed = ParseLanguageFile(bytes);
+    LanguageParseResult parsed = std::move(*read);
     result.name = parsed.table.name;
     SetLanguageTable(std::move(parsed.table), true);
     if (parsed.stoppedAtError) {
@@ -177,6 +214,15 @@ LanguageLoadResult LoadLanguageFile() {
 }
 
 LanguageLoadResult ChooseLanguageFile(const std::string& path) {
+    // A file that gives no texts is refused before it is stored: the current
+    // language and the stored choice stay.
+    if (!ReadLanguageTable(path)) {
+        ShowMessage(kLanguageCaptionId, kRefusedTextId, MsgIcon::Error);
+        LanguageLoadResult result;
+        result.status = LanguageLoadStatus::Refused;
+        result.path = path;
+        return result;
+    }
     if (!StoreLanguageChoice(path)) {
         LanguageLoadResult result;
         result.status = LanguageLoadStatus::ChoiceNotStored;

@@ -40,12 +40,14 @@ struct LanguageParseResult {
 LanguageParseResult ParseLanguageFile(std::string_view bytes);
 
 enum class LanguageLoadStatus {
-    NoChoice,         // no jazyk.r20 (and no shipped English file to name), or unreadable
-    FileNotFound,     // the named file is neither at its path nor in ProgramDir
-    NotALanguageFile, // unreadable, or shorter than kMinLanguageFileBytes
-    Loaded,           // parsed to its end
-    StoppedAtError,   // parsed up to a bad line; message shown, texts before it kept
-    ChoiceNotStored,  // ChooseLanguageFile could not write jazyk.r20; nothing reloaded
+    NoChoice,          // no jazyk.r20 (and no shipped English file to name), or unreadable
+    FileNotFound,      // the named file is neither at its path nor in ProgramDir
+    NotALanguageFile,  // unreadable, or shorter than kMinLanguageFileBytes
+    Loaded,            // parsed to its end
+    StoppedAtError,    // parsed up to a bad line; message shown, texts before it kept
+    ChoiceNotStored,   // ChooseLanguageFile could not write jazyk.r20; nothing reloaded
+    FellBackToEnglish, // the chosen file could not be used: the shipped English file was loaded (message)
+    Refused,           // ChooseLanguageFile: no language file; nothing stored, table kept (message)
 };
 
 struct LanguageLoadResult {
@@ -55,7 +57,8 @@ struct LanguageLoadResult {
     // True when a file was parsed and its table installed: the window then
     // shows LanguageLabelText(name). Otherwise the table stayed as it was.
     bool Parsed() const {
-        return status == LanguageLoadStatus::Loaded || status == LanguageLoadStatus::StoppedAtError;
+        return status == LanguageLoadStatus::Loaded || status == LanguageLoadStatus::StoppedAtError ||
+               status == LanguageLoadStatus::FellBackToEnglish;
     }
 };
 
@@ -72,8 +75,10 @@ LanguageLoadResult LoadLanguageFile();
 // Stores `path` as the new choice (jazyk.r20 written atomically). False when
 // it cannot be written.
 bool StoreLanguageChoice(const std::string& path);
-// The language window's choice: stores `path`, then reloads. When jazyk.r20
-// cannot be written, nothing is reloaded (status ChoiceNotStored).
+// The language window's choice: stores `path`, then reloads. A file that
+// gives no texts is refused with a message (status Refused): nothing is
+// stored and the current table stays. When jazyk.r20 cannot be written,
+// nothing is reloaded (status ChoiceNotStored).
 LanguageLoadResult ChooseLanguageFile(const std::string& path);
 // The label of the language window: text 80 + " (" + name + ")".
 std::string LanguageLabelText(const std::string& name);

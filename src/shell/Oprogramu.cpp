@@ -94,14 +94,14 @@ void SetShellOpener(std::function<void(const std::string&)> opener) {
     shellOpener = std::move(opener);
 }
 
-void OpenShellTarget(const std::string& target) {
+bool OpenShellTarget(const std::string& target) {
     if (shellOpener) {
         shellOpener(target);
-        return;
+        return true;
     }
     QString t = QString::fromStdString(target);
     QUrl url = t.startsWith('/') ? QUrl::fromLocalFile(t) : QUrl(t);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 TForm_oprogramu::TForm_oprogramu(QWidget* parent) : TFormBase(parent) {

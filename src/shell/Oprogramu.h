@@ -28,7 +28,7 @@ struct MakerInfo {
 // Opens a web address, a mailto: link or a local file with the desktop's
 // default application. Failures are not reported. Tests install their own
 // opener to see what would be opened.
-void OpenShellTarget(const std::string& target);
+bool OpenShellTarget(const std::string& target);                     // false when no program took it
 void SetShellOpener(std::function<void(const std::string&)> opener); // nullptr: the desktop's
 
 class TForm_oprogramu : public TFormBase {

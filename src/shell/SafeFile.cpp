@@ -110,13 +110,37 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 }
 
 namespace {
-template <class Container> bool ReadInto(const std::string& path, Container& out, std::string* error) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+// Opens regular files only: the open does not wait (a named pipe would
+// block it until a writer comes), and anything that is not a regular file
+// (pipe, device, folder) is refused before a byte is read.
+FILE* OpenRegularFile(const std::string& path, std::string* error) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = "not a regular file";
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
     if (!f) {
         if (error)
             *error = std::strerror(errno);
-        return false;
+        close(fd);
     }
+    return f;
+}
+
+template <class Container> bool ReadInto(const std::string& path, Container& out, std::string* error) {
+    FILE* f = OpenRegularFile(path, error);
+    if (!f)
+        return false;
     Container data;
     char buf[65536];
     size_t n;

@@ -39,7 +39,9 @@ private:
 
 // Writes the whole content through AtomicFileWriter.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
-// Reads a whole file. False (and `out` untouched) when it cannot be read.
+// Reads a whole regular file. False (and `out` untouched) when it cannot be
+// read; a named pipe, a device or a folder is refused at once, without
+// waiting for a writer. Every settings reader reads through this.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);
 // Keeps the old file as its backup (same name, extension .bak) and writes the

@@ -83,16 +83,28 @@ TEST_F(HistoryTest, APathWithALineBreakDoesNotSplitIntoEntries) {
     EXPECT_EQ(ReadFileHistory().rows.size(), 1u);
 }
 
-TEST_F(HistoryTest, EmptyOrDamagedHistoryIsTreatedAsEmptyAndRewritten) {
+// A history whose first line does not end within its first 10 bytes (an
+// empty one too) is no history this program wrote: adding a file leaves it
+// as it is, and reading still takes its option byte and its paths.
+TEST_F(HistoryTest, HistoryWithoutAShortFirstLineIsReadButNeverRewritten) {
     const std::string a = File("a.vrx"), b = File("b.vrx");
-    for (const std::string& damaged :
-         {std::string(), std::string("0123456789abc\r\n") + a + "\r\n", std::string("1") + a}) {
-        WriteHistory(damaged);
+    struct Case {
+        std::string text;
+        bool hasOption;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c :
+         {Case{std::string(), false, {}}, Case{std::string("0123456789abc\r\n") + a + "\r\n", true, {a}},
+          Case{std::string("1") + a, true, {}}}) {
+        WriteHistory(c.text);
         FileHistoryView view = ReadFileHistory();
-        EXPECT_FALSE(view.hasOption);
-        EXPECT_TRUE(view.rows.empty());
+        EXPECT_EQ(view.hasOption, c.hasOption);
+        std::vector<std::string> rows;
+        for (const HistoryRow& row : view.rows)
+            rows.push_back(row.path);
+        EXPECT_EQ(rows, c.rows);
         AddToFileHistory(b);
-        EXPECT_EQ(HistoryText(), Lines("0", {b}));
+        EXPECT_EQ(HistoryText(), c.text);
     }
 }
 

@@ -78,9 +78,13 @@ TEST_F(MainWindowTest, HistoryItemsOpenFilesAndSetTheMenu) {
     EXPECT_EQ(HeaderShowings([] { Form1->File1Click(); }), 1);
     EXPECT_EQ(CurrentDataFile(), week);
     EXPECT_TRUE(Form1->DataFileInStatusBar());
-    EXPECT_TRUE(Form1->Zobrazitintervaly1->isEnabled());
     EXPECT_TRUE(Form1->Informaceomen1->isEnabled());
     EXPECT_TRUE(Form1->Vbrsouboru1->isEnabled());
+    // Items whose window is not in the program stay disabled after a load.
+    for (QAction* item : Form1->DataFileItems())
+        EXPECT_EQ(item->isEnabled(), item->property("vrxCommand").toBool())
+            << item->objectName().toStdString();
+    EXPECT_TRUE(Form1->Zobrazitintervaly1->isEnabled());
     // The loader's history entry reloaded the menu: the deleted file is gone.
     EXPECT_EQ(Form1->File2->data().toString().toStdString(), stats);
 
@@ -94,7 +98,9 @@ TEST_F(MainWindowTest, HistoryItemsOpenFilesAndSetTheMenu) {
     EXPECT_EQ(CurrentDataFile(), stats);
     EXPECT_FALSE(Form1->Zobrazitintervaly1->isEnabled());
     EXPECT_FALSE(Form1->Casovyprubeh->isEnabled());
+    // A file of statistics alone still has its summary.
     EXPECT_TRUE(Form1->Souhrn1->isEnabled());
+    EXPECT_TRUE(Form1->Oprava->isEnabled());
 
     // A listed file deleted since: a beep, nothing opened.
     std::filesystem::remove(week);

@@ -760,8 +760,8 @@ TEST_F(CommandsTest, RequestsRefusedWithoutAnExchange) {
     EXPECT_EQ(QueryFlashBlockLong(0, static_cast<uint16_t>(MaxFlashBlockLongLength), data), 0);
 }
 
-// A valid reply that stops short of the record: its two checksum bytes follow
-// the data it brought, and every byte after them reads as 0.
+// A valid "F?" reply that stops short of the slot: its two checksum bytes
+// follow the data it brought, and every byte after them reads as 0.
 TEST_F(CommandsTest, ShortReplyLeavesZeros) {
     Sim().SetHandler("F?",
                      [](MonitorState&, const vrxsim::Request&, vrxsim::Reply& r) { r.data = Seq(10, 1); });
@@ -770,12 +770,12 @@ TEST_F(CommandsTest, ShortReplyLeavesZeros) {
     EXPECT_EQ(QueryFlashBlock(0, 66, data), 0);
     EXPECT_EQ(Bytes(data.begin(), data.begin() + 10), Seq(10, 1));
     EXPECT_EQ(Bytes(data.begin() + 12, data.end()), Bytes(54, 0));
+    // An operation that unpacks a fixed record refuses a reply shorter than
+    // the record, and leaves its output as it was.
     HardwareOptionBytes options;
     options.fill(9);
-    EXPECT_EQ(QueryHardwareOptions(options), 0);
-    EXPECT_EQ(options[0], 5);
-    EXPECT_EQ(options[1], 6);
-    EXPECT_EQ(Bytes(options.begin() + 4, options.end()), Bytes(5, 0));
+    EXPECT_EQ(QueryHardwareOptions(options, 0), -1);
+    EXPECT_EQ(Bytes(options.begin(), options.end()), Bytes(9, 9));
 }
 
 // The modem's text is cut to the field the program keeps (63 characters and

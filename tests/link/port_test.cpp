@@ -148,15 +148,14 @@ TEST_F(SerialPortTest, MissingPortReportsOnlyWithShowErrors) {
     EXPECT_FALSE(LinkIsOpen());
 }
 
-TEST_F(SerialPortTest, SettingsFailureIsReportedAndThePortStaysOpen) {
-    // A regular file opens but is no terminal: the termios calls fail.
+TEST_F(SerialPortTest, FileThatIsNoTerminalIsRefused) {
+    // A regular file would open, but it is no serial port: refused before
+    // anything is written to it.
     std::string path = settings.Path() + "/not-a-tty";
     std::ofstream(path) << "x";
-    ASSERT_EQ(OpenSerialPort(path, 1, 250000), 0);
-    EXPECT_TRUE(LinkIsOpen());
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].captionId, 113);
-    EXPECT_EQ(ui.shown[0].text, "T112(" + std::to_string(ENOTTY) + ")");
+    EXPECT_EQ(OpenSerialPort(path, 1, 250000), -1);
+    EXPECT_FALSE(LinkIsOpen());
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{111}));
 }
 
 TEST_F(SerialPortTest, RawWritesAndReads) {

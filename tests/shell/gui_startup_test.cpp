@@ -223,22 +223,22 @@ TEST_F(StartupTest, MainWindowTakesItsCaptionsFromTheLanguageFile) {
     EXPECT_EQ(Form_jazyk->Label1->text(), "T80 ( Test)");
 }
 
-TEST_F(StartupTest, WithoutALanguageEveryCaptionSaysSo) {
-    // jazyk.r20 names a file that exists neither there nor in the settings folder.
+TEST_F(StartupTest, AChoiceThatCannotBeLoadedFallsBackToEnglish) {
+    // jazyk.r20 names a file that exists neither there nor in the settings
+    // folder: the shipped English file stands in, with one message.
     ChooseLanguage("/nowhere/gone.lng");
     Start();
 
-    EXPECT_FALSE(LanguageLoaded());
+    EXPECT_TRUE(LanguageLoaded());
     EXPECT_EQ(FormCreationOrder().front(), "Form1");
-    const QString notLoaded = "Language not loaded";
-    EXPECT_EQ(Form1->windowTitle(), notLoaded);
-    std::vector<QAction*> items = AllMainWindowItems();
-    EXPECT_GT(items.size(), 50u);
-    for (QAction* item : items)
-        EXPECT_TRUE(item->text().startsWith(notLoaded)) << item->objectName().toStdString();
-    EXPECT_EQ(Form1->Naprogramovat1->text(), notLoaded + "...");
-    EXPECT_EQ(Form1->ListView1->headerItem()->text(2), notLoaded);
-    EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 0);
+    EXPECT_EQ(Form1->windowTitle().toStdString(), GetText(50));
+    EXPECT_EQ(GetText(80), "Language");
+    for (QAction* item : AllMainWindowItems())
+        EXPECT_FALSE(item->text().startsWith("Language not loaded")) << item->objectName().toStdString();
+    EXPECT_EQ(ui_.TextIds(), std::vector<int>{2498});
+    std::string stored;
+    ASSERT_TRUE(ReadWholeFile((home_ / "jazyk.r20").string(), stored));
+    EXPECT_EQ(stored, "/nowhere/gone.lng"); // the choice is kept
 }
 
 TEST_F(StartupTest, ChosenLanguageReachesTheMainWindowWhenTheLanguageWindowCloses) {

@@ -126,13 +126,13 @@ protected:
 
 TEST_F(LanguageLoad, UntilALanguageIsLoadedEveryTextIsNotLoaded) {
     EXPECT_EQ(GetText(80), "Language not loaded");
-    // A choice that names no file: nothing is loaded.
+    // A choice that names no file: the shipped English file stands in.
     Write(Home("jazyk.r20"), "");
     const auto r = LoadLanguageFile();
-    EXPECT_EQ(r.status, LanguageLoadStatus::FileNotFound);
-    EXPECT_FALSE(r.Parsed());
-    EXPECT_FALSE(LanguageLoaded());
-    EXPECT_EQ(GetText(1), "Language not loaded");
+    EXPECT_EQ(r.status, LanguageLoadStatus::FellBackToEnglish);
+    EXPECT_TRUE(r.Parsed());
+    EXPECT_TRUE(LanguageLoaded());
+    EXPECT_EQ(GetText(80), "Language");
 }
 
 TEST_F(LanguageLoad, AFreshStartNamesTheShippedEnglishFile) {
@@ -200,9 +200,9 @@ TEST_F(LanguageLoad, TwentyBytesAreAFileNineteenAreNot) {
     ASSERT_EQ(LoadLanguageFile().status, LanguageLoadStatus::Loaded);
     EXPECT_EQ(GetText(1), "abcdefghijklmnop");
 
-    Write(file, "1=abcdefghijklmno\r\n"); // 19 bytes: the table stays as it was
-    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::NotALanguageFile);
-    EXPECT_EQ(GetText(1), "abcdefghijklmnop");
+    Write(file, "1=abcdefghijklmno\r\n"); // 19 bytes: no language file, English stands in
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::FellBackToEnglish);
+    EXPECT_EQ(GetText(80), "Language");
 }
 
 TEST_F(LanguageLoad, AFileMovedAwayIsFoundInTheProgramFolder) {
@@ -234,20 +234,21 @@ TEST_F(LanguageLoad, AFileMovedAwayIsFoundAmongTheShippedLanguageFiles) {
     EXPECT_EQ(LoadLanguageFile().path, Home("cestina.lng"));
     EXPECT_EQ(GetText(1), "Z programove slozky");
 
-    // A name found nowhere loads nothing.
+    // A name found nowhere loads the shipped English file.
     ClearLanguage();
     Write(Home("jazyk.r20"), "/opt/old-version/lang/none.lng");
-    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::FileNotFound);
-    EXPECT_FALSE(LanguageLoaded());
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::FellBackToEnglish);
+    EXPECT_TRUE(LanguageLoaded());
 }
 
-TEST_F(LanguageLoad, AMissingFileKeepsThePreviousTable) {
+TEST_F(LanguageLoad, AMissingFileFallsBackToEnglish) {
     Write(Home("l.lng"), "#X\r\n1=kept text here\r\n");
     Write(Home("jazyk.r20"), Home("l.lng"));
     ASSERT_TRUE(LoadLanguageFile().Parsed());
     Write(Home("jazyk.r20"), dir_ + "/nowhere/none.lng");
-    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::FileNotFound);
-    EXPECT_EQ(GetText(1), "kept text here");
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::FellBackToEnglish);
+    EXPECT_EQ(GetText(80), "Language");
+    EXPECT_EQ(Read(Home("jazyk.r20")), dir_ + "/nowhere/none.lng");
 }
 
 TEST_F(LanguageLoad, ABadIdShowsTheMessageAndKeepsTheTextsBefore) {
@@ -277,6 +278,7 @@ TEST_F(LanguageLoad, ChoosingAFileStoresItsPathAndReloads) {
 
     // A folder that cannot take jazyk.r20: nothing is stored, nothing reloaded.
     SetProgramDir(dir_ + "/no/such/folder");
+    Write(dir_ + "/other.lng", "#Other\r\n1=Andere Datei\r\n");
     EXPECT_EQ(ChooseLanguageFile(dir_ + "/other.lng").status, LanguageLoadStatus::ChoiceNotStored);
     EXPECT_EQ(GetText(1), "Datei");
 }
