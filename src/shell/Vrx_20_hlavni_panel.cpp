@@ -194,6 +194,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectEnergyCommands();
     ConnectEvaluationCommands();
     ConnectLiveCommands();
+    ConnectLiveStatisticsCommands();
     ConnectDeviceCommands();
     ConnectServiceCommands();
     ConnectGraphCommands();
