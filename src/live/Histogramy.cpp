@@ -146,10 +146,14 @@ TForm_histogramy::TForm_histogramy(QWidget* parent) : TFormBase(parent) {
     Label9 = MakeLabel(TabSheet1, "Label9", QString(), 112, 480, 400);
     GroupBox1 = MakeGroupBox(TabSheet1, "GroupBox1", QString::fromUtf8("Zobrazit"), 688, 8, 65, 201);
     GroupBox3 = MakeGroupBox(TabSheet1, "GroupBox3", "Styl", 688, 216, 65, 97);
-    RadioButton1 = MakeRadioButton(GroupBox3, "RadioButton1", "Obrys", 6, 20, 56);
-    RadioButton2 = MakeRadioButton(GroupBox3, "RadioButton2", QString::fromUtf8("Výplň"), 6, 44, 56);
-    RadioButton3 = MakeRadioButton(GroupBox3, "RadioButton3", "Vedle", 6, 68, 56);
+    RadioButton1 = MakeRadioButton(GroupBox3, "RadioButton1", "Obrys", 4, 20, 60);
+    RadioButton2 = MakeRadioButton(GroupBox3, "RadioButton2", QString::fromUtf8("Výplň"), 4, 44, 60);
+    RadioButton3 = MakeRadioButton(GroupBox3, "RadioButton3", "Vedle", 4, 68, 60);
     RadioButton3->setChecked(true);
+    QFont small = font();
+    small.setPixelSize(11);
+    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
+        r->setFont(small);
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
         connect(r, &QRadioButton::clicked, this, [this] { RefreshLiveHistograms(); });
     BitBtn3 = PictureButton(TabSheet1, "BitBtn3", 696, 400, 49, QStyle::SP_BrowserReload,
@@ -244,6 +248,11 @@ QTableWidget* TForm_histogramy::MakeGrid(QWidget* page, const char* name, int ro
     table->setShowGrid(true);
     table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideNone);
+    // The small font of the laid-out column widths.
+    QFont cellFont = table->font();
+    cellFont.setPixelSize(11);
+    table->setFont(cellFont);
     connect(table, &QTableWidget::cellDoubleClicked, this, [this] { RefreshLiveHistograms(); });
     const bool headingColumn = part != StatisticsPart::Averages;
     for (int r = 0; r < table->rowCount(); ++r)
