@@ -18,6 +18,7 @@
 #include "live/Fazory.h"
 #include "live/Fft.h"
 #include "live/Fft_tabulka.h"
+#include "live/Histogramy.h"
 #include "live/Meridlo.h"
 #include "quality/Kvalita.h"
 #include "quality/Norma.h"
@@ -62,7 +63,7 @@ void CreateForms() {
     // program yet keeps its place as a comment.
     Create(Form1, "Form1");
     Create(Form_informace, "Form_informace");
-    // Form_histogramy
+    Create(Form_histogramy, "Form_histogramy");
     Create(Form_meridlo, "Form_meridlo");
     // Form_displej
     // Form_mereni

@@ -195,6 +195,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectEvaluationCommands();
     ConnectLiveCommands();
     ConnectQualityCommands();
+    ConnectLiveStatisticsCommands();
     ConnectDeviceCommands();
     ConnectServiceCommands();
     ConnectGraphCommands();

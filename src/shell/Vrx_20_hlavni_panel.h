@@ -131,6 +131,10 @@ public:
     void Midlo1Click(); // also Midlo2 of the pictures' menu
     // Connects the live-value commands; once, from the constructor.
     void ConnectLiveCommands();
+    // (MainWindowLiveStatistics.cpp)
+    void Histogramygraf1Click();
+    // Connects the live statistics command; once, from the constructor.
+    void ConnectLiveStatisticsCommands();
 
     // ---- Menu "Vyhodnocení" (data files and their evaluation) and the history.
     // (MainWindowDataFiles.cpp)
