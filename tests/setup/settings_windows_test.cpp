@@ -2,6 +2,7 @@
 // pseudo-terminal: read, change, write back and read again; failures at each
 // step; GSM files through the window.
 #include "link/LinkFixture.h"
+#include "link/PortLayer.h"
 #include "setup/Displej.h"
 #include "setup/Gsm.h"
 #include "setup/PhaseShift.h"
@@ -9,6 +10,7 @@
 #include "setup/Ucinik.h"
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
+#include "shell/Vrx_20_hlavni_panel.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -402,6 +404,40 @@ TEST_F(SettingsWindows, PhaseShiftRefusalsAndFailures) {
     monitor.AddFault(Fault::Error(2, -1).For("uc"));
     EXPECT_EQ(window.WritePhaseShift(), -13);
     EXPECT_EQ(ui.TextIds().back(), 2851);
+}
+
+} // namespace
+} // namespace vrx::test
+
+namespace vrx::test {
+namespace {
+
+TEST_F(SettingsWindows, MenuItemsFollowTheMonitorsOptions) {
+    monitor.Edit([](MonitorState& s) { s.commands.ranges.hardware = {0, 1, 1, 1, 1, 1, 0, 1, 1}; });
+    // The hub takes its port from the stored choice.
+    ASSERT_TRUE(WriteFileAtomic(settings.File("config.r20"), EncodePortConfig(server.PortName(), 250000)));
+    Form1 = new TForm1();
+    Form1->RefreshDeviceStatus();
+    EXPECT_FALSE(Form1->Nastavenobrazovek1->isEnabled()); // no display
+    EXPECT_TRUE(Form1->Definicesepnutrel1->isEnabled());
+    EXPECT_TRUE(Form1->FunkceGSMGPRS1->isEnabled());
+    EXPECT_TRUE(Form1->Vchozhodnotainku1->isEnabled());
+    // The command refreshes, identifies, and beeps when the item is off.
+    monitor.ClearLog();
+    const int beeps = ui.beeps;
+    Form1->Nastavenobrazovek1Click();
+    EXPECT_EQ(ui.beeps, beeps + 1);
+    const auto letters = monitor.RequestLetters();
+    EXPECT_NE(std::find(letters.begin(), letters.end(), "hw"), letters.end());
+    EXPECT_EQ(std::find(letters.begin(), letters.end(), "o?"), letters.end());
+    // A monitor with relay and GSM but without them now.
+    monitor.Edit([](MonitorState& s) { s.commands.ranges.hardware = {1, 1, 1, 1, 1, 0, 0, 1, 0}; });
+    Form1->RefreshDeviceStatus();
+    EXPECT_TRUE(Form1->Nastavenobrazovek1->isEnabled());
+    EXPECT_FALSE(Form1->Definicesepnutrel1->isEnabled());
+    EXPECT_FALSE(Form1->FunkceGSMGPRS1->isEnabled());
+    delete Form1;
+    Form1 = nullptr;
 }
 
 } // namespace
