@@ -29,6 +29,10 @@
 #include "service/Informace.h"
 #include "service/Kanal.h"
 #include "service/Sram.h"
+#include "setup/Displej.h"
+#include "setup/Gsm.h"
+#include "setup/Rele.h"
+#include "setup/Ucinik.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -65,11 +69,11 @@ void CreateForms() {
     Create(Form_informace, "Form_informace");
     Create(Form_histogramy, "Form_histogramy");
     Create(Form_meridlo, "Form_meridlo");
-    // Form_displej
+    Create(Form_displej, "Form_displej");
     // Form_mereni
     // Form_programovani
     Create(Form_port, "Form_port");
-    // Form_rele
+    Create(Form_rele, "Form_rele");
     Create(Form_stahovani, "Form_stahovani");
     Create(Form_hlavicka, "Form_hlavicka");
     Create(Form_intervaly, "Form_intervaly");
@@ -105,9 +109,9 @@ void CreateForms() {
     // Form_testloop
     Create(Form_fft, "Form_fft");
     Create(Form_fft_tabulka, "Form_fft_tabulka");
-    // Form_GSM
+    Create(Form_GSM, "Form_GSM");
     Create(Form_souhrn, "Form_souhrn");
-    // Form_ucinik
+    Create(Form_ucinik, "Form_ucinik");
 }
 
 void DestroyForms() {

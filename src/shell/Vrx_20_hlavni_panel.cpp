@@ -199,6 +199,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectDeviceCommands();
     ConnectServiceCommands();
     ConnectGraphCommands();
+    ConnectSettingsCommands();
 }
 
 void TForm1::CreateMenus() {

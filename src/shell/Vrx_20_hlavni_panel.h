@@ -125,6 +125,14 @@ public:
     // ---- Menu "Funkce" (device functions).
     void Zastavit1Click(); // (MainWindowDevice.cpp; menu "Měření")
     void Synchronizaceasu1Click();
+    // (MainWindowSettings.cpp) Display screens, relay limits, GSM functions;
+    // also the substitute phase shift of the menu "Nastavení".
+    void Nastavenobrazovek1Click();
+    void Definicesepnutrel1Click();
+    void FunkceGSMGPRS1Click();
+    void Vchozhodnotainku1Click();
+    // Connects the device-settings commands; once, from the constructor.
+    void ConnectSettingsCommands();
 
     // ---- Menu "Aktuální hodnoty" (live values).
     // (MainWindowLive.cpp)
