@@ -26,6 +26,9 @@
 #include "service/Informace.h"
 #include "service/Kanal.h"
 #include "service/Sram.h"
+#include "setup/Hladiny.h"
+#include "setup/Mereni.h"
+#include "setup/Proudy.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -63,7 +66,7 @@ void CreateForms() {
     // Form_histogramy
     Create(Form_meridlo, "Form_meridlo");
     // Form_displej
-    // Form_mereni
+    Create(Form_mereni, "Form_mereni");
     // Form_programovani
     Create(Form_port, "Form_port");
     // Form_rele
@@ -83,8 +86,8 @@ void CreateForms() {
     // Form_vc
     // Form_prevod
     // Form_firmware
-    // Form_hladiny
-    // Form_proudy
+    Create(Form_hladiny, "Form_hladiny");
+    Create(Form_proudy, "Form_proudy");
     Create(Form_mapa, "Form_mapa");
     Create(Form_expres, "Form_expres");
     Create(Form_oprogramu, "Form_oprogramu");

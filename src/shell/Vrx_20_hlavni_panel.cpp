@@ -197,6 +197,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectDeviceCommands();
     ConnectServiceCommands();
     ConnectGraphCommands();
+    ConnectSetupCommands();
 }
 
 void TForm1::CreateMenus() {
