@@ -52,8 +52,7 @@ void TForm_hladiny::FormCreate() {
 
 void TForm_hladiny::FormActivate() {
     ApplyCaptions({{this, 1500}, {CheckBox1, 1501}, {BitBtn3, 1502}, {BitBtn2, 1503}, {BitBtn1, 1504}});
-    Tabulka_hladiny->setHorizontalHeaderLabels(
-        {"  " + T(1505), " " + T(1506), " " + T(1507)});
+    Tabulka_hladiny->setHorizontalHeaderLabels({"  " + T(1505), " " + T(1506), " " + T(1507)});
     CheckBox1->setToolTip(T(1522));
     BitBtn3->setToolTip(T(1523));
     BitBtn2->setToolTip(T(1524));
@@ -86,7 +85,8 @@ void TForm_hladiny::CheckBox1Click() {
 
 void TForm_hladiny::UpdateLevelTableEditing() {
     const bool edit = CheckBox1->isChecked();
-    Tabulka_hladiny->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    Tabulka_hladiny->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers
+                                          : QAbstractItemView::NoEditTriggers);
     QPalette p = Tabulka_hladiny->palette();
     p.setColor(QPalette::Base, edit ? QColor(Qt::white) : InfoColour);
     Tabulka_hladiny->setPalette(p);
@@ -98,7 +98,8 @@ LevelTable TForm_hladiny::Table() const {
     table.phaseText = phaseText_;
     for (int r = 0; r < LevelTableRows; ++r)
         for (int c = 0; c < 3; ++c)
-            table.cells[static_cast<size_t>(r + 1)][static_cast<size_t>(c)] = S(Tabulka_hladiny->item(r, c)->text());
+            table.cells[static_cast<size_t>(r + 1)][static_cast<size_t>(c)] =
+                S(Tabulka_hladiny->item(r, c)->text());
     return table;
 }
 
@@ -106,7 +107,8 @@ void TForm_hladiny::SetTable(const LevelTable& table) {
     const QSignalBlocker block(Tabulka_hladiny);
     for (int r = 0; r < LevelTableRows; ++r)
         for (int c = 0; c < 3; ++c)
-            Tabulka_hladiny->item(r, c)->setText(Q(table.cells[static_cast<size_t>(r + 1)][static_cast<size_t>(c)]));
+            Tabulka_hladiny->item(r, c)->setText(
+                Q(table.cells[static_cast<size_t>(r + 1)][static_cast<size_t>(c)]));
     Tabulka_hladiny->viewport()->update();
 }
 

@@ -34,7 +34,8 @@ void FillLevelTable(LevelTable& table, const std::vector<LevelRecord>& levels) {
         table.cells[static_cast<size_t>(row)] = {};
     for (size_t i = 0; i < levels.size() && i < static_cast<size_t>(LevelTableRows); ++i) {
         const LevelRecord& l = levels[i];
-        table.cells[i + 1] = {l.name, FormatNumber(l.value, 2), l.option == 0 ? table.lineText : table.phaseText};
+        table.cells[i + 1] = {l.name, FormatNumber(l.value, 2),
+                              l.option == 0 ? table.lineText : table.phaseText};
     }
 }
 
@@ -68,7 +69,8 @@ int CheckLevelRowsComplete(const LevelTable& table) {
     int incomplete = 0;
     for (int r = 1; r <= LevelTableRows; ++r) {
         const LevelTable::Row& row = table.cells[static_cast<size_t>(r)];
-        const auto filled = std::count_if(row.begin(), row.end(), [](const std::string& c) { return !c.empty(); });
+        const auto filled =
+            std::count_if(row.begin(), row.end(), [](const std::string& c) { return !c.empty(); });
         if (filled == 1 || filled == 2)
             ++incomplete;
     }
@@ -110,10 +112,9 @@ int SortLevelTable(LevelTable& table) {
     const int n = LastFilledLevelRow(table);
     // Two levels keep the order the user gave them.
     if (n > 2) {
-        std::stable_sort(table.cells.begin() + 1, table.cells.begin() + n + 1,
-                         [](const LevelTable::Row& a, const LevelTable::Row& b) {
-                             return ValueOf(a[1]) < ValueOf(b[1]);
-                         });
+        std::stable_sort(
+            table.cells.begin() + 1, table.cells.begin() + n + 1,
+            [](const LevelTable::Row& a, const LevelTable::Row& b) { return ValueOf(a[1]) < ValueOf(b[1]); });
         ProcessPendingEvents();
     }
     return 0;

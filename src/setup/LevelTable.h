@@ -15,10 +15,10 @@ namespace vrx {
 constexpr int LevelTableRows = 29;
 
 struct LevelTable {
-    using Row = std::array<std::string, 3>; // name, value, presentation
+    using Row = std::array<std::string, 3>;      // name, value, presentation
     std::array<Row, LevelTableRows + 1> cells{}; // index 1 .. 29 are the level rows
-    std::string lineText;  // presentation text of option 0
-    std::string phaseText; // presentation text of option 1
+    std::string lineText;                        // presentation text of option 0
+    std::string phaseText;                       // presentation text of option 1
 };
 
 // Replaces rows 1 to 29 by the levels (at most 29; the value with two

@@ -32,7 +32,8 @@ std::string EncodeLevels(const std::vector<LevelRecord>& levels);
 
 enum class SettingsFileRead { Ok, Missing, Unreadable };
 // Reads layers.r20 (at most `maxRecords` records).
-SettingsFileRead ReadLevelsFile(std::vector<LevelRecord>& levels, size_t maxRecords, size_t* inFile = nullptr);
+SettingsFileRead ReadLevelsFile(std::vector<LevelRecord>& levels, size_t maxRecords,
+                                size_t* inFile = nullptr);
 // Writes layers.r20, keeping the previous file as layers.bak.
 bool WriteLevelsFile(const std::vector<LevelRecord>& levels, std::string* error = nullptr);
 

@@ -116,10 +116,10 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
     QFont bold = Label11->font();
     bold.setBold(true);
     Label11->setFont(bold);
-    Label9 = new LinkLabel(GroupBox3, "Label9", QString::fromUtf8("Definovat novou hladinu napětí"), 10, 92, 262,
-                           [this] { Label9Click(); });
-    Label17 = new LinkLabel(GroupBox3, "Label17", QString::fromUtf8("Definovat novou hladinu proudu"), 10, 110, 262,
-                            [this] { Label17Click(); });
+    Label9 = new LinkLabel(GroupBox3, "Label9", QString::fromUtf8("Definovat novou hladinu napětí"), 10, 92,
+                           262, [this] { Label9Click(); });
+    Label17 = new LinkLabel(GroupBox3, "Label17", QString::fromUtf8("Definovat novou hladinu proudu"), 10,
+                            110, 262, [this] { Label17Click(); });
     CheckBox32 = MakeCheckBox(GroupBox3, "CheckBox32", QString::fromUtf8("Různé proudy"), 10, 130, 262);
     Label13 = MakeLabel(GroupBox3, "Label13", QString::fromUtf8("Proud [A]"), 90, 150, 72);
     Label16 = MakeLabel(GroupBox3, "Label16", QString::fromUtf8("Sonda"), 166, 150, 100);
@@ -173,12 +173,12 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
 
     // ---- Further settings.
     GroupBox4 = MakeGroupBox(this, "GroupBox4", QString::fromUtf8("Další nastavení"), 8, 368, 281, 81);
-    RadioButton3 = MakeRadioButton(GroupBox4, "RadioButton3", QString::fromUtf8("Po zaplnění paměti konec měření"),
-                                   10, 18, 265);
-    RadioButton4 = MakeRadioButton(GroupBox4, "RadioButton4", QString::fromUtf8("Použít režim kruhování paměti"),
-                                   10, 38, 265);
-    CheckBox31 = MakeCheckBox(GroupBox4, "CheckBox31", QString::fromUtf8("Při programování synchronizovat čas"),
-                              10, 58, 265);
+    RadioButton3 = MakeRadioButton(GroupBox4, "RadioButton3",
+                                   QString::fromUtf8("Po zaplnění paměti konec měření"), 10, 18, 265);
+    RadioButton4 = MakeRadioButton(GroupBox4, "RadioButton4",
+                                   QString::fromUtf8("Použít režim kruhování paměti"), 10, 38, 265);
+    CheckBox31 = MakeCheckBox(GroupBox4, "CheckBox31",
+                              QString::fromUtf8("Při programování synchronizovat čas"), 10, 58, 265);
     RadioButton3->setChecked(true);
     CheckBox31->setChecked(true);
 
@@ -207,7 +207,8 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
         e->setMaxLength(20);
 
     // ---- Quantities: two columns of fifteen boxes.
-    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Zaznamenávané veličiny"), 296, 128, 281, 393);
+    GroupBox1 =
+        MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Zaznamenávané veličiny"), 296, 128, 281, 393);
     for (int q = 0; q < SetupQuantityCount; ++q) {
         const std::string name = "CheckBox" + std::to_string(q + 1);
         const int column = q < 15 ? 0 : 1;
@@ -261,15 +262,14 @@ void TForm_mereni::showEvent(QShowEvent* event) {
 }
 
 void TForm_mereni::FormActivate() {
-    ApplyCaptions({{this, 300},         {Label14, 301},      {RadioButton5, 302}, {RadioButton6, 303},
-                   {Label10, 304},      {Label9, 305},       {Label15, 306},      {Label17, 307},
-                   {GroupBox2, 308},    {RadioButton1, 309}, {RadioButton2, 310}, {GroupBox4, 311},
-                   {RadioButton3, 312}, {RadioButton4, 313}, {CheckBox31, 314},   {GroupBox5, 315},
-                   {Label4, 316},       {Label5, 317},       {Label6, 318},       {GroupBox1, 319},
-                   {Label1, 350},       {Button1, 351},      {Button2, 352},      {Button3, 353},
-                   {Label7, 354},       {Label8, 355},       {BitBtn2, 356},      {BitBtn1, 357},
-                   {BitBtn3, 358},      {BitBtn4, 359},      {BitBtn5, 390},      {BitBtn6, 391},
-                   {GroupBox3, 372}});
+    ApplyCaptions(
+        {{this, 300},         {Label14, 301},   {RadioButton5, 302}, {RadioButton6, 303}, {Label10, 304},
+         {Label9, 305},       {Label15, 306},   {Label17, 307},      {GroupBox2, 308},    {RadioButton1, 309},
+         {RadioButton2, 310}, {GroupBox4, 311}, {RadioButton3, 312}, {RadioButton4, 313}, {CheckBox31, 314},
+         {GroupBox5, 315},    {Label4, 316},    {Label5, 317},       {Label6, 318},       {GroupBox1, 319},
+         {Label1, 350},       {Button1, 351},   {Button2, 352},      {Button3, 353},      {Label7, 354},
+         {Label8, 355},       {BitBtn2, 356},   {BitBtn1, 357},      {BitBtn3, 358},      {BitBtn4, 359},
+         {BitBtn5, 390},      {BitBtn6, 391},   {GroupBox3, 372}});
     // Quantity boxes: U1..U3 320-328, I0 338-340, I1..I3 329-337, angles 341-349.
     for (int q = 0; q < SetupQuantityCount; ++q) {
         int id = 320 + q;

@@ -88,8 +88,8 @@ public:
     QPushButton *Button1, *Button2, *Button3;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
     QToolButton *SpeedButton1, *SpeedButton2;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11,
-        *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
+        *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
     QLabel *Image_hvezda, *Image_trojuhelnik;
 
     // Set at creation: the first activation loads the level and current lists.

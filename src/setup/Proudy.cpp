@@ -41,7 +41,8 @@ void TForm_proudy::FormCreate() {
 }
 
 void TForm_proudy::FormActivate() {
-    ApplyCaptions({{this, 1561}, {Label1, 1562}, {BitBtn1, 1563}, {BitBtn4, 1564}, {BitBtn2, 1565}, {BitBtn3, 1573}});
+    ApplyCaptions(
+        {{this, 1561}, {Label1, 1562}, {BitBtn1, 1563}, {BitBtn4, 1564}, {BitBtn2, 1565}, {BitBtn3, 1573}});
     SetInfoPalette(ListBox1);
     // A missing or unreadable file gives an empty list, silently.
     std::vector<float> currents;

@@ -52,5 +52,4 @@ struct MeasurementSetupValues {
     std::array<bool, CurrentInputCount> probeShown{};
 };
 
-
 } // namespace vrx
