@@ -121,8 +121,8 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
     Label17 = new LinkLabel(GroupBox3, "Label17", QString::fromUtf8("Definovat novou hladinu proudu"), 10,
                             110, 262, [this] { Label17Click(); });
     CheckBox32 = MakeCheckBox(GroupBox3, "CheckBox32", QString::fromUtf8("Různé proudy"), 10, 130, 262);
-    Label13 = MakeLabel(GroupBox3, "Label13", QString::fromUtf8("Proud [A]"), 90, 150, 72);
-    Label16 = MakeLabel(GroupBox3, "Label16", QString::fromUtf8("Sonda"), 166, 150, 100);
+    Label13 = MakeLabel(GroupBox3, "Label13", QString::fromUtf8("Proud [A]"), 86, 150, 66);
+    Label16 = MakeLabel(GroupBox3, "Label16", QString::fromUtf8("Sonda"), 156, 150, 110);
     const char* rowLabels[4] = {"Label15", "Label2", "Label3", "Label12"};
     const char* rowTexts[4] = {"Všechny", "I2 (L2)", "I3 (L3)", "I0 (N)"};
     QLabel** rows[4] = {&Label15, &Label2, &Label3, &Label12};
@@ -132,9 +132,9 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
         const std::string current = "ComboBox" + std::to_string(2 + i);
         const std::string probe = "ComboBox" + std::to_string(6 + i);
         auto idx = static_cast<size_t>(i);
-        CurrentBoxes[idx] = MakeComboBox(GroupBox3, current.c_str(), 90, y, 70);
+        CurrentBoxes[idx] = MakeComboBox(GroupBox3, current.c_str(), 86, y, 66);
         CurrentBoxes[idx]->setEditable(true);
-        ProbeBoxes[idx] = MakeComboBox(GroupBox3, probe.c_str(), 166, y, 106);
+        ProbeBoxes[idx] = MakeComboBox(GroupBox3, probe.c_str(), 156, y, 118);
         connect(ProbeBoxes[idx], &QComboBox::activated, this, [this] { ComboBox6Change(); });
     }
     Label2->hide();

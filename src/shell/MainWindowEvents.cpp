@@ -36,7 +36,8 @@ public:
         form->activateWindow();
     }
     void SetVoltageLevelsItemEnabled(bool enabled) override {
-        form->Definicenapovhhladin1->setEnabled(enabled && form->Definicenapovhhladin1->property("vrxCommand").toBool());
+        form->Definicenapovhhladin1->setEnabled(enabled &&
+                                                form->Definicenapovhhladin1->property("vrxCommand").toBool());
     }
     void SetChooseFileEnabled(bool enabled) override { form->Vbrsouboru1->setEnabled(enabled); }
     void SetDataFileItems(LoadedKind kind) override { form->SetDataFileItems(kind); }
