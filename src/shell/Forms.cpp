@@ -33,6 +33,9 @@
 #include "setup/Gsm.h"
 #include "setup/Rele.h"
 #include "setup/Ucinik.h"
+#include "setup/Hladiny.h"
+#include "setup/Mereni.h"
+#include "setup/Proudy.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -71,6 +74,8 @@ void CreateForms() {
     Create(Form_meridlo, "Form_meridlo");
     Create(Form_displej, "Form_displej");
     // Form_mereni
+    // Form_displej
+    Create(Form_mereni, "Form_mereni");
     // Form_programovani
     Create(Form_port, "Form_port");
     Create(Form_rele, "Form_rele");
@@ -90,8 +95,8 @@ void CreateForms() {
     // Form_vc
     // Form_prevod
     // Form_firmware
-    // Form_hladiny
-    // Form_proudy
+    Create(Form_hladiny, "Form_hladiny");
+    Create(Form_proudy, "Form_proudy");
     Create(Form_mapa, "Form_mapa");
     Create(Form_expres, "Form_expres");
     Create(Form_oprogramu, "Form_oprogramu");

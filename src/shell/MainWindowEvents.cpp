@@ -35,6 +35,10 @@ public:
         form->raise();
         form->activateWindow();
     }
+    void SetVoltageLevelsItemEnabled(bool enabled) override {
+        form->Definicenapovhhladin1->setEnabled(enabled &&
+                                                form->Definicenapovhhladin1->property("vrxCommand").toBool());
+    }
     void SetChooseFileEnabled(bool enabled) override { form->Vbrsouboru1->setEnabled(enabled); }
     void SetDataFileItems(LoadedKind kind) override { form->SetDataFileItems(kind); }
     void RepaintStatus() override { form->SetDataFileShown(DataFileShown(), CurrentDataFile()); }

@@ -33,6 +33,9 @@ public:
     virtual void ShowSearchPort(const std::string& /*port*/) {}
     // Brings the hub to the front (a modem call is up).
     virtual void BringHubToFront() {}
+    // The voltage-levels item: enabled only while the monitor has user
+    // voltage levels (the set-up window learns this when it loads its lists).
+    virtual void SetVoltageLevelsItemEnabled(bool /*enabled*/) {}
 
     // ---- Data files.
     // The "choose a data file" item: disabled while a load runs.

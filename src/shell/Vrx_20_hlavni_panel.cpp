@@ -200,6 +200,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectServiceCommands();
     ConnectGraphCommands();
     ConnectSettingsCommands();
+    ConnectSetupCommands();
 }
 
 void TForm1::CreateMenus() {

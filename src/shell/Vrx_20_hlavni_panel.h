@@ -195,6 +195,14 @@ public:
     // Connects the graph command; once, from the constructor.
     void ConnectGraphCommands();
 
+    // ---- Measurement set-up and the level editors.
+    // (MainWindowSetup.cpp)
+    void Naprogramovat1Click();        // menu "Měření"
+    void Definicenapovhhladin1Click(); // menu "Nastavení"
+    void Definiceproudovchhladin1Click();
+    // Connects the set-up commands; once, from the constructor.
+    void ConnectSetupCommands();
+
     // ---- Menu "Nastavení" (settings).
     void JazykClick();
     void Parametry_kvalityClick(); // (MainWindowQuality.cpp)

@@ -25,6 +25,7 @@ public:
     void ShowCommIndicator(bool on) override { indicator.push_back(on); }
     void ShowSearchPort(const std::string& port) override { searchPorts.push_back(port); }
     void BringHubToFront() override { ++broughtToFront; }
+    void SetVoltageLevelsItemEnabled(bool enabled) override { voltageLevelsItem.push_back(enabled); }
     void SetChooseFileEnabled(bool enabled) override { chooseEnabled = enabled; }
     void SetDataFileItems(LoadedKind loaded) override { kind = loaded; }
     void RepaintStatus() override { ++repaints; }
@@ -42,6 +43,7 @@ public:
     std::vector<LinkStatus> linkStatus;
     std::vector<bool> indicator;
     std::vector<std::string> searchPorts;
+    std::vector<bool> voltageLevelsItem;
     int broughtToFront = 0;
     bool chooseEnabled = true;          // the last state of the item
     LoadedKind kind = LoadedKind::None; // the last data-file items shown

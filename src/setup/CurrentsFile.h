@@ -1,0 +1,22 @@
+#pragma once
+// The current levels file currents.r20 in the settings folder: no header, a
+// sequence of little-endian singles, one nominal current in amperes each. A
+// trailing partial value is ignored.
+#include "setup/LevelsFile.h"
+
+#include <string>
+#include <vector>
+
+namespace vrx {
+
+std::string CurrentsFilePath();
+std::vector<float> DecodeCurrents(const std::vector<uint8_t>& bytes);
+std::string EncodeCurrents(const std::vector<float>& currents);
+SettingsFileRead ReadCurrentsFile(std::vector<float>& currents);
+// Writes currents.r20, keeping the previous file as currents.bak.
+bool WriteCurrentsFile(const std::vector<float>& currents, std::string* error = nullptr);
+
+// A current level as the lists show it: one decimal, the locale's separator.
+std::string CurrentText(double amperes);
+
+} // namespace vrx

@@ -1,0 +1,111 @@
+#pragma once
+// The measurement set-up window: the 30 recorded quantities, the interval,
+// the start, the memory mode, the clock synchronisation, three texts, the
+// voltage level and the currents and probes of the four current inputs, with
+// the estimate of how long the memory lasts. The window's controls are the
+// set-up; Values() and SetValues() offer it as one plain struct.
+#include "link/DeviceRecords.h"
+#include "setup/SetupValues.h"
+#include "shell/FormBase.h"
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimeEdit;
+class QToolButton;
+
+namespace vrx {
+
+class TForm_mereni : public TFormBase {
+    Q_OBJECT
+public:
+    explicit TForm_mereni(QWidget* parent = nullptr);
+
+    void FormCreate();
+    void FormActivate() override;
+
+    // ---- Handlers.
+    void Button1Click(); // maxima column
+    void Button2Click(); // minima column
+    void Button3Click(); // means column
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void CheckBox1Click(); // every quantity box and the interval
+    void ComboBox1Change();
+    void RadioButton5Click(); // both presentation buttons
+    void CheckBox32Click();
+    void ComboBox6Change(); // every probe box
+    void Label9Click();
+    void Label17Click();
+
+    // ---- The voltage, current and probe group.
+    void LoadVoltageLevels();
+    void LoadCurrents();
+    void ShowNominalVoltage();
+    void UpdateCurrentControls();
+    void UpdateProbeControls();
+    void UpdateQuantityGroups();
+    void EnableQuantityGroup(int input, bool enable);
+    void UpdateRecordLength();
+
+    // ---- The set-up as a value.
+    MeasurementSetupValues Values() const;
+    // Writes the controls; ticks, radio choices and the interval run their
+    // handlers as a user's change would, list choices do not (so the caller
+    // restores the boxes' visibility from the struct, as set-up files do).
+    void SetValues(const MeasurementSetupValues& setup);
+    // Appends a level that is not in the list (a set-up read from the monitor
+    // or a file); returns its index, or -1 when the list is full.
+    int AppendVoltageLevel(const std::string& name, float value, uint8_t flag);
+    // The probe code chosen for an input (0 for none).
+    uint8_t ProbeCode(int input) const;
+
+    // The substitute phase-shift button opens this (wired once the window
+    // exists); without it the button stays disabled.
+    void SetPhaseShiftAction(std::function<void()> open);
+
+    std::array<QCheckBox*, SetupQuantityCount> QuantityBoxes; // CheckBox1 .. CheckBox30
+    QCheckBox* CheckBox31;
+    QCheckBox* CheckBox32;
+    QSpinBox* CSpinEdit1;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6;
+    QDateEdit* Datum_spusteni;
+    QTimeEdit* Cas_spusteni;
+    QLineEdit *Edit_nazev, *Edit_poznamka, *Edit_meril;
+    QComboBox* ComboBox1;
+    std::array<QComboBox*, CurrentInputCount> CurrentBoxes; // ComboBox2 .. ComboBox5
+    std::array<QComboBox*, CurrentInputCount> ProbeBoxes;   // ComboBox6 .. ComboBox9
+    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5;
+    QPushButton *Button1, *Button2, *Button3;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
+    QToolButton *SpeedButton1, *SpeedButton2;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
+        *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
+    QLabel *Image_hvezda, *Image_trojuhelnik;
+
+    // Set at creation: the first activation loads the level and current lists.
+    bool SetupFirstActivation = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ToggleColumn(int column);
+    void ApplyGroupStates(const std::array<bool, SetupQuantityCount>& enabled,
+                          const std::array<bool, SetupQuantityCount>& ticked);
+    std::function<void()> phaseShift_;
+    bool opening_ = false; // the activation that comes from showing the window
+};
+
+extern TForm_mereni* Form_mereni;
+
+} // namespace vrx
