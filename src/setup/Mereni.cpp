@@ -1,5 +1,7 @@
 #include "setup/Mereni.h"
 
+#include "setup/Ucinik.h"
+
 #include "link/DeviceStatus.h"
 #include "setup/CurrentsFile.h"
 #include "setup/Hladiny.h"
@@ -245,6 +247,8 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
             phaseShift_();
     });
 
+    // The substitute phase shift of the set-up's button.
+    SetPhaseShiftAction(OpenPhaseShiftWindow);
     FormCreate();
 }
 

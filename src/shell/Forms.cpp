@@ -31,11 +31,11 @@
 #include "service/Sram.h"
 #include "setup/Displej.h"
 #include "setup/Gsm.h"
-#include "setup/Rele.h"
-#include "setup/Ucinik.h"
 #include "setup/Hladiny.h"
 #include "setup/Mereni.h"
 #include "setup/Proudy.h"
+#include "setup/Rele.h"
+#include "setup/Ucinik.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -73,8 +73,6 @@ void CreateForms() {
     Create(Form_histogramy, "Form_histogramy");
     Create(Form_meridlo, "Form_meridlo");
     Create(Form_displej, "Form_displej");
-    // Form_mereni
-    // Form_displej
     Create(Form_mereni, "Form_mereni");
     // Form_programovani
     Create(Form_port, "Form_port");
