@@ -21,11 +21,16 @@
 #include "live/Meridlo.h"
 #include "quality/Souhrn.h"
 #include "service/Eeprom.h"
+#include "service/Firmware.h"
 #include "service/Flash_bin.h"
 #include "service/Hardware.h"
 #include "service/Informace.h"
 #include "service/Kanal.h"
+#include "service/Korekce.h"
+#include "service/Prevod.h"
 #include "service/Sram.h"
+#include "service/Test_loop.h"
+#include "service/Vc.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -76,13 +81,13 @@ void CreateForms() {
     Create(Form_FLASH_BIN, "Form_FLASH_BIN");
     Create(Form_kanal, "Form_kanal");
     Create(Form_kontrola, "Form_kontrola");
-    // Form_korekce
+    Create(Form_korekce, "Form_korekce");
     Create(Form_eeprom, "Form_eeprom");
     Create(Form_sram, "Form_sram");
     Create(Form_hardware, "Form_hardware");
-    // Form_vc
-    // Form_prevod
-    // Form_firmware
+    Create(Form_vc, "Form_vc");
+    Create(Form_prevod, "Form_prevod");
+    Create(Form_firmware, "Form_firmware");
     // Form_hladiny
     // Form_proudy
     Create(Form_mapa, "Form_mapa");
@@ -99,7 +104,7 @@ void CreateForms() {
     // Form_kvalita
     // Form_norma
     Create(Form_oprava, "Form_oprava");
-    // Form_testloop
+    Create(Form_testloop, "Form_testloop");
     Create(Form_fft, "Form_fft");
     Create(Form_fft_tabulka, "Form_fft_tabulka");
     // Form_GSM

@@ -196,6 +196,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectLiveCommands();
     ConnectDeviceCommands();
     ConnectServiceCommands();
+    ConnectService2Commands();
     ConnectGraphCommands();
 }
 
@@ -613,6 +614,7 @@ void TForm1::SetServiceMode(bool on) {
         a->setVisible(on);
     SetRepairServiceControls(on);
     SetHardwareServiceControls(on);
+    SetFirmwareServiceControls(on);
 }
 
 void TForm1::JazykClick() {
