@@ -33,6 +33,9 @@ struct MemoryState {
     int resetCountAtUpdate = 0;
     int updateRequests = 0; // "fw" received
     int blocksWritten = 0;  // "sv" accepted
+    // "sv" refuses blocks from here on (tests move it to make a write fail
+    // halfway).
+    size_t protectedStart = FirmwareProtectedStart;
 
     // The pointers of "*p".
     uint8_t recordLength = 0;

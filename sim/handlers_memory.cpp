@@ -99,7 +99,7 @@ void WriteFirmware(MonitorState& s, const Request& q, Reply& r) {
     uint32_t address = Address24(q, 0);
     if (!FirmwareBlockOk(s, address) || q.payload.size() < 3 + FirmwareBlock)
         return Refuse(r, BadRequestCode);
-    if (address >= FirmwareProtectedStart)
+    if (address >= s.commands.memory.protectedStart)
         return Refuse(r, ProtectedAreaCode);
     ++s.commands.memory.blocksWritten;
     auto& fw = s.commands.memory.firmware;
