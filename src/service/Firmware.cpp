@@ -40,16 +40,16 @@ std::string StateText(uint8_t state) {
 TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_firmware");
     setWindowTitle(QString::fromUtf8("Aktualizace firmwaru VRX20"));
-    setFixedSize(700, 464);
+    setFixedSize(786, 464);
 
-    Tabulka_firmware = MakeTableView(this, "Tabulka_firmware", 8, 8, 404, 422);
+    Tabulka_firmware = MakeTableView(this, "Tabulka_firmware", 8, 8, 490, 422);
     FirmwareTable = new TextTableModel(this);
     Tabulka_firmware->setModel(FirmwareTable);
     Tabulka_firmware->horizontalHeader()->hide();
     Tabulka_firmware->horizontalHeader()->setMinimumSectionSize(1);
     SetInfoPalette(Tabulka_firmware);
 
-    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Podrobnosti"), 420, 8, 272, 124);
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Podrobnosti"), 506, 8, 272, 124);
     const int titleW = 118, valueX = 132, valueW = 134;
     Label1 = MakeLabel(GroupBox1, "Label1", QString::fromUtf8("Firmware v tabulce:"), 8, 24, titleW);
     Label2 = MakeLabel(GroupBox1, "Label2", QString(), valueX, 24, valueW);
@@ -60,7 +60,7 @@ TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     Label6 = MakeLabel(GroupBox1, "Label6", QString::fromUtf8("Aktuální režim:"), 8, 96, titleW);
     Label8 = MakeLabel(GroupBox1, "Label8", QString(), valueX, 96, valueW);
 
-    const int bx = 420, bw = 134;
+    const int bx = 506, bw = 134;
     BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8("Režim aktualizace"), bx, 144, 272, 27);
     BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Načíst soubor"), bx, 180, bw, 27);
     BitBtn3 = MakeButton(this, "BitBtn3", QString::fromUtf8("Uložit soubor"), bx + 138, 180, bw, 27);
@@ -69,7 +69,7 @@ TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     BitBtn6 = MakeButton(this, "BitBtn6", QString::fromUtf8("&Verifikace"), bx, 252, bw, 27);
     CheckBox1 = MakeCheckBox(this, "CheckBox1", QString::fromUtf8("Přístroj v nouzi"), bx, 300, 272);
     BitBtn7 = MakeButton(this, "BitBtn7", QString::fromUtf8("Zavřít"), bx + 138, 403, bw, 27);
-    Procenta = MakeProgressBar(this, "Procenta", 8, 440, 684);
+    Procenta = MakeProgressBar(this, "Procenta", 8, 440, 770);
     Procenta->setRange(0, 100);
     Procenta->setTextVisible(false);
     Procenta->hide();
@@ -159,9 +159,10 @@ void TForm_firmware::ShowImage() {
             return {};
         return ByteToHex(Image[i]);
     });
-    Tabulka_firmware->setColumnWidth(0, 45);
+    // Wide enough for two hexadecimal digits with the cell's padding.
+    Tabulka_firmware->setColumnWidth(0, 52);
     for (int c = 1; c <= 16; ++c)
-        Tabulka_firmware->setColumnWidth(c, 20);
+        Tabulka_firmware->setColumnWidth(c, 26);
 }
 
 void TForm_firmware::FormActivate() {
