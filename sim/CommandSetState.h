@@ -17,6 +17,9 @@ constexpr size_t EepromSize = 1024;
 constexpr size_t SramSize = 256;
 constexpr size_t FirmwareSize = 128 * 1024;
 constexpr size_t FirmwareBlock = 64;
+// The top 4 KiB of the program memory hold the monitor's boot loader: "sv"
+// refuses every block from here on.
+constexpr size_t FirmwareProtectedStart = 0x1F000;
 
 struct MemoryState {
     std::vector<uint8_t> flash = std::vector<uint8_t>(FlashSize, 0xFF); // erased
@@ -29,6 +32,10 @@ struct MemoryState {
     bool updateModeRequested = false;
     int resetCountAtUpdate = 0;
     int updateRequests = 0; // "fw" received
+    int blocksWritten = 0;  // "sv" accepted
+    // "sv" refuses blocks from here on (tests move it to make a write fail
+    // halfway).
+    size_t protectedStart = FirmwareProtectedStart;
 
     // The pointers of "*p".
     uint8_t recordLength = 0;
@@ -155,7 +162,8 @@ struct RangeState {
     uint8_t hardwareTail = 0; // the tenth byte of the last "hs"
 
     // "Bb": the error code answered for input x range (0 = OK), and what was
-    // asked.
+    // asked. A monitor whose hardware option byte 7 is not 1 cannot control
+    // RC-LOOP probes and refuses every "Bb".
     std::array<std::array<uint8_t, 4>, 4> probeTestCodes{};
     std::vector<std::pair<uint8_t, uint8_t>> probeTests;
 };

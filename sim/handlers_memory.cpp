@@ -22,6 +22,8 @@ void Refuse(Reply& r, uint8_t code) {
 // Error code for a request the monitor cannot serve (an address beyond a
 // memory, a block outside the update mode).
 constexpr uint8_t BadRequestCode = 2;
+// Error code for a write into the protected boot-loader area.
+constexpr uint8_t ProtectedAreaCode = 3;
 
 void MemoryPointers(MonitorState& s, const Request&, Reply& r) {
     const MemoryState& m = s.commands.memory;
@@ -97,6 +99,9 @@ void WriteFirmware(MonitorState& s, const Request& q, Reply& r) {
     uint32_t address = Address24(q, 0);
     if (!FirmwareBlockOk(s, address) || q.payload.size() < 3 + FirmwareBlock)
         return Refuse(r, BadRequestCode);
+    if (address >= s.commands.memory.protectedStart)
+        return Refuse(r, ProtectedAreaCode);
+    ++s.commands.memory.blocksWritten;
     auto& fw = s.commands.memory.firmware;
     for (size_t j = 0; j < FirmwareBlock; j += 2) {
         fw[address + j] = q.Byte(3 + j + 1);

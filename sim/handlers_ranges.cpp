@@ -104,6 +104,8 @@ void ProbeTest(MonitorState& s, const Request& q, Reply& r) {
     uint8_t input = q.Byte(0), range = q.Byte(1);
     g.probeTests.emplace_back(input, range);
     uint8_t code = input < 4 && range < 4 ? g.probeTestCodes[input][range] : 2;
+    if (g.hardware[7] != 1)
+        code = 2;
     if (code != 0) {
         r.letters = "ER";
         r.data = {code};

@@ -24,10 +24,13 @@
 #include "quality/Norma.h"
 #include "quality/Souhrn.h"
 #include "service/Eeprom.h"
+#include "service/Firmware.h"
 #include "service/Flash_bin.h"
 #include "service/Hardware.h"
 #include "service/Informace.h"
 #include "service/Kanal.h"
+#include "service/Korekce.h"
+#include "service/Prevod.h"
 #include "service/Sram.h"
 #include "setup/Displej.h"
 #include "setup/Gsm.h"
@@ -36,6 +39,8 @@
 #include "setup/Proudy.h"
 #include "setup/Rele.h"
 #include "setup/Ucinik.h"
+#include "service/Test_loop.h"
+#include "service/Vc.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -86,7 +91,7 @@ void CreateForms() {
     Create(Form_FLASH_BIN, "Form_FLASH_BIN");
     Create(Form_kanal, "Form_kanal");
     Create(Form_kontrola, "Form_kontrola");
-    // Form_korekce
+    Create(Form_korekce, "Form_korekce");
     Create(Form_eeprom, "Form_eeprom");
     Create(Form_sram, "Form_sram");
     Create(Form_hardware, "Form_hardware");
@@ -95,6 +100,11 @@ void CreateForms() {
     // Form_firmware
     Create(Form_hladiny, "Form_hladiny");
     Create(Form_proudy, "Form_proudy");
+    Create(Form_vc, "Form_vc");
+    Create(Form_prevod, "Form_prevod");
+    Create(Form_firmware, "Form_firmware");
+    // Form_hladiny
+    // Form_proudy
     Create(Form_mapa, "Form_mapa");
     Create(Form_expres, "Form_expres");
     Create(Form_oprogramu, "Form_oprogramu");
@@ -109,7 +119,7 @@ void CreateForms() {
     Create(Form_kvalita, "Form_kvalita");
     Create(Form_norma, "Form_norma");
     Create(Form_oprava, "Form_oprava");
-    // Form_testloop
+    Create(Form_testloop, "Form_testloop");
     Create(Form_fft, "Form_fft");
     Create(Form_fft_tabulka, "Form_fft_tabulka");
     Create(Form_GSM, "Form_GSM");

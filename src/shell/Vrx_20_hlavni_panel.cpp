@@ -198,6 +198,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectLiveStatisticsCommands();
     ConnectDeviceCommands();
     ConnectServiceCommands();
+    ConnectService2Commands();
     ConnectGraphCommands();
     ConnectSettingsCommands();
     ConnectSetupCommands();
@@ -617,6 +618,7 @@ void TForm1::SetServiceMode(bool on) {
         a->setVisible(on);
     SetRepairServiceControls(on);
     SetHardwareServiceControls(on);
+    SetFirmwareServiceControls(on);
 }
 
 void TForm1::JazykClick() {

@@ -222,6 +222,17 @@ public:
     void SetHardwareServiceControls(bool on);
     // Connects the service commands; once, from the constructor.
     void ConnectServiceCommands();
+    // (MainWindowService2.cpp) Corrections, firmware update, ratio
+    // constants, serial number and the RC-LOOP probe test.
+    void Korekce1Click();
+    void Aktualizacefirmwaru1Click();
+    void KonstantahladinUI1Click();
+    void Vrobnslo1Click();
+    void TestkomunikaceRCLoop1Click();
+    // Shows the firmware window's emergency box in service mode.
+    void SetFirmwareServiceControls(bool on);
+    // Connects these commands; once, from the constructor.
+    void ConnectService2Commands();
     void Vyslatpaketproresetnouze1Click(); // (MainWindowDevice.cpp)
     // (MainWindowRepair.cpp)
     void OpravaClick();

@@ -677,7 +677,10 @@ std::vector<CommandCase> Cases(Outputs& o) {
                  {Frame({Letters(6, 'v', 'c'), {0x04, 0xD2}})},
                  [](const MonitorState& s) { EXPECT_EQ(s.serialNumber, 1234); }});
     c.push_back({"Bb",
-                 [](MonitorState& s) { s.commands.ranges.probeTests.clear(); },
+                 [](MonitorState& s) {
+                     s.commands.ranges.probeTests.clear();
+                     s.commands.ranges.hardware[7] = 1; // the monitor controls RC-LOOP probes
+                 },
                  [] { return SendProbeTest(3, 2); },
                  {Frame({Letters(6, 'B', 'b'), {3, 2}})},
                  [](const MonitorState& s) {

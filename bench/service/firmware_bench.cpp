@@ -1,0 +1,100 @@
+// Writing a 128 KiB firmware image into the emulated monitor in 64-byte
+// blocks and verifying it by reading it back, through the program's whole
+// road: termios port, exchange, the "sv" and "rd" commands.
+//
+// Unthrottled: the program's own time for write and verification.
+// Throttled to 250000 Bd: the wire limit is the time the bytes that crossed
+// the line (requests and replies, counted by the emulated monitor's terminal)
+// need at 25000 bytes per second; the transfer should reach at least 95 % of it.
+#include "link/MemoryCommands.h"
+#include "link/PortLayer.h"
+#include "service/FirmwareUpdate.h"
+#include "shell/Language.h"
+#include "sim/PtyServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+namespace {
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void FirmwareWriteAndVerify(benchmark::State& state) {
+    const uint32_t baud = static_cast<uint32_t>(state.range(0));
+    vrx::LanguageTable texts;
+    for (int id = 1; id <= 2900; ++id)
+        texts.texts.push_back("T" + std::to_string(id));
+    vrx::SetLanguageTable(texts);
+
+    vrxsim::Monitor monitor;
+    vrxsim::PtyServer server(monitor);
+    std::string error;
+    if (!server.Start(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    server.SetBaudRate(baud);
+    vrx::SetLinkPort(server.PortName());
+    vrx::SetLinkBaudRate(baud ? baud : vrx::DefaultBaudRate);
+    if (vrx::StartFirmwareUpdate() != 0) {
+        state.SkipWithError("the monitor did not enter its update mode");
+        return;
+    }
+    vrx::FirmwareImage image(vrx::FirmwareImageSize);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i * 13 + i / 251);
+
+    double wall = 0, cpu = 0;
+    uint64_t wireBytes = 0;
+    for (auto _ : state) {
+        const uint64_t before = server.BytesReceived() + server.BytesSent();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuSeconds();
+        const bool written = vrx::WriteFirmwareImage(image, {}).complete;
+        const vrx::FirmwareVerifyOutcome verified = vrx::VerifyFirmwareImage(image, {});
+        cpu += CpuSeconds() - cpuStart;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        wireBytes += server.BytesReceived() + server.BytesSent() - before;
+        if (!written || !verified.read.complete || verified.differences != 0) {
+            state.SkipWithError("the firmware was not written and verified");
+            break;
+        }
+    }
+    vrx::ClosePort();
+    server.Stop();
+
+    const double n = static_cast<double>(state.iterations());
+    state.counters["wall_s"] = wall / n;
+    state.counters["program_cpu_s"] = cpu / n;
+    if (baud != 0) {
+        const double limit = static_cast<double>(wireBytes) / n * 10.0 / baud;
+        state.counters["wire_bytes"] = static_cast<double>(wireBytes) / n;
+        state.counters["wire_limit_s"] = limit;
+        state.counters["of_wire_limit_pct"] = 100.0 * limit / (wall / n);
+        state.counters["goal_pct"] = 95.0;
+    }
+}
+
+} // namespace
+
+BENCHMARK(FirmwareWriteAndVerify)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Name("FirmwareWriteAndVerify/unthrottled");
+BENCHMARK(FirmwareWriteAndVerify)
+    ->Arg(250000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Name("FirmwareWriteAndVerify/250000Bd");
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+#pragma once
+// The firmware window: switches the monitor into its update mode, holds a
+// 128 KiB firmware image shown as a hexadecimal table, loads and saves it as
+// a firmware file, reads it from the monitor, writes it in 64-byte blocks,
+// verifies the written memory and resets the monitor when it is closed in
+// update mode.
+#include "service/FirmwareUpdate.h"
+#include "shell/FormBase.h"
+
+#include <QColor>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace vrx {
+
+class TextTableModel;
+
+class TForm_firmware : public TFormBase {
+    Q_OBJECT
+public:
+    explicit TForm_firmware(QWidget* parent = nullptr);
+
+    void FormCreate();
+    void FormActivate() override;
+    // The monitor's identification, serial number and state in the labels.
+    void ShowDeviceState();
+    void BitBtn1Click(); // enter update mode
+    void BitBtn2Click(); // load a file
+    void BitBtn3Click(); // save a file
+    void BitBtn4Click(); // read the monitor
+    void BitBtn5Click(); // write the monitor
+    void BitBtn6Click(); // verify
+    void BitBtn7Click(); // close
+    void CheckBox1Click();
+    // Service mode: the emergency box shown (and enabled at activation).
+    void SetServiceControls(bool on);
+
+    bool FirmwareImageLoaded = false;
+    bool FirmwareBusy = false;
+    bool FirmwareUpdateMode = false;
+    FirmwareImage Image;
+    // The outcome of the last write; an incomplete write is asked about
+    // before the monitor is reset.
+    bool WriteIncomplete() const { return writeIncomplete_; }
+    QColor WindowColour() const;
+
+    // The file names chosen in the open and save dialogs; tests set them.
+    std::function<std::string()> ChooseOpenFile, ChooseSaveFile;
+
+    QTableView* Tabulka_firmware;
+    TextTableModel* FirmwareTable;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7;
+    QCheckBox* CheckBox1;
+    QProgressBar* Procenta;
+    QGroupBox* GroupBox1;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;
+
+public slots:
+    void reject() override;
+
+private:
+    enum class After { Activation, UpdateMode, Emergency, FileLoaded, Transfer };
+    void SetButtons(After step);
+    void AllButtonsOff();
+    void SetWindowColour(const QColor& colour);
+    void ShowGauge(const QColor& colour);
+    void HideGauge();
+    void ShowImage();
+    void EndTransfer();
+    std::string ChooseFile(bool save);
+
+    bool transferring_ = false;
+    bool writeIncomplete_ = false;
+    bool serviceMode_ = false;
+};
+
+extern TForm_firmware* Form_firmware;
+
+} // namespace vrx
