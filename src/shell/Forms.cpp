@@ -32,6 +32,8 @@
 #include "service/Korekce.h"
 #include "service/Prevod.h"
 #include "service/Sram.h"
+#include "service/Test_loop.h"
+#include "service/Vc.h"
 #include "setup/Displej.h"
 #include "setup/Gsm.h"
 #include "setup/Hladiny.h"
@@ -39,8 +41,6 @@
 #include "setup/Proudy.h"
 #include "setup/Rele.h"
 #include "setup/Ucinik.h"
-#include "service/Test_loop.h"
-#include "service/Vc.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -95,16 +95,11 @@ void CreateForms() {
     Create(Form_eeprom, "Form_eeprom");
     Create(Form_sram, "Form_sram");
     Create(Form_hardware, "Form_hardware");
-    // Form_vc
-    // Form_prevod
-    // Form_firmware
-    Create(Form_hladiny, "Form_hladiny");
-    Create(Form_proudy, "Form_proudy");
     Create(Form_vc, "Form_vc");
     Create(Form_prevod, "Form_prevod");
     Create(Form_firmware, "Form_firmware");
-    // Form_hladiny
-    // Form_proudy
+    Create(Form_hladiny, "Form_hladiny");
+    Create(Form_proudy, "Form_proudy");
     Create(Form_mapa, "Form_mapa");
     Create(Form_expres, "Form_expres");
     Create(Form_oprogramu, "Form_oprogramu");
