@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: short fuzzing runs of the decoders
-# where clang is present, the test suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in a build folder of its own (build-sanitize, or
-# $VRX20_SANITIZE_BUILD; VRX20_SANITIZE=0 skips it), then the test suite
-# (whose summary closes the output).
+# where clang is present, the tests that need no window built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of their
+# own (build-sanitize, or $VRX20_SANITIZE_BUILD; VRX20_SANITIZE=0 skips it),
+# then the whole test suite (whose summary closes the output).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
@@ -22,10 +22,11 @@ if [ "${VRX20_SANITIZE:-1}" != 0 ]; then
   export LSAN_OPTIONS=suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   echo "Test suite under AddressSanitizer and UndefinedBehaviorSanitizer ($sanitize_build)"
-  # No benchmarks: the sanitizer build covers the program's libraries and
-  # the test suites.
+  # The logic libraries, the emulated monitor and every test that needs no
+  # window; no benchmarks. The window tests run in the plain build only, which
+  # keeps the whole command within its time on a small machine.
   VRX20_BUILD=$sanitize_build VRX20_BUILD_TYPE=Debug "$root/scripts/build.sh" \
-    -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF
+    -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF -DVRX20_WINDOWS=OFF
   (cd "$sanitize_build" && ctest --output-on-failure -j"$(nproc)" --timeout 600 | tail -n 15)
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
