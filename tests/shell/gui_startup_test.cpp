@@ -378,6 +378,9 @@ TEST(FileFilter, DescriptionAndPatternPairsBecomeQtFilters) {
              {"jazykové soubory VRX20|*.lng", "jazykové soubory VRX20 (*.lng)"},
              {"Data|*.vrx;*.VRX|All|*", "Data (*.vrx *.VRX);;All (*)"},
              {"Language not loaded|*.csv", "Language not loaded (*.csv)"},
+             // A description that names its patterns already keeps them once.
+             {"VRX20 data files (*.vrx)|*.vrx", "VRX20 data files (*.vrx)"},
+             {"Text (*.txt)|*.txt|CSV (*.csv)|*.csv", "Text (*.txt);;CSV (*.csv)"},
          })
         EXPECT_EQ(QtFileFilter(filter).toStdString(), qt);
 }
