@@ -19,6 +19,7 @@ inline constexpr int DownloadAll = 508, SaveStatistics = 509, SaveSelected = 510
 inline constexpr int ReadInformation = 512, Cancel = 513, FirstRowName = 514; // rows 0..15: 514..529
 inline constexpr int StopQuestion = 552, StopCaption = 553;
 inline constexpr int RecordLengthUnknown = 567;
+inline constexpr int NotRead = 2503; // the state line after a failed reading
 } // namespace DialogText
 
 inline constexpr int InfoRowCount = 16;

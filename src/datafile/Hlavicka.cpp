@@ -14,16 +14,24 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace vrx {
 
 TForm_hlavicka* Form_hlavicka = nullptr;
 
+namespace {
+constexpr int WindowWidth = 424, WindowHeight = 431, TableWidth = 409;
+constexpr int LabelColumnWidth = 203, ValueColumnWidth = 200;
+} // namespace
+
 TForm_hlavicka::TForm_hlavicka(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_hlavicka");
     setWindowTitle(QString::fromUtf8("Hlavička souboru"));
-    setFixedSize(424, 431);
+    setFixedSize(WindowWidth, WindowHeight);
 
-    Tabulka_hlavicka = MakeInfoTable(this, "Tabulka_hlavicka", HeaderRowCount, {203, 200}, 8, 8, 409, 383);
+    Tabulka_hlavicka = MakeInfoTable(this, "Tabulka_hlavicka", HeaderRowCount,
+                                     {LabelColumnWidth, ValueColumnWidth}, 8, 8, TableWidth, 383);
 
     BitBtn1 = MakeButton(this, "BitBtn1", "OK", 304, 400, 115, 25);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
@@ -49,6 +57,23 @@ void TForm_hlavicka::SetValues(const HeaderRowTexts& values) {
     for (int r = 0; r < HeaderRowCount; ++r)
         Tabulka_hlavicka->item(r, 1)->setText(Q(values[static_cast<size_t>(r)]));
     SetShownHeaderValues(values);
+    FitColumns();
+}
+
+void TForm_hlavicka::FitColumns() {
+    QTableWidget* table = Tabulka_hlavicka;
+    int columns = 0;
+    const int given[] = {LabelColumnWidth, ValueColumnWidth};
+    for (int c = 0; c < 2; ++c) {
+        table->resizeColumnToContents(c);
+        table->setColumnWidth(c, std::max(given[c], table->columnWidth(c) + 6));
+        columns += table->columnWidth(c);
+    }
+    // The table keeps its 6 pixels of frame and room for nothing else.
+    const int tableWidth = std::max(TableWidth, columns + 6);
+    table->resize(tableWidth, table->height());
+    setFixedSize(WindowWidth + tableWidth - TableWidth, WindowHeight);
+    BitBtn1->move(width() - 5 - BitBtn1->width(), BitBtn1->y());
 }
 
 void TForm_hlavicka::ShowFileHeader() {

@@ -29,6 +29,8 @@ public:
 
 private:
     void SetValues(const HeaderRowTexts& values);
+    // Widens the columns (and the window with them) to their texts.
+    void FitColumns();
 };
 
 extern TForm_hlavicka* Form_hlavicka;

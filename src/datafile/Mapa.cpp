@@ -90,6 +90,12 @@ void TForm_mapa::FormActivate() {
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
         b->setEnabled(false);
     SetupMapColumns();
+    if (!readOnActivation_) {
+        // Only the opening is skipped; the refresh button reads again.
+        readOnActivation_ = true;
+        EnableButtons(false);
+        return;
+    }
     if (ReadFlashMap() >= 0) {
         EnableButtons(true);
         MapReady = 1;
@@ -97,6 +103,13 @@ void TForm_mapa::FormActivate() {
     } else {
         EnableButtons(false);
     }
+}
+
+int TForm_mapa::ShowModalFor(bool monitorAnswered) {
+    readOnActivation_ = monitorAnswered;
+    const int result = ShowModal();
+    readOnActivation_ = true;
+    return result;
 }
 
 void TForm_mapa::FormDeactivate() {

@@ -23,6 +23,10 @@ public:
     void FormCreate();
     // Captions, then the map is read again (also the refresh button).
     void FormActivate() override;
+    // Shows the map modally for a command that has identified the monitor
+    // first; when it did not answer (the command has said so), the map is
+    // not read on opening and offers nothing but its refresh button.
+    int ShowModalFor(bool monitorAnswered);
     void FormDeactivate();
     void ListView1SelectItem();
     void BitBtn4Click(); // select every block that holds records
@@ -53,6 +57,7 @@ private:
     bool RowHoldsRecords(int block) const;
     void EnableButtons(bool all);
     bool syncing_ = false;
+    bool readOnActivation_ = true;
 };
 
 extern TForm_mapa* Form_mapa;

@@ -40,7 +40,6 @@ QFileDialog* NewDataFileSaveDialog(QWidget* parent) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix("vrx");
-    dialog->setNameFilter(QtFileFilter("Datové soubory VRX20|*.vrx"));
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog->setOption(QFileDialog::ReadOnly, false);
     dialog->setSizeGripEnabled(true);
@@ -48,6 +47,8 @@ QFileDialog* NewDataFileSaveDialog(QWidget* parent) {
 }
 
 std::string RunDataFileSaveDialog(QFileDialog* dialog) {
+    // The filter in the language shown now.
+    dialog->setNameFilter(QtFileFilter(GetText(DataFileFilterText) + "|*.vrx"));
     dialog->selectFile(QString());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
@@ -127,6 +128,13 @@ void TForm_stahovani::FormActivate() {
     BitBtn2Click();
 }
 
+int TForm_stahovani::ShowModalFor(bool monitorAnswered) {
+    readOnActivation_ = monitorAnswered;
+    const int result = ShowModal();
+    readOnActivation_ = true;
+    return result;
+}
+
 void TForm_stahovani::BitBtn2Click() {
     using namespace DialogText;
     setWindowTitle(Q(GetText(DialogText::Caption)));
@@ -148,6 +156,12 @@ void TForm_stahovani::BitBtn2Click() {
     QPalette p = Tabulka_flash->palette();
     p.setColor(QPalette::Base, InfoColour);
     Tabulka_flash->setPalette(p);
+    if (!readOnActivation_) {
+        // Only the opening is skipped; the next activation reads again.
+        readOnActivation_ = true;
+        ShowReadingResult(false);
+        return;
+    }
     ReadMeasurementInfo();
 }
 
@@ -155,7 +169,18 @@ int TForm_stahovani::ReadMeasurementInfo() {
     MeasurementInfo info;
     const int result = vrx::ReadMeasurementInfo(info);
     ShowInfo(info);
+    ShowReadingResult(result == 0);
     return result;
+}
+
+void TForm_stahovani::ShowReadingResult(bool read) {
+    for (QPushButton* b : {BitBtn5, BitBtn3, BitBtn6})
+        b->setEnabled(read);
+    QPalette p = Label1->palette();
+    p.setColor(QPalette::WindowText, read ? palette().color(QPalette::WindowText) : QColor(0xC0, 0x00, 0x00));
+    Label1->setPalette(p);
+    if (!read)
+        Label1->setText(Q(GetText(DialogText::NotRead)));
 }
 
 void TForm_stahovani::ShowInfo(const MeasurementInfo& info) {

@@ -26,6 +26,12 @@ public:
     void FormCreate();
     // Reads the monitor again at every activation.
     void FormActivate() override;
+    // Shows the dialog modally for a command that has identified the monitor
+    // first. When the monitor did not answer, the command has said so
+    // already: the dialog then does not read it again on opening (a second
+    // message for the same failure), shows that it could not be read and
+    // offers no download until "Read information" reads the monitor.
+    int ShowModalFor(bool monitorAnswered);
     void BitBtn2Click(); // read information: captions, then ReadMeasurementInfo
     void BitBtn4Click(); // stop the measurement
     void BitBtn5Click(); // download all blocks
@@ -50,6 +56,11 @@ public:
 private:
     void Download(bool allBlocks);
     void ShowInfo(const MeasurementInfo& info);
+    // After a reading: a failed one says so in the state line and disables
+    // the downloads, which need what it should have read.
+    void ShowReadingResult(bool read);
+
+    bool readOnActivation_ = true;
 };
 
 extern TForm_stahovani* Form_stahovani;
@@ -58,6 +69,8 @@ extern TForm_stahovani* Form_stahovani;
 // the overwrite question, an empty name to begin with. New... creates it as
 // the window's child "SaveDialog1".
 QFileDialog* NewDataFileSaveDialog(QWidget* parent);
+// The language text of the data files' filter.
+constexpr int DataFileFilterText = 2001;
 std::string RunDataFileSaveDialog(QFileDialog* dialog);
 
 // Asks for the data file with `runSaveDialog` (no file when it is empty) and

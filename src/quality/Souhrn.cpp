@@ -25,6 +25,7 @@ TForm_souhrn* Form_souhrn = nullptr;
 namespace {
 
 constexpr int SaveFailedText = 2789;
+constexpr int RichTextFilterText = 2505;
 
 // Where a font of the report is missing, a metric-compatible one takes its
 // place, then one of the same kind.
@@ -139,7 +140,6 @@ TForm_souhrn::TForm_souhrn(QWidget* parent) : TFormBase(parent) {
     SaveDialog1->setObjectName("SaveDialog1");
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setDefaultSuffix("rtf");
-    SaveDialog1->setNameFilter(QtFileFilter("RichText format|*.rtf"));
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
 
     FormCreate();
@@ -205,6 +205,7 @@ void TForm_souhrn::ShowDocument() {
 }
 
 void TForm_souhrn::SpeedButton1Click() {
+    SaveDialog1->setNameFilter(QtFileFilter(GetText(RichTextFilterText) + "|*.rtf"));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) {
         Beep();
         return;

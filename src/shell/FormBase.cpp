@@ -34,9 +34,14 @@ QSize FormOuterSize(const QWidget* window) {
 QString QtFileFilter(const std::string& filter) {
     QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out << parts[i] + QStringLiteral(" (") +
-                   QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString patterns =
+            QStringLiteral("(") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + ')';
+        // A description that already ends with its patterns (as the language
+        // texts of the file types do) does not get them twice.
+        out << (description.endsWith(patterns) ? description : description + ' ' + patterns);
+    }
     if (parts.size() % 2 == 1 && !parts.back().isEmpty())
         out << parts.back();
     return out.join(QStringLiteral(";;"));

@@ -36,7 +36,8 @@ void CentreOnScreen(QWidget* window);
 QSize FormOuterSize(const QWidget* window);
 
 // A file-dialog filter written as "description|*.ext" (pairs may repeat:
-// "a|*.x|b|*.y") in Qt's form "description (*.ext);;b (*.y)".
+// "a|*.x|b|*.y") in Qt's form "description (*.ext);;b (*.y)". A description
+// that already ends with "(*.ext)" is taken as it stands.
 QString QtFileFilter(const std::string& filter);
 
 class TFormBase : public QDialog, public ActivatableForm {

@@ -17,6 +17,10 @@ namespace vrx {
 
 TForm_jazyk* Form_jazyk = nullptr;
 
+namespace {
+constexpr int LanguageFileFilterText = 2504;
+}
+
 // The loaded language table as the list shows it: one row per text, the id
 // as written in the file and the text.
 class LanguageTableModel : public QAbstractTableModel {
@@ -90,7 +94,6 @@ TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
     OpenDialog1->setObjectName("OpenDialog1");
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setNameFilter(QtFileFilter("jazykové soubory VRX20|*.lng"));
     RunOpenDialog = [this](std::string& path) {
         if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
             return false;
@@ -151,6 +154,8 @@ void TForm_jazyk::resizeEvent(QResizeEvent* event) {
 void TForm_jazyk::ReloadLanguage() {
     LanguageLoadResult result = LoadLanguageFile();
     model_->Refresh();
+    // The filter in the language just loaded.
+    OpenDialog1->setNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
     if (result.Parsed())
         Label1->setText(QString::fromStdString(LanguageLabelText(result.name)));
 }

@@ -142,20 +142,24 @@ bool StoreLanguageChoice(const std::string& path) {
     return WriteFileAtomic(LanguageChoicePath(), path);
 }
 
-LanguageLoadResult LoadLanguageFile() {
-    LanguageLoadResult result;
+namespace {
+
+// The language file that jazyk.r20 names, looked for where LoadLanguageFile
+// looks; the shipped English file when there is no choice yet (stored as the
+// choice when `storeFreshChoice`). Empty when there is nothing to read.
+std::string ChosenLanguageFile(bool storeFreshChoice) {
     const std::string choicePath = LanguageChoicePath();
     std::string path;
     if (!FileExists(choicePath)) {
         // A fresh start names the shipped English file, so the program comes
         // up in English; when jazyk.r20 cannot be written it still loads it.
         path = FindDataFile(kDefaultLanguageFile);
-        if (path.empty())
-            return result;
-        StoreLanguageChoice(path);
-    } else if (!ReadWholeFile(choicePath, path)) {
-        return result;
+        if (!path.empty() && storeFreshChoice)
+            StoreLanguageChoice(path);
+        return path;
     }
+    if (!ReadWholeFile(choicePath, path))
+        return {};
     // The choice is bare text; a line end typed after it by hand is no part
     // of the path.
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
@@ -173,6 +177,33 @@ LanguageLoadResult LoadLanguageFile() {
                 path = shipped;
         }
     }
+    return path;
+}
+
+} // namespace
+
+std::string PeekLanguageText(int id) {
+    if (LanguageLoaded())
+        return GetText(id);
+    const std::string path = ChosenLanguageFile(false);
+    std::optional<LanguageParseResult> read;
+    if (!path.empty() && FileExists(path))
+        read = ReadLanguageTable(path);
+    if (!read) {
+        const std::string english = FindDataFile(kDefaultLanguageFile);
+        if (!english.empty())
+            read = ReadLanguageTable(english);
+    }
+    if (!read || id < 1 || static_cast<size_t>(id) > read->table.texts.size())
+        return {};
+    return read->table.texts[static_cast<size_t>(id) - 1];
+}
+
+LanguageLoadResult LoadLanguageFile() {
+    LanguageLoadResult result;
+    const std::string path = ChosenLanguageFile(true);
+    if (path.empty())
+        return result;
     result.path = path;
 
     std::optional<LanguageParseResult> read;

@@ -72,6 +72,12 @@ std::string LanguageChoicePath();
 // is first written naming the shipped English file (FindDataFile("lang/english.lng")), so a fresh start comes
 // up in English.
 LanguageLoadResult LoadLanguageFile();
+// Text `id` of the loaded language, or, before any is loaded, of the language
+// that LoadLanguageFile would load (the shipped English when that cannot be
+// read), read without installing or storing anything and without a message:
+// for the splash window, shown before the language is loaded. Empty when
+// there is none.
+std::string PeekLanguageText(int id);
 // Stores `path` as the new choice (jazyk.r20 written atomically). False when
 // it cannot be written.
 bool StoreLanguageChoice(const std::string& path);

@@ -1,5 +1,7 @@
 #include "shell/PrintService.h"
 
+#include "shell/FormBase.h"
+#include "shell/Language.h"
 #include "shell/ProgramDir.h"
 
 #include <QApplication>
@@ -82,12 +84,14 @@ private:
     bool done_ = false;
 };
 
+constexpr int PdfFileFilterText = 2506;
+
 // Asks for a PDF file where the job has nowhere else to go.
 bool AskForPdfFile(QWidget* parent) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    QString path =
-        QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(ProgramDir()), "PDF (*.pdf)");
+    QString path = QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(ProgramDir()),
+                                                QtFileFilter(GetText(PdfFileFilterText) + "|*.pdf"));
     if (path.isEmpty())
         return false;
     if (!path.endsWith(".pdf", Qt::CaseInsensitive))

@@ -1,6 +1,7 @@
 #include "shell/Uvod.h"
 
 #include "shell/Jpeg.h"
+#include "shell/LanguageFile.h"
 #include "shell/ProgramDir.h"
 
 #include <QPainter>
@@ -15,8 +16,8 @@ TForm_splash* Form_splash = nullptr;
 
 namespace {
 
-// The maker's line along the bottom edge.
-const char* const SplashFooter = "Monitor kvality elektrické sítě";
+// The maker's line along the bottom edge, in the language about to be loaded.
+constexpr int SplashFooterText = 2507;
 
 void DrawSineWave(QPainter& p, const QRectF& area, double phaseDegrees, const QColor& colour, double width) {
     QPainterPath path;
@@ -161,6 +162,7 @@ TForm_splash::TForm_splash(QWidget* parent) : TFormBase(parent) {
     if (background_.isNull())
         background_ = DrawSplashBackground();
     device_ = DrawDevicePicture(0, QSize(96, 112));
+    footer_ = QString::fromStdString(PeekLanguageText(SplashFooterText));
     FormCreate();
 }
 
@@ -192,7 +194,7 @@ void TForm_splash::paintEvent(QPaintEvent*) {
     footer.setBold(true);
     p.setFont(footer);
     p.setPen(QColor(0x00, 0x00, 0xFF));
-    p.drawText(QRect(0, height() - 28, width(), 28), Qt::AlignCenter, QString::fromUtf8(SplashFooter));
+    p.drawText(QRect(0, height() - 28, width(), 28), Qt::AlignCenter, footer_);
     p.setPen(QColor(0x1F, 0x5F, 0xAE));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -16,6 +16,7 @@ public:
     // The background picture as read from its JPEG file (a drawn one when the
     // file is missing or damaged).
     const QImage& Background() const { return background_; }
+    const QString& Footer() const { return footer_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +24,7 @@ protected:
 private:
     QImage background_;
     QImage device_;
+    QString footer_; // the maker's line
 };
 
 extern TForm_splash* Form_splash;

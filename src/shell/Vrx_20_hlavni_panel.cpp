@@ -93,7 +93,7 @@ QAction* MakeItem(QObject* owner, QMenu* menu, const char* name, const char* cap
 StatusPanelBar::StatusPanelBar(std::vector<int> widths, QWidget* parent) : QWidget(parent) {
     setObjectName("StatusBar1");
     for (int w : widths)
-        panels_.push_back(Panel{w, {}, false});
+        panels_.push_back(Panel{w, {}, false, 0});
 }
 
 int StatusPanelBar::NominalWidth(int index) const {
@@ -109,13 +109,22 @@ int StatusPanelBar::Scaled(int nominal) const {
     return std::max(nominal, (nominal * fontMetrics().averageCharWidth() + 2) / 5);
 }
 
+int StatusPanelBar::FittedWidth(int index) const {
+    // The frame and the inner margin take 4 pixels; a few more keep the text
+    // off the edges.
+    constexpr int Margins = 10;
+    const Panel& panel = panels_[static_cast<size_t>(index)];
+    const int content = panel.drawn ? panel.minimum : fontMetrics().horizontalAdvance(panel.text) + Margins;
+    return std::max(Scaled(panel.width), content);
+}
+
 QRect StatusPanelBar::PanelRect(int index) const {
     if (index < 0 || index >= PanelCount())
         return {};
     int left = 0;
     for (int i = 0; i < index; ++i)
-        left += Scaled(panels_[static_cast<size_t>(i)].width);
-    int w = Scaled(panels_[static_cast<size_t>(index)].width);
+        left += FittedWidth(i);
+    int w = FittedWidth(index);
     if (index == PanelCount() - 1)
         w = std::max(w, width() - left);
     return QRect(left, 0, w, height());
@@ -125,11 +134,19 @@ void StatusPanelBar::SetPanelText(int index, const QString& text) {
     if (index < 0 || index >= PanelCount())
         return;
     panels_[static_cast<size_t>(index)].text = text;
-    update(PanelRect(index));
+    // A longer text widens its panel and moves the ones after it.
+    update();
 }
 
 QString StatusPanelBar::PanelText(int index) const {
     return index >= 0 && index < PanelCount() ? panels_[static_cast<size_t>(index)].text : QString();
+}
+
+void StatusPanelBar::SetPanelMinimumWidth(int index, int width) {
+    if (index >= 0 && index < PanelCount()) {
+        panels_[static_cast<size_t>(index)].minimum = width;
+        update();
+    }
 }
 
 void StatusPanelBar::SetPanelDrawn(int index, bool drawnByOwner) {
@@ -523,6 +540,8 @@ void TForm1::FormActivate() {
     Label1->setToolTip(text(58));
     Label1->resize(LabelWidth, Label1->heightForWidth(LabelWidth));
 
+    // The indicator's picture takes 25 pixels before its text.
+    StatusBar1->SetPanelMinimumWidth(1, 25 + StatusBar1->fontMetrics().horizontalAdvance(text(141)) + 8);
     OpenDialog1->setNameFilter(QtFileFilter(GetText(2001) + "|*.vrx"));
     SaveDialog1->setNameFilter(QtFileFilter(GetText(2002) + "|*.csv"));
     // The history, the device status and the data file named on the command

@@ -41,6 +41,9 @@ public:
     void SetPanelText(int index, const QString& text);
     QString PanelText(int index) const;
     void SetPanelDrawn(int index, bool drawnByOwner);
+    // The width a panel drawn by its owner needs for what it draws. A text
+    // panel is as wide as its text needs, at least its given width.
+    void SetPanelMinimumWidth(int index, int width);
 
     std::function<void(QPainter& painter, int index, const QRect& rect)> DrawPanel;
 
@@ -55,10 +58,12 @@ protected:
 
 private:
     int Scaled(int nominal) const;
+    int FittedWidth(int index) const;
     struct Panel {
         int width;
         QString text;
         bool drawn = false;
+        int minimum = 0; // of a drawn panel
     };
     std::vector<Panel> panels_;
 };

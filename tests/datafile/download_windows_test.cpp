@@ -223,6 +223,37 @@ TEST_F(DownloadWindowsTest, DownloadDialogShowsTheMeasurementAndDownloads) {
     dialog.hide();
 }
 
+// A reading that stops at any of its four reads gives at most one message,
+// says that the monitor could not be read and disables the downloads; the
+// next reading that succeeds offers them again.
+TEST_F(DownloadWindowsTest, FailedReadingSaysSoAndOffersNoDownload) {
+    FillPartly();
+    TForm_stahovani& dialog = *Form_stahovani;
+    const struct {
+        const char* letters;
+        size_t messages; // "c?" is read without a message
+    } cases[] = {{"k?", 1}, {"c?", 0}, {"*p", 1}, {"??", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        ui.shown.clear();
+        monitor.AddFault(vrxsim::Fault::Silence(-1).For(c.letters));
+        dialog.BitBtn2Click();
+        monitor.ClearFaults();
+        EXPECT_EQ(ui.shown.size(), c.messages);
+        EXPECT_EQ(dialog.Label1->text().toStdString(), GetText(DialogText::NotRead));
+        for (QPushButton* download : {dialog.BitBtn5, dialog.BitBtn3, dialog.BitBtn6})
+            EXPECT_FALSE(download->isEnabled());
+        EXPECT_TRUE(dialog.BitBtn4->isEnabled());
+        EXPECT_TRUE(dialog.BitBtn1->isEnabled());
+        ui.shown.clear();
+        dialog.BitBtn2Click();
+        EXPECT_TRUE(ui.shown.empty());
+        EXPECT_EQ(dialog.Label1->text().toStdString(), GetText(531));
+        for (QPushButton* download : {dialog.BitBtn5, dialog.BitBtn3, dialog.BitBtn6})
+            EXPECT_TRUE(download->isEnabled());
+    }
+}
+
 // A download that fails after the header still offers its file, saying
 // that it is incomplete.
 TEST_F(DownloadWindowsTest, IncompleteDownloadIsOfferedAsIncomplete) {

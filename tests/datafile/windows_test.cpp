@@ -10,6 +10,7 @@
 #include "shell/LanguageFile.h"
 #include "shell/SafeFile.h"
 #include "support/Fixtures.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,7 +93,16 @@ TEST_F(WindowsTest, HeaderWindowShowsCopiesAndRefusesAShortFile) {
     EXPECT_EQ(grid->item(RowName, 1)->text().toStdString(), "  Rozvodna Hor\u00edce");
     EXPECT_TRUE(Form_hlavicka->BitBtn2->isEnabled());
     EXPECT_EQ(ShownHeaderValues()[RowSerialNumber], "  1234");
+    // Every cell fits its column, and the table fits the window.
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(grid->item(r, c)->text()) + 6,
+                      grid->columnWidth(c))
+                << r << "," << c;
+    EXPECT_LE(grid->geometry().right(), Form_hlavicka->width() - 1);
+    EXPECT_LE(Form_hlavicka->BitBtn1->geometry().right(), Form_hlavicka->width() - 1);
     Grab(Form_hlavicka, "hlavicka.png");
+    SaveScreenshot(*Form_hlavicka, "header_window");
 
     Form_hlavicka->BitBtn2Click();
     const std::string copied = QApplication::clipboard()->text().toStdString();

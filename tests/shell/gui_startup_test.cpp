@@ -1,6 +1,8 @@
 // The program's start-up with its windows, offscreen: window order, splash,
 // command line, captions from the language file, the language window, the
 // main window's layout and service mode.
+#include "datafile/Stahovani.h"
+#include "quality/Souhrn.h"
 #include "shell/Clock.h"
 #include "shell/Forms.h"
 #include "shell/Globals.h"
@@ -13,16 +15,20 @@
 #include "shell/UiHooks.h"
 #include "shell/Uvod.h"
 #include "shell/Vrx_20_hlavni_panel.h"
+#include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -372,8 +378,107 @@ TEST(FileFilter, DescriptionAndPatternPairsBecomeQtFilters) {
              {"jazykové soubory VRX20|*.lng", "jazykové soubory VRX20 (*.lng)"},
              {"Data|*.vrx;*.VRX|All|*", "Data (*.vrx *.VRX);;All (*)"},
              {"Language not loaded|*.csv", "Language not loaded (*.csv)"},
+             // A description that names its patterns already keeps them once.
+             {"VRX20 data files (*.vrx)|*.vrx", "VRX20 data files (*.vrx)"},
+             {"Text (*.txt)|*.txt|CSV (*.csv)|*.csv", "Text (*.txt);;CSV (*.csv)"},
          })
         EXPECT_EQ(QtFileFilter(filter).toStdString(), qt);
+}
+
+// The status bar's panels are as wide as the English texts they show.
+TEST_F(StartupTest, StatusPanelsFitTheirEnglishTexts) {
+    ChooseLanguage(std::string(VRX20_SOURCE_DIR) + "/lang/english.lng");
+    Start();
+    StatusPanelBar* bar = Form1->StatusBar1;
+    bar->SetPanelText(0, QStringLiteral("/dev/ttyUSB0"));
+    bar->SetPanelText(2, QStringLiteral("VRX20 portable "));
+    bar->SetPanelText(3, QString::fromStdString(GetText(75) + ": 40000"));
+    Form1->SetCommIndicator(true);
+    Form1->SetDataFileShown(true, "/data/week.vrx");
+    const QFontMetrics metrics = bar->fontMetrics();
+    // A panel's text has its width less 4 pixels of frame.
+    for (int i : {0, 2, 3})
+        EXPECT_GE(bar->PanelWidth(i) - 4, metrics.horizontalAdvance(bar->PanelText(i))) << i;
+    // The indicator's text follows its 25-pixel picture.
+    EXPECT_GE(bar->PanelWidth(1) - 4, 25 + metrics.horizontalAdvance(QString::fromStdString(GetText(141))));
+    test::SaveScreenshot(*Form1, "mainwindow_status_bar");
+}
+
+// Every file dialog's filter comes from a language text, once with its
+// patterns: with a language whose text N reads "TN" each filter reads
+// "T<id> (*.ext)"; the English texts end with their patterns already.
+TEST_F(StartupTest, FileDialogFiltersComeFromTheLanguageOnce) {
+    Start();
+    // The filters of the file dialog that `open` shows; the dialog is cancelled.
+    auto shownFilters = [](const std::function<void()>& open) {
+        QStringList filters;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    filters = dialog->nameFilters();
+                    dialog->reject();
+                }
+        });
+        timer.start(10);
+        open();
+        return filters;
+    };
+    const std::string home = home_.string();
+    for (bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered);
+        ChooseLanguage(numbered ? DataDir + "captions.lng"
+                                : std::string(VRX20_SOURCE_DIR) + "/lang/english.lng");
+        Form_jazyk->FormActivate(); // loads the chosen language
+        Form1->FormActivate();
+        auto filter = [&](int id, const std::string& patterns) {
+            if (numbered)
+                return QString::fromStdString("T" + std::to_string(id) + " (" + patterns + ")");
+            const std::string text = GetText(id);
+            EXPECT_TRUE(text.ends_with("(" + patterns + ")")) << text;
+            return QString::fromStdString(text);
+        };
+        EXPECT_EQ(Form1->OpenDialog1->nameFilters(), QStringList{filter(2001, "*.vrx")});
+        EXPECT_EQ(Form1->SaveDialog1->nameFilters(), QStringList{filter(2002, "*.csv")});
+        EXPECT_EQ(Form_jazyk->OpenDialog1->nameFilters(), QStringList{filter(2504, "*.lng")});
+        EXPECT_EQ(shownFilters([] { RunDataFileSaveDialog(Form_stahovani->SaveDialog1); }),
+                  QStringList{filter(2001, "*.vrx")});
+        EXPECT_EQ(shownFilters([] { Form_souhrn->SpeedButton1Click(); }), QStringList{filter(2505, "*.rtf")});
+    }
+    // No filter of any dialog names its patterns twice.
+    const std::regex doubled(R"(\((\*\.\w+)\) \(\1\))");
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            for (const QString& f : dialog->nameFilters())
+                EXPECT_FALSE(std::regex_search(f.toStdString(), doubled)) << f.toStdString();
+        }
+    }
+}
+
+// The splash window, shown before the language is loaded, takes its footer
+// from the language about to be loaded, and stores no choice for it.
+TEST_F(StartupTest, SplashFooterIsInTheLanguageAboutToBeLoaded) {
+    InitProgramDir("");
+    ClearLanguage();
+    {
+        TForm_splash splash;
+        EXPECT_EQ(splash.Footer().toStdString(), "Power quality monitor");
+        test::SaveScreenshot(splash, "splash");
+    }
+    EXPECT_FALSE(fs::exists(home_ / "jazyk.r20"));
+    ChooseLanguage(DataDir + "captions.lng");
+    TForm_splash splash;
+    std::string expected;
+    {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(DataDir + "captions.lng", bytes));
+        const LanguageTable table = ParseLanguageFile(bytes).table;
+        ASSERT_FALSE(table.texts.empty());
+        if (table.texts.size() >= 2507)
+            expected = table.texts[2506];
+    }
+    EXPECT_EQ(splash.Footer().toStdString(), expected);
+    EXPECT_FALSE(LanguageLoaded());
 }
 
 } // namespace

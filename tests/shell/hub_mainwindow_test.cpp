@@ -2,6 +2,9 @@
 // start on the stored port, on a USB bridge found by the search, with no
 // monitor at all (the reconnect timer finds it later), a failed options read,
 // the device commands, and the closing sequence during a modem call.
+#include "datafile/DownloadInfo.h"
+#include "datafile/Mapa.h"
+#include "datafile/Stahovani.h"
 #include "link/DeviceStatus.h"
 #include "link/Modem.h"
 #include "link/Port.h"
@@ -29,6 +32,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -326,4 +330,61 @@ TEST_F(MainWindowDevice, SuccessfulLinkCheckShowsTheMonitor) {
     EXPECT_EQ(Panel(2), "VRX20 portable ");
     EXPECT_FALSE(Form1->Timer1->isActive());
     EXPECT_EQ(TryConfiguredPort, 1);
+}
+
+// One "Download data" (and one "memory map") with a silent monitor gives one
+// message; the window that opens says that the monitor could not be read and
+// offers no download. Reading again is one more action and one more message.
+TEST_F(MainWindowDevice, DownloadCommandsWithoutAMonitorGiveOneMessage) {
+    StoreConfig(silentPty.PortName());
+    Start();
+    ui->shown.clear();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        TForm_stahovani& dialog = *Form_stahovani;
+        checked = dialog.isVisible();
+        EXPECT_EQ(ui->shown.size(), 1u);
+        for (QPushButton* download : {dialog.BitBtn5, dialog.BitBtn3, dialog.BitBtn6})
+            EXPECT_FALSE(download->isEnabled());
+        EXPECT_TRUE(dialog.BitBtn2->isEnabled());
+        EXPECT_EQ(dialog.Label1->text().toStdString(), GetText(DialogText::NotRead));
+        dialog.BitBtn2->click();
+        EXPECT_EQ(ui->shown.size(), 2u);
+        EXPECT_FALSE(dialog.BitBtn5->isEnabled());
+        dialog.reject();
+    });
+    Form1->Sthnoutdata1->trigger();
+    EXPECT_TRUE(checked);
+    ASSERT_EQ(ui->shown.size(), 2u);
+    EXPECT_EQ(ui->shown[0].captionId, ui->shown[1].captionId);
+
+    ui->shown.clear();
+    checked = false;
+    QTimer::singleShot(0, [&] {
+        checked = Form_mapa->isVisible();
+        EXPECT_FALSE(Form_mapa->BitBtn2->isEnabled());
+        EXPECT_TRUE(Form_mapa->BitBtn1->isEnabled());
+        Form_mapa->reject();
+    });
+    Form1->VyuitpamtiFLASH1->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(ui->shown.size(), 1u);
+}
+
+// With the monitor there, the command shows no message and the dialog offers
+// its downloads.
+TEST_F(MainWindowDevice, DownloadCommandWithTheMonitorOffersTheDownloads) {
+    StoreConfig(pty.PortName());
+    Start();
+    ui->shown.clear();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        checked = true;
+        EXPECT_TRUE(Form_stahovani->BitBtn5->isEnabled());
+        EXPECT_EQ(Form_stahovani->Label8->text().toStdString(), "40000");
+        Form_stahovani->reject();
+    });
+    Form1->Sthnoutdata1->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(ui->shown.empty());
 }
