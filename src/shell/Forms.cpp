@@ -29,6 +29,7 @@
 #include "service/Informace.h"
 #include "service/Kanal.h"
 #include "service/Sram.h"
+#include "setup/Programovani.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -67,7 +68,7 @@ void CreateForms() {
     Create(Form_meridlo, "Form_meridlo");
     // Form_displej
     // Form_mereni
-    // Form_programovani
+    Create(Form_programovani, "Form_programovani");
     Create(Form_port, "Form_port");
     // Form_rele
     Create(Form_stahovani, "Form_stahovani");
