@@ -18,8 +18,10 @@ void OpenMeterWithSetup(const SetupChoices& choices) {
 }
 
 bool PrintSetup(const SetupPrintTexts& texts, QWidget* parent) {
-    if (!PrintService::Instance().ChoosePrinter(parent))
-        return false;
+    return PrintService::Instance().ChoosePrinter(parent) && PrintSetupPage(texts);
+}
+
+bool PrintSetupPage(const SetupPrintTexts& texts) {
     return PrintPage("VRX20 - " + GetText(300), [&texts](QPainter& painter, const QPrinter& printer) {
         const int dpi = printer.resolution();
         for (const SetupPrintItem& item : PlanSetupPrint(texts, dpi, dpi)) {

@@ -15,5 +15,7 @@ void OpenMeterWithSetup(const SetupChoices& choices);
 // The print dialog, then the one page of the set-up. False when nothing was
 // printed (cancelled or failed).
 bool PrintSetup(const SetupPrintTexts& texts, QWidget* parent);
+// The page alone, on the printer already chosen.
+bool PrintSetupPage(const SetupPrintTexts& texts);
 
 } // namespace vrx
