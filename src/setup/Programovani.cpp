@@ -72,15 +72,16 @@ TForm_programovani::TForm_programovani(QWidget* parent) : TFormBase(parent) {
     setFixedSize(296, 310);
     setAutoFillBackground(true);
 
-    Tabulka_programovani = MakeInfoTable(this, "Tabulka_programovani", 6, {188, 71}, 16, 16, 265, 154);
+    // The state column is wide enough for its longest state text.
+    Tabulka_programovani = MakeInfoTable(this, "Tabulka_programovani", 6, {166, 93}, 16, 16, 265, 154);
     QFont small = Tabulka_programovani->font();
-    small.setPixelSize(13);
+    small.setPixelSize(12);
     Tabulka_programovani->setFont(small);
-    Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Přístroj:"), 16, 192);
+    Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Přístroj:"), 16, 192, 94);
     Label2 = MakeLabel(this, "Label2", "", 112, 192, 170);
-    Label3 = MakeLabel(this, "Label3", QString::fromUtf8("Výrobní číslo:"), 16, 216);
+    Label3 = MakeLabel(this, "Label3", QString::fromUtf8("Výrobní číslo:"), 16, 216, 94);
     Label4 = MakeLabel(this, "Label4", "", 112, 216, 170);
-    Label5 = MakeLabel(this, "Label5", QString::fromUtf8("Start:"), 16, 240);
+    Label5 = MakeLabel(this, "Label5", QString::fromUtf8("Start:"), 16, 240, 94);
     Label6 = MakeLabel(this, "Label6", "", 112, 240, 170);
 
     Panel1 = new QFrame(this);

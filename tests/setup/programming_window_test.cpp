@@ -10,8 +10,8 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <memory>
