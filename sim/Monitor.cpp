@@ -147,6 +147,11 @@ Response Monitor::Respond(const Request& request) {
     // A request whose checksum does not add up is not answered.
     if (!request.checksumOk)
         return response;
+    // Restarting after a start command: silent, faults wait for later.
+    if (state_.restartSilenceLeft > 0) {
+        --state_.restartSilenceLeft;
+        return response;
+    }
 
     Fault fault;
     const Fault* f = TakeFault(request.letters, fault);

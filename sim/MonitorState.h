@@ -37,6 +37,10 @@ struct MonitorState {
 
     // Counters of mode switches and resets, for tests.
     int lastMode = -1; // digit of the last "S0".."S3"
+    // After "S1" or "S3" the monitor restarts its recording and answers
+    // nothing for this many requests (each attempt counts); 0: no pause.
+    int restartSilentRequests = 0;
+    int restartSilenceLeft = 0;
     int resetCount = 0;
 
     // Commands without a handler are answered with "ER" and this code.

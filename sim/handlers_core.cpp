@@ -24,6 +24,8 @@ void SetMode(MonitorState& s, const Request& q, Reply& r) {
     int mode = q.letters[1] - '0';
     s.lastMode = mode;
     s.deviceState = static_cast<uint8_t>(mode);
+    if (mode == 1 || mode == 3)
+        s.restartSilenceLeft = s.restartSilentRequests;
     r.letters = "OK";
 }
 

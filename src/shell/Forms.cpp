@@ -41,6 +41,7 @@
 #include "setup/Proudy.h"
 #include "setup/Rele.h"
 #include "setup/Ucinik.h"
+#include "setup/Programovani.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -80,6 +81,9 @@ void CreateForms() {
     Create(Form_displej, "Form_displej");
     Create(Form_mereni, "Form_mereni");
     // Form_programovani
+    // Form_displej
+    // Form_mereni
+    Create(Form_programovani, "Form_programovani");
     Create(Form_port, "Form_port");
     Create(Form_rele, "Form_rele");
     Create(Form_stahovani, "Form_stahovani");

@@ -203,6 +203,20 @@ bool PrintTextDocument(const std::string& title, const QTextDocument& document) 
     return target.Finish(printer.printerState() != QPrinter::Error);
 }
 
+bool PrintPage(const std::string& title, const std::function<void(QPainter&, const QPrinter&)>& draw) {
+    QPrinter& printer = PrintService::Instance().Printer();
+    if (!EnsureDestination(printer))
+        return false;
+    WaitCursor wait;
+    printer.setDocName(QString::fromStdString(title));
+    PdfTarget target(printer);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return target.Finish(false);
+    draw(painter, printer);
+    return target.Finish(painter.end());
+}
+
 bool PrintBitmap(int percent, const QImage& image) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return false;

@@ -6,6 +6,7 @@
 // complete. The page arithmetic lives in PrintLayout.h.
 #include "shell/PrintLayout.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ bool PrintBitmap(int percent, const QImage& image);
 // Prints a formatted text as one job named after the title; the document
 // lays itself out on the printer's pages.
 bool PrintTextDocument(const std::string& title, const QTextDocument& document);
+// Prints one page drawn by `draw` on the printer's canvas (device pixels of
+// the printer's resolution) as one job named after the title.
+bool PrintPage(const std::string& title, const std::function<void(QPainter&, const QPrinter&)>& draw);
 // Stretches the whole picture into the rectangle (device units).
 void DrawBitmapScaled(QPainter& painter, int left, int top, int width, int height, const QImage& bitmap);
 

@@ -35,6 +35,9 @@ MsgAnswer QtUiHooks::Message(const MessageRequest& r) {
     add(BtnYes, QMessageBox::Yes, MsgAnswer::Yes);
     add(BtnNo, QMessageBox::No, MsgAnswer::No);
     add(BtnCancel, QMessageBox::Cancel, MsgAnswer::Cancel);
+    add(BtnAbort, QMessageBox::Abort, MsgAnswer::Abort);
+    add(BtnRetry, QMessageBox::Retry, MsgAnswer::Retry);
+    add(BtnIgnore, QMessageBox::Ignore, MsgAnswer::Ignore);
     if (buttons.empty())
         buttons.emplace_back(box.addButton(QMessageBox::Ok), MsgAnswer::Ok);
     if (r.defaultButton >= 0 && static_cast<size_t>(r.defaultButton) < buttons.size())
@@ -46,6 +49,8 @@ MsgAnswer QtUiHooks::Message(const MessageRequest& r) {
     // Closed with Escape or the title bar: the least committal answer.
     if (r.buttons & BtnCancel)
         return MsgAnswer::Cancel;
+    if (r.buttons & BtnAbort)
+        return MsgAnswer::Abort;
     if (r.buttons & BtnNo)
         return MsgAnswer::No;
     return MsgAnswer::Ok;

@@ -9,8 +9,16 @@ namespace vrx {
 enum class MsgIcon { None, Information, Warning, Error, Question };
 
 // Buttons of a message box (combinable).
-enum MsgButton : unsigned { BtnOk = 1, BtnYes = 2, BtnNo = 4, BtnCancel = 8 };
-enum class MsgAnswer { Ok, Yes, No, Cancel };
+enum MsgButton : unsigned {
+    BtnOk = 1,
+    BtnYes = 2,
+    BtnNo = 4,
+    BtnCancel = 8,
+    BtnAbort = 16,
+    BtnRetry = 32,
+    BtnIgnore = 64
+};
+enum class MsgAnswer { Ok, Yes, No, Cancel, Abort, Retry, Ignore };
 
 struct MessageRequest {
     std::string caption; // already looked up (UTF-8)
@@ -19,7 +27,7 @@ struct MessageRequest {
     int textId = 0;
     MsgIcon icon = MsgIcon::None;
     unsigned buttons = BtnOk;
-    int defaultButton = 0; // index of the default button in Yes/No/Cancel or OK order
+    int defaultButton = 0; // index of the default button in Ok/Yes/No/Cancel/Abort/Retry/Ignore order
 };
 
 class UiHooks {

@@ -1,0 +1,144 @@
+#include "setup/SetupChoices.h"
+
+#include "shell/Format.h"
+#include "shell/ProbeNames.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vrx {
+
+bool ProbeTakesCurrentBox(uint8_t code) {
+    return code == 5 || code == 6;
+}
+
+std::optional<float> ParseCurrentText(const std::string& text) {
+    size_t b = text.find_first_not_of(" \t");
+    size_t e = text.find_last_not_of(" \t");
+    if (b == std::string::npos)
+        return std::nullopt;
+    std::string s = text.substr(b, e - b + 1);
+    const std::string& decimal = GetNumberLocale().decimal;
+    if (!decimal.empty() && decimal != ".") {
+        size_t p = s.find(decimal);
+        if (p != std::string::npos)
+            s.replace(p, decimal.size(), ".");
+    }
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+RangesResult ComputeInputRanges(const SetupChoices& c) {
+    RangesResult result;
+    InputRanges& r = result.ranges;
+    if (c.levelIndex < 0 || static_cast<size_t>(c.levelIndex) >= c.voltageLevels.size()) {
+        result.error = RangesError::NoLevel;
+        return result;
+    }
+    r.nominalVoltage = c.voltageLevels[static_cast<size_t>(c.levelIndex)];
+    r.phaseFlag = c.phasePresentation ? 1 : 0;
+
+    // One current for all inputs reads the first box for every input.
+    auto currentBox = [&](int input) { return c.differentCurrents ? input : 0; };
+    bool readBox[SetupInputCount] = {};
+    if (!c.probesConnectable) {
+        for (int i = 0; i < SetupInputCount; ++i)
+            readBox[i] = true;
+    } else {
+        for (int i = 0; i < SetupInputCount; ++i) {
+            ProbeInfo probe = ParseProbeName(c.probeTexts[static_cast<size_t>(currentBox(i))]);
+            r.probeCodes[static_cast<size_t>(i)] = probe.code;
+            r.currents[static_cast<size_t>(i)] = probe.nominal;
+            // The offset of the last probe parsed, the fourth input's.
+            r.sensorOffset = probe.offset;
+            readBox[i] = ProbeTakesCurrentBox(probe.code);
+        }
+    }
+    for (int i = 0; i < SetupInputCount; ++i) {
+        if (!readBox[i])
+            continue;
+        const std::string& text = c.currentTexts[static_cast<size_t>(currentBox(i))];
+        std::optional<float> value = ParseCurrentText(text);
+        if (!value) {
+            result.error = RangesError::BadCurrent;
+            result.badText = text;
+            return result;
+        }
+        r.currents[static_cast<size_t>(i)] = *value;
+    }
+    return result;
+}
+
+RecordingRanges ToRecordingRanges(const InputRanges& r) {
+    RecordingRanges out;
+    out.nominalVoltage = r.nominalVoltage;
+    out.currentI1 = r.currents[0];
+    out.currentI2 = r.currents[1];
+    out.currentI3 = r.currents[2];
+    out.currentI0 = r.currents[3];
+    out.probeI1 = r.probeCodes[0];
+    out.probeI2 = r.probeCodes[1];
+    out.probeI3 = r.probeCodes[2];
+    out.probeI0 = r.probeCodes[3];
+    out.sensorOffset = r.sensorOffset;
+    return out;
+}
+
+MeterRanges ToMeterRanges(const InputRanges& r) {
+    MeterRanges out;
+    out.nominalVoltage = r.nominalVoltage;
+    out.currentI1 = r.currents[0];
+    out.currentI2 = r.currents[1];
+    out.currentI3 = r.currents[2];
+    out.currentI0 = r.currents[3];
+    out.sensorOffset = r.sensorOffset;
+    out.phaseFlag = r.phaseFlag;
+    out.probeI1 = r.probeCodes[0];
+    out.probeI2 = r.probeCodes[1];
+    out.probeI3 = r.probeCodes[2];
+    out.probeI0 = r.probeCodes[3];
+    return out;
+}
+
+std::string FormatCurrentEntry(float value) {
+    return FormatNumber(value, 1);
+}
+
+std::string FormatLevelEntry(float value) {
+    return FormatNumber(value, 1) + " V";
+}
+
+int ChooseLevel(std::vector<float>& levels, std::vector<uint8_t>& flags, float voltage, uint8_t phaseFlag,
+                bool& appended) {
+    appended = false;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i] == voltage)
+            return static_cast<int>(i);
+    levels.push_back(voltage);
+    flags.resize(levels.size() - 1, 0);
+    flags.push_back(phaseFlag != 0 ? 1 : 0);
+    appended = true;
+    return static_cast<int>(levels.size() - 1);
+}
+
+int FindCurrentEntry(const std::vector<std::string>& entries, float value) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::optional<float> v = ParseCurrentText(entries[i]);
+        if (v && *v == value)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int FindProbeEntry(const std::vector<std::string>& entries, uint8_t code) {
+    const std::string name = ProbeName(code);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace vrx
