@@ -38,10 +38,10 @@
 #include "setup/Gsm.h"
 #include "setup/Hladiny.h"
 #include "setup/Mereni.h"
+#include "setup/Programovani.h"
 #include "setup/Proudy.h"
 #include "setup/Rele.h"
 #include "setup/Ucinik.h"
-#include "setup/Programovani.h"
 #include "shell/Jazyk.h"
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
@@ -80,9 +80,6 @@ void CreateForms() {
     Create(Form_meridlo, "Form_meridlo");
     Create(Form_displej, "Form_displej");
     Create(Form_mereni, "Form_mereni");
-    // Form_programovani
-    // Form_displej
-    // Form_mereni
     Create(Form_programovani, "Form_programovani");
     Create(Form_port, "Form_port");
     Create(Form_rele, "Form_rele");
