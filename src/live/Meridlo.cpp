@@ -78,9 +78,9 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(534, 536);
 
-    Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Čas přístroje:"), 24, 6, 130);
-    Label2 = MakeLabel(this, "Label2", QString(), 160, 6, 110);
-    Label3 = MakeLabel(this, "Label3", QString::fromUtf8("Probíhá komunikace ..."), 272, 6, 230);
+    Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Čas přístroje:"), 24, 6, 124);
+    Label2 = MakeLabel(this, "Label2", QString(), 150, 6, 132);
+    Label3 = MakeLabel(this, "Label3", QString::fromUtf8("Probíhá komunikace ..."), 286, 6, 220);
     QFont bold = Label3->font();
     bold.setBold(true);
     Label3->setFont(bold);
@@ -92,7 +92,7 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
     SetLamp(false);
 
     Tabulka_meridlo =
-        MakeInfoTable(this, "Tabulka_meridlo", MeterTableRows, {140, 85, 85, 85, 85}, 24, 24, 489, 277);
+        MakeInfoTable(this, "Tabulka_meridlo", MeterTableRows, {112, 93, 93, 93, 93}, 24, 24, 489, 277);
     Tabulka_meridlo->verticalHeader()->setDefaultSectionSize(20);
     Tabulka_meridlo->setShowGrid(true);
     Tabulka_meridlo->setSelectionMode(QAbstractItemView::ContiguousSelection);
