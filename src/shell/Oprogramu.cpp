@@ -22,7 +22,7 @@ TForm_oprogramu* Form_oprogramu = nullptr;
 
 namespace {
 
-std::function<void(const std::string&)> shellOpener;
+std::function<bool(const std::string&)> shellOpener;
 
 const QColor LinkBlue(0, 0, 255);
 // The highlight of a link under the mouse (window colour value 0x4248B3).
@@ -90,15 +90,13 @@ QPixmap AboutPicture(int w, int h) {
 
 } // namespace
 
-void SetShellOpener(std::function<void(const std::string&)> opener) {
+void SetShellOpener(std::function<bool(const std::string&)> opener) {
     shellOpener = std::move(opener);
 }
 
 bool OpenShellTarget(const std::string& target) {
-    if (shellOpener) {
-        shellOpener(target);
-        return true;
-    }
+    if (shellOpener)
+        return shellOpener(target);
     QString t = QString::fromStdString(target);
     QUrl url = t.startsWith('/') ? QUrl::fromLocalFile(t) : QUrl(t);
     return QDesktopServices::openUrl(url);

@@ -29,7 +29,7 @@ struct MakerInfo {
 // default application. Failures are not reported. Tests install their own
 // opener to see what would be opened.
 bool OpenShellTarget(const std::string& target);                     // false when no program took it
-void SetShellOpener(std::function<void(const std::string&)> opener); // nullptr: the desktop's
+void SetShellOpener(std::function<bool(const std::string&)> opener); // nullptr: the desktop's
 
 class TForm_oprogramu : public TFormBase {
     Q_OBJECT

@@ -120,12 +120,23 @@ TEST_F(MainWindowDevice, StartsOnTheStoredPortWithIdentityAndPicture) {
 
     // Help opens the page shipped with the program.
     std::vector<std::string> opened;
-    SetShellOpener([&](const std::string& t) { opened.push_back(t); });
+    bool browserTakesIt = true;
+    SetShellOpener([&](const std::string& t) {
+        opened.push_back(t);
+        return browserTakesIt;
+    });
     Form1->Npovda2->trigger();
-    SetShellOpener(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].ends_with("share/help/help.html")) << opened[0];
     EXPECT_TRUE(fs::exists(opened[0]));
+    // Where no browser takes the page, the user is told where it is.
+    const size_t before = ui->shown.size();
+    browserTakesIt = false;
+    Form1->Npovda2->trigger();
+    SetShellOpener(nullptr);
+    ASSERT_EQ(ui->shown.size(), before + 1);
+    EXPECT_NE(ui->shown.back().text.find(opened[0]), std::string::npos) << ui->shown.back().text;
+    EXPECT_EQ(ui->shown.back().text.rfind(GetText(2501), 0), 0u);
 
     // Stop question: No sends nothing, Yes sends "S0"; the emergency reset "rs".
     monitor.ClearLog();

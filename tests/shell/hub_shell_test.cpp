@@ -190,7 +190,10 @@ TEST(AboutWindow, CaptionsAnimationLinksAndHighlights) {
     App();
     InstallNumberedLanguage();
     std::vector<std::string> opened;
-    SetShellOpener([&](const std::string& t) { opened.push_back(t); });
+    SetShellOpener([&](const std::string& t) {
+        opened.push_back(t);
+        return true;
+    });
     TForm_oprogramu w;
     const QPoint base = w.Label2Base();
     w.show(); // activation
