@@ -101,7 +101,7 @@ bool DrainLateReplies() {
     bool any = false;
     for (int reads = 0; reads < MaxDrainReads; ++reads) {
         size_t received = 0;
-        if (LinkIsUsb) {
+        if (OpenLinkIsUsb()) {
             uint32_t got = 0;
             if (FT_Read(LinkUsbHandle(), sink, sizeof sink, &got) != FT_OK)
                 return any;
