@@ -6,6 +6,7 @@
 #include "setup/CurrentsFile.h"
 #include "setup/LevelsFile.h"
 #include "setup/Mereni.h"
+#include "setup/Programovani.h"
 #include "setup/SetupRules.h"
 #include "shell/DateTime.h"
 #include "shell/Format.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,34 @@ TEST_F(SetupJoinWindow, ProgrammingSendsTheWindowsSetupAndSetsThePickers) {
     // The start "ks" carried is the pickers' date and time now.
     EXPECT_EQ(f.Datum_spusteni->date(), QDate(2024, 3, 5));
     EXPECT_EQ(f.Cas_spusteni->time().hour(), 10);
+}
+
+TEST_F(SetupJoinWindow, StartButtonRunsTheProgrammingWindowAndEndsWithOk) {
+    TForm_programovani programming;
+    Form_programovani = &programming;
+    TForm_mereni f;
+    f.FormActivate();
+    Compose(f);
+    // Closes the programming window once its run is over (or after a while).
+    int ticks = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (programming.isVisible() && !programming.Running() &&
+            (programming.LastOutcome().Succeeded() || ticks > 400))
+            programming.accept();
+    });
+    closer.start(50);
+    f.BitBtn4->click();
+    closer.stop();
+    Form_programovani = nullptr;
+
+    EXPECT_TRUE(programming.LastOutcome().Succeeded());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    const auto& settings = monitor.Snapshot().commands.settings;
+    for (size_t q = 0; q < settings.quantityFlags.size(); ++q)
+        EXPECT_EQ(settings.quantityFlags[q] != 0, q % 3 != 2) << q;
+    EXPECT_EQ(f.Datum_spusteni->date(), QDate(2024, 3, 5));
 }
 
 TEST_F(SetupJoinWindow, ReadBackAndFileRoundTripThroughTheControls) {
