@@ -5,7 +5,9 @@
 #include "link/DeviceStatus.h"
 #include "setup/CurrentsFile.h"
 #include "setup/Hladiny.h"
+#include "setup/Programovani.h"
 #include "setup/Proudy.h"
+#include "setup/SetupActions.h"
 #include "setup/SetupRules.h"
 #include "shell/DateTime.h"
 #include "shell/Language.h"
@@ -17,9 +19,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -184,17 +188,18 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
     RadioButton3->setChecked(true);
     CheckBox31->setChecked(true);
 
-    // ---- Buttons. Programming, reading the monitor, the set-up files and
-    // the meter come with the programming of a measurement; until then they
-    // are disabled.
+    // ---- Buttons.
     BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("&Načíst ze souboru"), 8, 456, 137, 22);
     BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8("&Uložit do souboru"), 8, 480, 137, 22);
     BitBtn3 = MakeButton(this, "BitBtn3", QString::fromUtf8("Načíst z &VRX20"), 8, 504, 137, 22);
     BitBtn4 = MakeButton(this, "BitBtn4", QString::fromUtf8("&Spustit měření"), 152, 456, 137, 22);
     BitBtn5 = MakeButton(this, "BitBtn5", QString::fromUtf8("Měřidlo"), 152, 480, 137, 22);
     BitBtn6 = MakeButton(this, "BitBtn6", QString::fromUtf8("Zrušit"), 152, 504, 137, 22);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5})
-        b->setEnabled(false);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
 
     // ---- Texts.
@@ -236,7 +241,7 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setGeometry(222, 364, 24, 24);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    SpeedButton1->setEnabled(false);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     SpeedButton2 = new QToolButton(GroupBox1);
     SpeedButton2->setObjectName("SpeedButton2");
     SpeedButton2->setGeometry(248, 364, 24, 24);
@@ -636,6 +641,129 @@ void TForm_mereni::SetValues(const MeasurementSetupValues& s) {
     (s.phaseValues ? RadioButton6 : RadioButton5)->setChecked(true);
     RadioButton5Click();
     UpdateRecordLength();
+}
+
+// ---- Programming, read-back, set-up files, meter and printout.
+
+SetupLevelList TForm_mereni::LevelList() const {
+    SetupLevelList list;
+    const auto n = std::min(static_cast<size_t>(std::max(ComboBox1->count(), 0)), VoltageLevelCapacity);
+    list.voltages.assign(VoltageLevels.begin(), VoltageLevels.begin() + static_cast<std::ptrdiff_t>(n));
+    list.flags.assign(VoltageLevelFlags.begin(), VoltageLevelFlags.begin() + static_cast<std::ptrdiff_t>(n));
+    return list;
+}
+
+ProgrammingRequest TForm_mereni::MakeRequest() const {
+    return MakeProgrammingRequest(Values(), LevelList(), HardwareOptionFlag == 1);
+}
+
+void TForm_mereni::FinishProgramming(const ProgrammingOutcome& outcome) {
+    if (!outcome.startKnown)
+        return;
+    const SetupStart& s = outcome.start;
+    Datum_spusteni->setDate(QDate(s.year, s.month, s.day));
+    Cas_spusteni->setTime(QTime(s.hour, s.minute, s.second));
+}
+
+void TForm_mereni::BitBtn4Click() {
+    if (!Form_programovani)
+        return;
+    FinishProgramming(ShowProgramming(MakeRequest()));
+    accept();
+}
+
+namespace {
+
+// Makes a current box show `text`, appending it when no entry has it.
+void ChooseOrAppend(QComboBox* box, const std::string& text) {
+    if (box->findText(Q(text)) < 0)
+        box->addItem(Q(text));
+}
+
+} // namespace
+
+void TForm_mereni::ApplyReadBack(const SetupReadResult& read) {
+    if (!read.setupRead)
+        return;
+    if (read.rangesRead)
+        LoadCurrents();
+    MeasurementSetupValues values = Values();
+    if (!read.start) {
+        const QDateTime now = QDateTime::currentDateTime();
+        Datum_spusteni->setDate(now.date());
+        Cas_spusteni->setTime(now.time());
+        values.startDateTime = Values().startDateTime;
+    }
+    SetupLevelList levels = LevelList();
+    const LevelUpdate level = ApplyReadBackToValues(read, levels, values);
+    if (level.appended)
+        values.levelIndex = AppendVoltageLevel(values.levelName, values.levelValue, levels.flags.back());
+    if (read.rangesRead)
+        for (size_t i = 0; i < static_cast<size_t>(CurrentInputCount); ++i)
+            ChooseOrAppend(CurrentBoxes[i], values.currents[i]);
+    SetValues(values);
+    // The rows follow the current and probe choices just made.
+    UpdateCurrentControls();
+    UpdateProbeControls();
+    UpdateQuantityGroups();
+}
+
+void TForm_mereni::ApplyFileRecord(const SetupFileRecord& record) {
+    MeasurementSetupValues values = Values();
+    SetupLevelList levels = LevelList();
+    const LevelUpdate level = ApplyFileRecordToValues(record, levels, values);
+    if (level.appended)
+        values.levelIndex = AppendVoltageLevel(values.levelName, values.levelValue, levels.flags.back());
+    for (size_t i = 0; i < static_cast<size_t>(CurrentInputCount); ++i)
+        ChooseOrAppend(CurrentBoxes[i], values.currents[i]);
+    SetValues(values);
+}
+
+void TForm_mereni::BitBtn3Click() {
+    ApplyReadBack(ReadSetupFromDevice());
+}
+
+bool TForm_mereni::SaveSetupTo(const std::string& path) {
+    const std::optional<SetupFileRecord> record =
+        MakeFileRecordOfValues(Values(), LevelList(), HardwareOptionFlag == 1);
+    return record && SaveSetupFile(path, *record);
+}
+
+bool TForm_mereni::LoadSetupFrom(const std::string& path) {
+    const std::optional<SetupFileRecord> record = LoadSetupFile(path);
+    if (record)
+        ApplyFileRecord(*record);
+    return record.has_value();
+}
+
+void TForm_mereni::BitBtn1Click() {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(T(2000) + " (*.vko)");
+    dialog.setDefaultSuffix("vko");
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        SaveSetupTo(S(dialog.selectedFiles().front()));
+}
+
+void TForm_mereni::BitBtn2Click() {
+    const QString path = QFileDialog::getOpenFileName(this, {}, {}, T(2000) + " (*.vko)");
+    if (!path.isEmpty())
+        LoadSetupFrom(S(path));
+}
+
+void TForm_mereni::BitBtn5Click() {
+    OpenMeterWithSetup(MakeSetupChoices(Values(), LevelList(), HardwareOptionFlag == 1));
+}
+
+void TForm_mereni::SpeedButton1Click() {
+    SetupPrintTexts texts = MakePrintTexts(Values());
+    texts.nominalVoltage = S(Label11->text());
+    texts.currentHeadingShown = !Label13->isHidden();
+    texts.probeHeadingShown = !Label16->isHidden();
+    const QLocale locale = QLocale::system();
+    texts.startDate = S(locale.toString(Datum_spusteni->date(), QLocale::ShortFormat));
+    texts.startTime = S(locale.toString(Cas_spusteni->time(), QLocale::LongFormat));
+    PrintSetup(texts, this);
 }
 
 } // namespace vrx

@@ -5,6 +5,7 @@
 // the estimate of how long the memory lasts. The window's controls are the
 // set-up; Values() and SetValues() offer it as one plain struct.
 #include "link/DeviceRecords.h"
+#include "setup/SetupJoin.h"
 #include "setup/SetupValues.h"
 #include "shell/FormBase.h"
 
@@ -46,6 +47,25 @@ public:
     void ComboBox6Change(); // every probe box
     void Label9Click();
     void Label17Click();
+    void BitBtn4Click();      // programming, then the window ends with OK
+    void BitBtn3Click();      // the set-up read from the monitor
+    void BitBtn1Click();      // save a set-up file
+    void BitBtn2Click();      // load a set-up file
+    void BitBtn5Click();      // the meter with the set-up's ranges
+    void SpeedButton1Click(); // print the set-up
+
+    // ---- The buttons' work without their dialogs.
+    // The level list behind ComboBox1 (voltages and flags).
+    SetupLevelList LevelList() const;
+    // What the programming is given for the window's state.
+    ProgrammingRequest MakeRequest() const;
+    // After a programming run: the start it carried goes to the pickers.
+    void FinishProgramming(const ProgrammingOutcome& outcome);
+    // A read set-up or a loaded file written into the controls.
+    void ApplyReadBack(const SetupReadResult& read);
+    void ApplyFileRecord(const SetupFileRecord& record);
+    bool SaveSetupTo(const std::string& path);
+    bool LoadSetupFrom(const std::string& path);
 
     // ---- The voltage, current and probe group.
     void LoadVoltageLevels();

@@ -55,7 +55,7 @@ TEST_F(SetupWindowTest, FirstActivationOffersWhatTheMonitorHas) {
     f.FormActivate();
     EXPECT_EQ(f.windowTitle(), "T300");
     EXPECT_EQ(f.BitBtn4->text(), "T359");
-    EXPECT_FALSE(f.BitBtn4->isEnabled());
+    EXPECT_TRUE(f.BitBtn4->isEnabled());
     EXPECT_FALSE(f.SetupFirstActivation);
     ASSERT_EQ(f.ComboBox1->count(), 7);
     EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
