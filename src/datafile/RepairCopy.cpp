@@ -315,27 +315,7 @@ bool BuildRepairedCopy(const std::vector<uint8_t>& source, const RepairOptions& 
 }
 
 std::optional<double> ParseRepairNumber(const std::string& text) {
-    // The regional separator becomes a full stop; blanks around are ignored.
-    const std::string& decimal = GetNumberLocale().decimal;
-    std::string s;
-    for (size_t i = 0; i < text.size();) {
-        if (!decimal.empty() && text.compare(i, decimal.size(), decimal) == 0) {
-            s += '.';
-            i += decimal.size();
-        } else {
-            s += text[i++];
-        }
-    }
-    size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-    if (b == std::string::npos)
-        return std::nullopt;
-    if (s[b] == '+')
-        ++b;
-    double value = 0;
-    auto [end, ec] = std::from_chars(s.data() + b, s.data() + e + 1, value);
-    if (ec != std::errc() || end != s.data() + e + 1 || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ParseLocaleNumber(text);
 }
 
 RepairStatus WriteRepairedFile(const std::string& sourcePath, const std::string& targetPath,

@@ -3,7 +3,6 @@
 #include "shell/Format.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,27 +11,7 @@
 namespace vrx {
 
 std::optional<double> ParseRangeValue(const std::string& text) {
-    std::string s = text;
-    const std::string& dec = GetNumberLocale().decimal;
-    if (!dec.empty() && dec != ".")
-        for (size_t pos = s.find(dec); pos != std::string::npos; pos = s.find(dec, pos + 1))
-            s.replace(pos, dec.size(), ".");
-    while (!s.empty() && s.front() == ' ')
-        s.erase(s.begin());
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    if (s.empty())
-        return std::nullopt;
-    for (char c : s) // no hexadecimal, infinities or NaN
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
-              c == 'E'))
-            return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return ParseLocaleNumber(text);
 }
 
 std::string GeneralFloatText(double value) {

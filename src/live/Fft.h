@@ -2,7 +2,7 @@
 // The spectrum window beside the live meter: the bar picture of harmonics
 // 0 .. 20 of every ticked channel, drawn from the spectra each meter refresh
 // hands it.
-#include "live/LiveSpectra.h"
+#include "live/LiveHarmonics.h"
 #include "shell/FormBase.h"
 
 class QAction;

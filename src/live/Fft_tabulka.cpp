@@ -1,7 +1,7 @@
 #include "live/Fft_tabulka.h"
 
 #include "live/Fft.h"
-#include "live/LiveSpectra.h"
+#include "live/LiveHarmonics.h"
 #include "live/Meridlo.h"
 #include "shell/Arithmetic.h"
 #include "shell/Language.h"

@@ -159,30 +159,10 @@ void ResetListHardwareOptions() {
 }
 
 bool ParseLocaleNumber(const std::string& text, double& value) {
-    const std::string& decimal = GetNumberLocale().decimal;
-    size_t begin = text.find_first_not_of(' ');
-    size_t end = text.find_last_not_of(' ');
-    if (begin == std::string::npos)
+    const std::optional<double> parsed = vrx::ParseLocaleNumber(text, {.strictDecimal = true});
+    if (!parsed)
         return false;
-    std::string plain = text.substr(begin, end - begin + 1);
-    if (decimal != "." && plain.find('.') != std::string::npos)
-        return false;
-    if (!decimal.empty() && decimal != ".") {
-        const size_t at = plain.find(decimal);
-        if (at != std::string::npos)
-            plain = plain.substr(0, at) + "." + plain.substr(at + decimal.size());
-    }
-    if (!plain.empty() && plain[0] == '+')
-        plain.erase(0, 1);
-    if (plain.empty() || plain[0] == '+')
-        return false;
-    double parsed = 0;
-    const char* first = plain.data();
-    const char* last = first + plain.size();
-    auto [ptr, ec] = std::from_chars(first, last, parsed, std::chars_format::general);
-    if (ec != std::errc() || ptr != last || !std::isfinite(parsed))
-        return false;
-    value = parsed;
+    value = *parsed;
     return true;
 }
 

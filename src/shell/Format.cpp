@@ -3,6 +3,7 @@
 #include "shell/DateTime.h"
 #include "shell/Language.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -209,6 +210,36 @@ std::string DescribeEventMask(uint8_t status) {
 
 std::string FormatNumber(double value, int decimals, bool groupThousands) {
     return FormatNumberWith(value, decimals, groupThousands, numberLocale.decimal, numberLocale.thousands);
+}
+
+std::optional<double> ParseLocaleNumber(const std::string& text, NumberTextRules rules) {
+    const NumberLocale& locale = GetNumberLocale();
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return std::nullopt;
+    std::string s = text.substr(b, text.find_last_not_of(' ') + 1 - b);
+    if (rules.strictDecimal && locale.decimal != "." && s.find('.') != std::string::npos)
+        return std::nullopt;
+    auto replaceAll = [&s](const std::string& from, const std::string& to) {
+        if (from.empty() || from == to)
+            return;
+        for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
+            s.replace(pos, from.size(), to);
+    };
+    // Grouping goes first so that a "." used for thousands is not read as a
+    // decimal point.
+    if (rules.grouping && locale.thousands != locale.decimal)
+        replaceAll(locale.thousands, "");
+    replaceAll(locale.decimal, ".");
+    const size_t start = !s.empty() && s[0] == '+' ? 1 : 0;
+    if (start >= s.size() || s[start] == '+')
+        return std::nullopt;
+    double value = 0;
+    const char* last = s.data() + s.size();
+    auto [end, ec] = std::from_chars(s.data() + start, last, value, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace vrx

@@ -4,6 +4,7 @@
 // clipboard texts and exports are built from these, so their exact output is
 // part of the contract. Texts are UTF-8.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vrx {
@@ -54,5 +55,16 @@ std::string DescribeEventMask(uint8_t status);
 // FormatNumber(v, 2), "#,##0.00" is FormatNumber(v, 2, true)). Uses the
 // NumberLocale's separators. A value that rounds to zero carries no minus.
 std::string FormatNumber(double value, int decimals, bool groupThousands = false);
+
+// How a typed number may be written besides the locale's decimal separator.
+struct NumberTextRules {
+    // The locale's thousands separator may group the digits ("1,234.5").
+    bool grouping = false;
+    // A full stop counts only where it is the locale's decimal separator.
+    bool strictDecimal = false;
+};
+// The number of a typed text: blanks around it are ignored, one leading "+"
+// is allowed; empty texts, other characters, infinities and NaN give none.
+std::optional<double> ParseLocaleNumber(const std::string& text, NumberTextRules rules = {});
 
 } // namespace vrx

@@ -1,9 +1,9 @@
 // The live meter's arithmetic and geometry, without a display: the table's
 // texts and overloads, full scales, the guard of every division, phasor
 // geometry, spectra, and pictures too small for their grids.
+#include "live/LiveHarmonics.h"
 #include "live/LiveMeter.h"
 #include "live/LivePhasors.h"
-#include "live/LiveSpectra.h"
 #include "live/LiveWaveforms.h"
 #include "shell/Format.h"
 #include "shell/Language.h"

@@ -1,4 +1,4 @@
-#include "live/LiveSpectra.h"
+#include "live/LiveHarmonics.h"
 
 #include "shell/Arithmetic.h"
 #include "shell/Format.h"
