@@ -7,6 +7,7 @@
 #include "shell/PrintService.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
+#include "shell/SystemNumberLocale.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -76,19 +76,12 @@ double ValueOf(const QDate& date, const QTime& time) {
     return EncodeDateTime(p).value_or(0.0);
 }
 
-// The system's long time format without a time-zone name.
-QString LongTimeFormat() {
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return format.trimmed();
-}
-
 std::string DateText(const QDate& date) {
-    return S(QLocale().toString(date, QLocale::ShortFormat));
+    return S(SystemShortDate(date));
 }
 
 std::string TimeText(const QTime& time) {
-    return S(time.toString(LongTimeFormat()));
+    return S(SystemLongTime(time));
 }
 
 // A record time of the table: the short date, a blank and the long time.
@@ -138,7 +131,7 @@ void TForm_energie::CreateControls() {
         edit->setGeometry(x, y, 104, 21);
         edit->setCalendarPopup(true);
         edit->setCursor(Qt::PointingHandCursor);
-        edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        edit->setDisplayFormat(SystemShortDateFormat());
         return edit;
     };
     auto makeTime = [this](const char* name, int x, int y) {
@@ -146,7 +139,7 @@ void TForm_energie::CreateControls() {
         edit->setObjectName(name);
         edit->setGeometry(x, y, 78, 21);
         edit->setCursor(Qt::PointingHandCursor);
-        edit->setDisplayFormat(LongTimeFormat());
+        edit->setDisplayFormat(SystemLongTimeFormat());
         return edit;
     };
     DateTimePicker1 = makeDate("DateTimePicker1", 58, 24);

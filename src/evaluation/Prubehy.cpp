@@ -10,6 +10,7 @@
 #include "shell/PrintService.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
+#include "shell/SystemNumberLocale.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,7 +43,7 @@ void InstallLocaleTimeTexts() {
                           DateTimeParts p;
                           if (!DecodeDateTime(t, p))
                               return std::string();
-                          return S(QLocale().toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat));
+                          return S(SystemShortDate(QDate(p.year, p.month, p.day)));
                       },
                       [](double t) {
                           DateTimeParts p;

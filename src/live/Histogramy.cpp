@@ -10,6 +10,7 @@
 #include "shell/UiHooks.h"
 #include "shell/Vrx_20_hlavni_panel.h"
 #include "shell/WindowKit.h"
+#include "shell/SystemNumberLocale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -480,11 +480,9 @@ std::string TForm_histogramy::TablePrintTitle(StatisticsPart table) const {
     std::optional<uint16_t> serialNumber;
     if (IdentifyDevice(serial, state, further, text, 0) == 0)
         serialNumber = serial;
-    const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
     return GetText(TableLabelTexts[Index(table)]) +
-           BuildPrintTitle(serialNumber, S(locale.toString(now.date(), QLocale::ShortFormat)),
-                           S(locale.toString(now.time(), QLocale::LongFormat)));
+           BuildPrintTitle(serialNumber, S(SystemShortDate(now.date())), S(SystemLongTime(now.time())));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "shell/TableText.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
+#include "shell/SystemNumberLocale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -80,7 +80,7 @@ double Combine(const QDate& date, const QTime& time) {
 }
 
 QString ShortDate(const QDate& date) {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return SystemShortDate(date);
 }
 
 } // namespace
@@ -115,7 +115,7 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     Label9 = bold(MakeLabel(TabSheet1, "Label9", "Od:", 400, 12, 32));
     Label10 = bold(MakeLabel(TabSheet1, "Label10", "Do:", 400, 36, 32));
 
-    const QString dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const QString dateFormat = SystemShortDateFormat();
     DateTimePicker1 = new QDateEdit(TabSheet1);
     DateTimePicker1->setObjectName("DateTimePicker1");
     DateTimePicker1->setGeometry(432, 8, 96, 21);

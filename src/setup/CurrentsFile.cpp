@@ -40,6 +40,15 @@ bool WriteCurrentsFile(const std::vector<float>& currents, std::string* error) {
     return WriteWithBackup(CurrentsFilePath(), EncodeCurrents(currents), error);
 }
 
+std::vector<float> BuiltInCurrents() {
+    return {5, 10, 20, 50, 100, 200, 500, 1000};
+}
+
+bool WriteCurrentsFileIfMissing() {
+    const std::string path = CurrentsFilePath();
+    return FileExists(path) || WriteFileAtomic(path, EncodeCurrents(BuiltInCurrents()));
+}
+
 std::string CurrentText(double amperes) {
     return FormatNumber(amperes, 1);
 }

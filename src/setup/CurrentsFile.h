@@ -16,6 +16,12 @@ SettingsFileRead ReadCurrentsFile(std::vector<float>& currents);
 // Writes currents.r20, keeping the previous file as currents.bak.
 bool WriteCurrentsFile(const std::vector<float>& currents, std::string* error = nullptr);
 
+// The current levels a fresh installation starts with.
+std::vector<float> BuiltInCurrents();
+// Writes currents.r20 with the built-in levels when the settings folder has
+// none; an existing file, readable or not, is left alone.
+bool WriteCurrentsFileIfMissing();
+
 // A current level as the lists show it: one decimal, the locale's separator.
 std::string CurrentText(double amperes);
 

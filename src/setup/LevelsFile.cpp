@@ -63,4 +63,9 @@ std::vector<LevelRecord> BuiltInLevels() {
             {"35kV", 35000.0f, 0},     {"110kV", 110000.0f, 1}, {"220kV", 220000.0f, 1}};
 }
 
+bool WriteLevelsFileIfMissing() {
+    const std::string path = LevelsFilePath();
+    return FileExists(path) || WriteFileAtomic(path, EncodeLevels(BuiltInLevels()));
+}
+
 } // namespace vrx

@@ -40,4 +40,9 @@ bool WriteLevelsFile(const std::vector<LevelRecord>& levels, std::string* error 
 // The levels the editor offers while there is no layers.r20.
 std::vector<LevelRecord> BuiltInLevels();
 
+// Writes layers.r20 with the built-in levels when the settings folder has
+// none, so that a fresh installation offers its levels to the set-up window
+// at once. An existing file, readable or not, is left alone.
+bool WriteLevelsFileIfMissing();
+
 } // namespace vrx

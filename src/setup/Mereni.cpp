@@ -15,6 +15,7 @@
 #include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
+#include "shell/SystemNumberLocale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -161,6 +161,7 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
     Datum_spusteni->setObjectName("Datum_spusteni");
     Datum_spusteni->setGeometry(140, 18, 130, 22);
     Datum_spusteni->setCalendarPopup(true);
+    Datum_spusteni->setDisplayFormat(SystemShortDateFormat());
     Cas_spusteni = new QTimeEdit(GroupBox2);
     Cas_spusteni->setObjectName("Cas_spusteni");
     Cas_spusteni->setGeometry(140, 46, 130, 22);
@@ -760,9 +761,8 @@ void TForm_mereni::SpeedButton1Click() {
     texts.nominalVoltage = S(Label11->text());
     texts.currentHeadingShown = !Label13->isHidden();
     texts.probeHeadingShown = !Label16->isHidden();
-    const QLocale locale = QLocale::system();
-    texts.startDate = S(locale.toString(Datum_spusteni->date(), QLocale::ShortFormat));
-    texts.startTime = S(locale.toString(Cas_spusteni->time(), QLocale::LongFormat));
+    texts.startDate = S(SystemShortDate(Datum_spusteni->date()));
+    texts.startTime = S(SystemLongTime(Cas_spusteni->time()));
     PrintSetup(texts, this);
 }
 

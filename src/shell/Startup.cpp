@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "setup/CurrentsFile.h"
+#include "setup/LevelsFile.h"
 #include "shell/Clock.h"
 #include "shell/Forms.h"
 #include "shell/Globals.h"
@@ -28,6 +30,11 @@ void StartProgram(int argc, char** argv, bool installQtUiHooks) {
     // activation opens it.
     CommandLineFile = CommandLineFileFromArguments(argc, argv);
     InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
+    // A fresh settings folder gets the built-in voltage and current levels,
+    // so that the first measurement set-up has levels to offer instead of a
+    // message about a missing file.
+    WriteLevelsFileIfMissing();
+    WriteCurrentsFileIfMissing();
     if (installQtUiHooks)
         InstallQtUiHooks();
     UseSystemNumberLocale();

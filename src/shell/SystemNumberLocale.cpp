@@ -14,4 +14,28 @@ void UseSystemNumberLocale() {
     SetNumberLocale(locale);
 }
 
+QString SystemShortDateFormat() {
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("d.M.yyyy");
+    return locale.dateFormat(QLocale::ShortFormat);
+}
+
+QString SystemLongTimeFormat() {
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("H:mm:ss");
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
+
+QString SystemShortDate(const QDate& date) {
+    return QLocale().toString(date, SystemShortDateFormat());
+}
+
+QString SystemLongTime(const QTime& time) {
+    return QLocale().toString(time, SystemLongTimeFormat());
+}
+
 } // namespace vrx

@@ -136,6 +136,31 @@ TEST(LevelsFile, RoundTripAndDamagedSizes) {
     EXPECT_TRUE(FileExists(settings.File("layers.bak")));
 }
 
+// A fresh settings folder gets the built-in levels; a file that is there,
+// even one that cannot be read as levels, is never replaced.
+TEST(LevelsFile, FreshFolderGetsTheBuiltInLevelsOnce) {
+    TempSettingsFolder settings;
+    ASSERT_TRUE(WriteLevelsFileIfMissing());
+    ASSERT_TRUE(WriteCurrentsFileIfMissing());
+    std::vector<LevelRecord> levels;
+    ASSERT_EQ(ReadLevelsFile(levels, 256), SettingsFileRead::Ok);
+    EXPECT_EQ(levels.size(), BuiltInLevels().size());
+    std::vector<float> currents;
+    ASSERT_EQ(ReadCurrentsFile(currents), SettingsFileRead::Ok);
+    EXPECT_EQ(currents, BuiltInCurrents());
+
+    ASSERT_TRUE(WriteFileAtomic(LevelsFilePath(), "short"));
+    ASSERT_TRUE(WriteCurrentsFile({7.5f}));
+    ASSERT_TRUE(WriteLevelsFileIfMissing());
+    ASSERT_TRUE(WriteCurrentsFileIfMissing());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(LevelsFilePath(), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "short");
+    ASSERT_EQ(ReadCurrentsFile(currents), SettingsFileRead::Ok);
+    EXPECT_EQ(currents, std::vector<float>{7.5f});
+    EXPECT_FALSE(FileExists(settings.File("layers.bak")));
+}
+
 TEST(SetupLevels, ListWithoutUserLevelsIsTheBuiltInOne) {
     TempSettingsFolder settings;
     HardwareOptionBytes options{};

@@ -1,4 +1,5 @@
 // The window kit and the two text forms of tables.
+#include "shell/SystemNumberLocale.h"
 #include "shell/TableText.h"
 #include "shell/WindowKit.h"
 #include "support/Fixtures.h"
@@ -6,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -27,6 +29,20 @@ TEST(TableText, ExportCellsEndInSemicolonOrBlank) {
         EXPECT_TRUE(IsCsvFileName(csv)) << csv;
     for (const char* other : {"a.txt", "csv", "a.csvx", ""})
         EXPECT_FALSE(IsCsvFileName(other)) << other;
+}
+
+// Dates follow the user's regional settings; without any (the C locale) they
+// are numeric, not Qt's wide English "7 Dec 2026".
+TEST(SystemLocale, ShortDatesAreNumericWithoutRegionalSettings) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(SystemShortDate(QDate(2026, 12, 7)), "7.12.2026");
+    EXPECT_EQ(SystemLongTime(QTime(9, 5, 3)), "9:05:03");
+    const QLocale czech(QLocale::Czech, QLocale::Czechia);
+    QLocale::setDefault(czech);
+    EXPECT_EQ(SystemShortDateFormat(), czech.dateFormat(QLocale::ShortFormat));
+    EXPECT_FALSE(SystemLongTimeFormat().contains('t'));
+    QLocale::setDefault(saved);
 }
 
 TEST(WindowKit, CaptionsReachEveryKindOfControl) {
