@@ -5,9 +5,9 @@
 #include "shell/Format.h"
 #include "shell/Language.h"
 #include "shell/PrintService.h"
+#include "shell/SystemNumberLocale.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
-#include "shell/SystemNumberLocale.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,11 +6,11 @@
 #include "live/LivePainting.h"
 #include "shell/Language.h"
 #include "shell/PrintService.h"
+#include "shell/SystemNumberLocale.h"
 #include "shell/TableText.h"
 #include "shell/UiHooks.h"
 #include "shell/Vrx_20_hlavni_panel.h"
 #include "shell/WindowKit.h"
-#include "shell/SystemNumberLocale.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "shell/DateTime.h"
 #include "shell/Language.h"
 #include "shell/PrintService.h"
+#include "shell/SystemNumberLocale.h"
 #include "shell/TableText.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
-#include "shell/SystemNumberLocale.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,9 +13,9 @@
 #include "shell/Language.h"
 #include "shell/ProbeNames.h"
 #include "shell/ShellEvents.h"
+#include "shell/SystemNumberLocale.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
-#include "shell/SystemNumberLocale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
