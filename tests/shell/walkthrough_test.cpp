@@ -30,8 +30,10 @@
 #include "support/RecordingUi.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -148,6 +150,23 @@ public:
             check(w->text(), w->objectName());
         for (QGroupBox* w : window->findChildren<QGroupBox*>())
             check(w->title(), w->objectName());
+        for (QAction* a : window->findChildren<QAction*>())
+            check(a->text(), "item " + a->objectName());
+        for (QComboBox* w : window->findChildren<QComboBox*>())
+            for (int i = 0; i < w->count(); ++i)
+                check(w->itemText(i), w->objectName() + " choice " + QString::number(i));
+        for (QAbstractItemView* w : window->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* model = w->model();
+            if (!model)
+                continue;
+            for (int c = 0; c < std::min(model->columnCount(), 60); ++c)
+                check(model->headerData(c, Qt::Horizontal).toString(), w->objectName() + " heading");
+            for (int r = 0; r < std::min(model->rowCount(), 60); ++r)
+                for (int c = 0; c < std::min(model->columnCount(), 60); ++c)
+                    check(model->index(r, c).data().toString(), w->objectName() + " cell");
+        }
+        for (QWidget* w : window->findChildren<QWidget*>())
+            check(w->toolTip(), w->objectName() + " hint");
         for (QTabWidget* w : window->findChildren<QTabWidget*>())
             for (int i = 0; i < w->count(); ++i)
                 check(w->tabText(i), w->objectName() + " tab " + QString::number(i));
