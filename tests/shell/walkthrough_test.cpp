@@ -341,8 +341,15 @@ protected:
         const size_t openedBefore = opened.size();
         const bool listShown = Form1->ListView1->isVisible();
         QApplication::setActiveWindow(Form1);
+        // The dump of the whole FLASH reads every block of the memory (long
+        // even here; its own tests cover it): its window opens, its file
+        // dialog is cancelled.
+        const std::string savePath = walker.savePath;
+        if (item == Form1->StaenFLASHdoBIN1)
+            walker.savePath.clear();
         item->trigger();
         walker.CloseLeftOpen();
+        walker.savePath = savePath;
         for (size_t i = messagesBefore; i < ui.shown.size(); ++i)
             messages.push_back({name, ui.shown[i]});
         // A command shows something: a window, a message, a page, the history list.
