@@ -3,13 +3,12 @@
 //   vrx20-sim [--demo]                         serve until killed; the first line
 //                                              of output is the terminal's path
 //   vrx20-sim --write-config <path> <port>     write a config.r20 naming <port>
-#include "sim/FlashFill.h"
+#include "sim/DemoMonitor.h"
 #include "sim/Monitor.h"
 #include "sim/PtyServer.h"
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -41,35 +40,6 @@ int WriteConfig(const std::string& path, const std::string& port) {
     return 0;
 }
 
-// A monitor back from a week in the field: every quantity recorded at
-// 10-minute intervals for the last seven days, with a few overloads, missing
-// values and events, the recording stopped.
-void DemoState(vrxsim::MonitorState& s) {
-    s.identity = "VRX20 demo 3.2 ";
-    s.serialNumber = 2024;
-    s.deviceState = 0;
-    s.clockFollowsHost = true;
-
-    std::time_t weekAgo = std::time(nullptr) - 7 * 24 * 3600;
-    std::tm t{};
-    localtime_r(&weekAgo, &t);
-    vrxsim::Measurement m;
-    m.quantities = vrxsim::AllQuantities();
-    m.intervalSeconds = 600;
-    m.start = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min / 10 * 10, 0};
-    m.recordCount = 7 * 144;
-    m.overloadEvery = 251;
-    m.missingEvery = 397;
-    m.events = {{100, 0x02}, {500, 0x04}};
-    m.serialNumber = s.serialNumber;
-    m.texts = {"Demo substation", "Feeder 1", "Engineer"};
-    vrxsim::FillFlash(s, m, 3);
-    // Phase voltages of a 230 V network, as the set-up's voltage mode says.
-    s.commands.ranges.recNominalVoltage = m.voltageRange;
-    s.commands.ranges.meterNominalVoltage = m.voltageRange;
-    s.commands.ranges.meterPhaseFlag = m.phaseFlag;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +58,7 @@ int main(int argc, char** argv) {
 
     vrxsim::Monitor monitor;
     if (first == "--demo")
-        DemoState(monitor.State());
+        vrxsim::SetUpDemoMonitor(monitor.State());
     else
         monitor.State().clockFollowsHost = true;
     vrxsim::PtyServer server(monitor);

@@ -253,6 +253,9 @@ void TForm_meridlo::FormActivate() {
         w->setToolTip(T(640));
     SetChannelCaptions();
     Shape1->setVisible(StatusLampAvailable);
+    // The lamp was set before any language was loaded; its hint follows the
+    // language too.
+    SetLamp(lampGreen_);
     SetHints();
 
     // Activated again from inside a running refresh (a satellite window
@@ -498,6 +501,7 @@ void TForm_meridlo::ApplyTableCells() {
 void TForm_meridlo::SetLamp(bool green) {
     Shape1->setStyleSheet(green ? "background: #00ff00; border: 1px solid black; border-radius: 8px;"
                                 : "background: #ff0000; border: 1px solid black; border-radius: 8px;");
+    lampGreen_ = green;
     Shape1->setToolTip(T(green ? 620 : 621));
 }
 

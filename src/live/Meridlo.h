@@ -133,6 +133,7 @@ private:
     void FailRefresh();
     MeterTableCells cells_;
     bool overloaded_ = false;
+    bool lampGreen_ = false;
     // Falling zero crossings of U1, U2, U3 of the last refresh that read them.
     std::array<int, 3> crossings_{};
 };
