@@ -77,7 +77,7 @@ TForm_hgraf::TForm_hgraf(QWidget* parent) : TFormBase(parent) {
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Veličiny"), 610, 5, 74, 201);
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Veličiny"), 610, 5, 84, 201);
     static const char* names[HistogramRowCount] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4",
                                                    "CheckBox5", "CheckBox6", "CheckBox7"};
     static const char* texts[HistogramRowCount] = {"U1", "U2", "U3", "I0", "I1", "I2", "I3"};

@@ -55,9 +55,8 @@ TForm_veliciny::TForm_veliciny(QWidget* parent) : TFormBase(parent) {
     const char* boxCaptions[] = {"Průměry", "Maxima", "Minima", "Výkony"};
     const int boxX[] = {8, 144, 280, 416};
     for (int b = 0; b < 4; ++b) {
-        GroupBox[b] =
-            MakeGroupBox(this, ("GroupBox" + std::to_string(b + 1)).c_str(),
-                         QString::fromUtf8(boxCaptions[b]), boxX[b], 8, b < 3 ? 129 : 121, b < 3 ? 201 : 241);
+        GroupBox[b] = MakeGroupBox(this, ("GroupBox" + std::to_string(b + 1)).c_str(),
+                                   QString::fromUtf8(boxCaptions[b]), boxX[b], 8, 129, b < 3 ? 201 : 241);
         GroupBox[b]->setAutoFillBackground(true);
         QPalette gp = GroupBox[b]->palette();
         gp.setColor(QPalette::Window, Qt::white);
@@ -70,8 +69,7 @@ TForm_veliciny::TForm_veliciny(QWidget* parent) : TFormBase(parent) {
         QGroupBox* parent = GroupBox[box];
         Shape[k] = new ColourSwatch(parent, k);
         Shape[k]->move(8, y);
-        CheckBox[k] =
-            MakeCheckBox(parent, ("CheckBox" + std::to_string(k + 1)).c_str(), "", 32, y, box < 3 ? 89 : 81);
+        CheckBox[k] = MakeCheckBox(parent, ("CheckBox" + std::to_string(k + 1)).c_str(), "", 32, y, 94);
         QFont small = CheckBox[k]->font(); // the captions fit the narrow columns
         small.setPixelSize(11);
         CheckBox[k]->setFont(small);

@@ -61,6 +61,7 @@ void TForm_fazory::FormResize() {
 }
 
 void TForm_fazory::FormActivate() {
+    setWindowTitle(T(2044));
     ApplyCaptions({{Doschrnky1, 643}});
     StartLiveMeterTimer();
     QImage blank(Image1->size(), QImage::Format_RGB32);

@@ -145,10 +145,10 @@ TForm_histogramy::TForm_histogramy(QWidget* parent) : TFormBase(parent) {
     Label7 = MakeLabel(TabSheet1, "Label7", QString::fromUtf8("Čas přístroje:"), 8, 480, 100);
     Label9 = MakeLabel(TabSheet1, "Label9", QString(), 112, 480, 400);
     GroupBox1 = MakeGroupBox(TabSheet1, "GroupBox1", QString::fromUtf8("Zobrazit"), 688, 8, 65, 201);
-    GroupBox3 = MakeGroupBox(TabSheet1, "GroupBox3", "Styl", 688, 216, 65, 97);
-    RadioButton1 = MakeRadioButton(GroupBox3, "RadioButton1", "Obrys", 4, 20, 60);
-    RadioButton2 = MakeRadioButton(GroupBox3, "RadioButton2", QString::fromUtf8("Výplň"), 4, 44, 60);
-    RadioButton3 = MakeRadioButton(GroupBox3, "RadioButton3", "Vedle", 4, 68, 60);
+    GroupBox3 = MakeGroupBox(TabSheet1, "GroupBox3", "Styl", 688, 216, 70, 97);
+    RadioButton1 = MakeRadioButton(GroupBox3, "RadioButton1", "Obrys", 4, 20, 65);
+    RadioButton2 = MakeRadioButton(GroupBox3, "RadioButton2", QString::fromUtf8("Výplň"), 4, 44, 65);
+    RadioButton3 = MakeRadioButton(GroupBox3, "RadioButton3", "Vedle", 4, 68, 65);
     RadioButton3->setChecked(true);
     QFont small = font();
     small.setPixelSize(11);
@@ -291,6 +291,14 @@ void TForm_histogramy::ApplyTexts() {
     Zalozky->setTabText(Zalozky->indexOf(TabSheet3), T(702));
     Zalozky->setTabText(Zalozky->indexOf(TabSheet1), T(703));
     Zalozky->setTabText(Zalozky->indexOf(TabSheet4), T(704));
+    // The picture buttons' hints in the language: refresh, copy, print.
+    for (auto [button, id] : {std::pair{BitBtn3, 606},
+                              {BitBtn4, 606},
+                              {BitBtn1, 2304},
+                              {BitBtn5, 2304},
+                              {BitBtn2, 2303},
+                              {BitBtn6, 2303}})
+        button->setToolTip(T(id));
     ApplyCaptions({{CheckBox15, 705},
                    {Label1, 706},
                    {Label3, 707},

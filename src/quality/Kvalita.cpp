@@ -88,9 +88,9 @@ QString ShortDate(const QDate& date) {
 TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_kvalita");
     setWindowTitle("Kvalita");
-    resize(654, 396);
+    resize(754, 396);
 
-    PageControl1 = MakePageControl(this, "PageControl1", 0, 0, 649, 385);
+    PageControl1 = MakePageControl(this, "PageControl1", 0, 0, 749, 385);
     TabSheet1 = new QWidget();
     TabSheet1->setObjectName("TabSheet1");
     TabSheet2 = new QWidget();
@@ -106,28 +106,28 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     };
     Label1 = bold(MakeLabel(TabSheet1, "Label1", "Soubor:", 8, 16, 62));
     Label2 = bold(MakeLabel(TabSheet1, "Label2", QString::fromUtf8("Měření:"), 8, 40, 62));
-    Label3 = bold(MakeLabel(TabSheet1, "Label3", QString::fromUtf8("Obsluha:"), 208, 16, 78));
-    Label4 = bold(MakeLabel(TabSheet1, "Label4", QString::fromUtf8("Poznámka:"), 208, 40, 78));
-    Label5 = MakeLabel(TabSheet1, "Label5", "", 72, 16, 134);
-    Label6 = MakeLabel(TabSheet1, "Label6", "", 72, 40, 134);
-    Label7 = MakeLabel(TabSheet1, "Label7", "", 288, 16, 110);
-    Label8 = MakeLabel(TabSheet1, "Label8", "", 288, 40, 110);
-    Label9 = bold(MakeLabel(TabSheet1, "Label9", "Od:", 400, 12, 32));
-    Label10 = bold(MakeLabel(TabSheet1, "Label10", "Do:", 400, 36, 32));
+    Label3 = bold(MakeLabel(TabSheet1, "Label3", QString::fromUtf8("Obsluha:"), 308, 16, 78));
+    Label4 = bold(MakeLabel(TabSheet1, "Label4", QString::fromUtf8("Poznámka:"), 308, 40, 78));
+    Label5 = MakeLabel(TabSheet1, "Label5", "", 72, 16, 234);
+    Label6 = MakeLabel(TabSheet1, "Label6", "", 72, 40, 234);
+    Label7 = MakeLabel(TabSheet1, "Label7", "", 388, 16, 110);
+    Label8 = MakeLabel(TabSheet1, "Label8", "", 388, 40, 110);
+    Label9 = bold(MakeLabel(TabSheet1, "Label9", "Od:", 500, 12, 36));
+    Label10 = bold(MakeLabel(TabSheet1, "Label10", "Do:", 500, 36, 36));
 
     const QString dateFormat = SystemShortDateFormat();
     DateTimePicker1 = new QDateEdit(TabSheet1);
     DateTimePicker1->setObjectName("DateTimePicker1");
-    DateTimePicker1->setGeometry(432, 8, 96, 21);
+    DateTimePicker1->setGeometry(536, 8, 96, 21);
     DateTimePicker2 = new QTimeEdit(TabSheet1);
     DateTimePicker2->setObjectName("DateTimePicker2");
-    DateTimePicker2->setGeometry(528, 8, 62, 21);
+    DateTimePicker2->setGeometry(632, 8, 58, 21);
     DateTimePicker3 = new QDateEdit(TabSheet1);
     DateTimePicker3->setObjectName("DateTimePicker3");
-    DateTimePicker3->setGeometry(432, 32, 96, 21);
+    DateTimePicker3->setGeometry(536, 32, 96, 21);
     DateTimePicker4 = new QTimeEdit(TabSheet1);
     DateTimePicker4->setObjectName("DateTimePicker4");
-    DateTimePicker4->setGeometry(528, 32, 62, 21);
+    DateTimePicker4->setGeometry(632, 32, 58, 21);
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker3}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(dateFormat);
@@ -136,17 +136,17 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     for (QTimeEdit* t : {DateTimePicker2, DateTimePicker4})
         t->setDisplayFormat("H:mm"); // records carry no seconds
 
-    SpeedButton1 = MakeSpeedButton(TabSheet1, "SpeedButton1", 592, 2, 23, 20);
-    SpeedButton2 = MakeSpeedButton(TabSheet1, "SpeedButton2", 592, 21, 23, 20);
-    SpeedButton3 = MakeSpeedButton(TabSheet1, "SpeedButton3", 592, 40, 23, 20);
-    SpeedButton4 = MakeSpeedButton(TabSheet1, "SpeedButton4", 616, 21, 23, 20);
+    SpeedButton1 = MakeSpeedButton(TabSheet1, "SpeedButton1", 692, 2, 23, 20);
+    SpeedButton2 = MakeSpeedButton(TabSheet1, "SpeedButton2", 692, 21, 23, 20);
+    SpeedButton3 = MakeSpeedButton(TabSheet1, "SpeedButton3", 692, 40, 23, 20);
+    SpeedButton4 = MakeSpeedButton(TabSheet1, "SpeedButton4", 716, 21, 23, 20);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 
     Tabulka_kvalita =
-        MakeInfoTable(TabSheet1, "Tabulka_kvalita", kRows, {150, 206, 203, 64}, 0, 72, 593, 281);
+        MakeInfoTable(TabSheet1, "Tabulka_kvalita", kRows, {150, 206, 203, 64}, 0, 72, 693, 281);
     QFont tableFont = Tabulka_kvalita->font();
     tableFont.setPixelSize(13);
     Tabulka_kvalita->setFont(tableFont);
@@ -264,11 +264,11 @@ void TForm_kvalita::FormActivate() {
     }
     // The values follow their labels, however long the language's texts are.
     const int left = std::max({72, Label1->width() + 12, Label2->width() + 12});
-    const int right = std::max({288, 208 + Label3->width() + 4, 208 + Label4->width() + 4});
-    Label5->setGeometry(left, 16, 204 - left, 16);
-    Label6->setGeometry(left, 40, 204 - left, 16);
-    Label7->setGeometry(right, 16, 398 - right, 16);
-    Label8->setGeometry(right, 40, 398 - right, 16);
+    const int right = std::max({388, 308 + Label3->width() + 4, 308 + Label4->width() + 4});
+    Label5->setGeometry(left, 16, 304 - left, 16);
+    Label6->setGeometry(left, 40, 304 - left, 16);
+    Label7->setGeometry(right, 16, 498 - right, 16);
+    Label8->setGeometry(right, 40, 498 - right, 16);
     const std::pair<QToolButton*, int> hints[] = {
         {SpeedButton4, 2412}, {SpeedButton5, 2412}, {SpeedButton6, 2413},  {SpeedButton7, 2414},
         {SpeedButton8, 2415}, {SpeedButton9, 2416}, {SpeedButton10, 2417}, {SpeedButton1, 2051},
@@ -424,6 +424,9 @@ void TForm_kvalita::RunOnce() {
     Label6->setText(Q(file.HeaderTexts[0]));
     Label8->setText(Q(file.HeaderTexts[1]));
     Label7->setText(Q(file.HeaderTexts[2]));
+    // A name longer than its place can still be read whole in the hint.
+    for (QLabel* label : {Label5, Label6, Label7, Label8})
+        label->setToolTip(label->text());
     const QSize outer = FormOuterSize(this);
     PageControl1->setGeometry(1, 1, outer.width() - 9, outer.height() - 35);
     ProcessPendingEvents();
