@@ -14,7 +14,7 @@ namespace vrx {
 TForm_rozsahy* Form_rozsahy = nullptr;
 
 namespace {
-constexpr int ColumnWidth = 83, RowHeight = 24;
+constexpr int ColumnWidth = 104, RowHeight = 24; // wide enough for the heading "Axis ranges"
 }
 
 TForm_rozsahy::TForm_rozsahy(QWidget* parent) : TFormBase(parent) {
