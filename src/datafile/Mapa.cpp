@@ -62,7 +62,7 @@ TForm_mapa::TForm_mapa(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_mapa::BitBtn4Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 
-    SaveDialog1 = NewDataFileSaveDialog(this);
+    SaveDialog1.Prepare(this, SetUpDataFileSaveDialog);
     RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
 
     FormCreate();

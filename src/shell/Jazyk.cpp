@@ -90,10 +90,11 @@ TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_jazyk::BitBtn1Click);
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("OpenDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    });
     RunOpenDialog = [this](std::string& path) {
         if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
             return false;
@@ -155,7 +156,7 @@ void TForm_jazyk::ReloadLanguage() {
     LanguageLoadResult result = LoadLanguageFile();
     model_->Refresh();
     // The filter in the language just loaded.
-    OpenDialog1->setNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
+    OpenDialog1.SetNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
     if (result.Parsed())
         Label1->setText(QString::fromStdString(LanguageLabelText(result.name)));
 }
