@@ -104,7 +104,7 @@ TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
     BitBtn4 = DialogButton(this, "BitBtn4", "Za&stavit měření", 454, 350);
     BitBtn2 = DialogButton(this, "BitBtn2", "&Načíst informace", 8, 418, 153);
     BitBtn1 = DialogButton(this, "BitBtn1", "&Zrušit", 454, 418);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn5, &QPushButton::clicked, this, &TForm_stahovani::BitBtn5Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm_stahovani::BitBtn3Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TForm_stahovani::BitBtn6Click);

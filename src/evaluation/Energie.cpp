@@ -158,7 +158,7 @@ void TForm_energie::CreateControls() {
     BitBtn3 = MakeButton(GroupBox1, "BitBtn3", "Konec  ", 252, 56, 75, 20);
     BitBtn4 = MakeButton(GroupBox1, "BitBtn4", "&Yes", 340, 32, 97, 25);
     BitBtn4->setDefault(true);
-    BitBtn4->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    BitBtn4->setIcon(StandardIcon(QStyle::SP_DialogApplyButton));
     Procenta = MakeProgressBar(GroupBox1, "Procenta", 440, 16, 16, 60);
     Procenta->setOrientation(Qt::Vertical);
     Procenta->hide();

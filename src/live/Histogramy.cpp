@@ -68,7 +68,7 @@ void ColourBox(QCheckBox* box, uint32_t colour, bool whiteText) {
 QPushButton* PictureButton(QWidget* page, const char* name, int x, int y, int w, QStyle::StandardPixmap icon,
                            const char* hint) {
     QPushButton* b = MakeButton(page, name, QString(), x, y, w, 25);
-    b->setIcon(page->style()->standardIcon(icon));
+    b->setIcon(StandardIcon(icon));
     b->setToolTip(QString::fromUtf8(hint));
     return b;
 }
@@ -132,9 +132,9 @@ TForm_histogramy::TForm_histogramy(QWidget* parent) : TFormBase(parent) {
     BitBtn8 = MakeButton(TabSheet3, "BitBtn8", "&Aktualizovat", 512, 456, 105, 25);
     BitBtn9 = MakeButton(TabSheet3, "BitBtn9", QString::fromUtf8("Zrušit"), 632, 456, 113, 25);
     for (QPushButton* b : {Button_aktualizovat, BitBtn8})
-        b->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+        b->setIcon(StandardIcon(QStyle::SP_BrowserReload));
     for (QPushButton* b : {BitBtn7, BitBtn9}) {
-        b->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+        b->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
         connect(b, &QPushButton::clicked, this, &QDialog::reject);
     }
     for (QPushButton* b : {Button_aktualizovat, BitBtn8})

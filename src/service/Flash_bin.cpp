@@ -28,7 +28,7 @@ TForm_FLASH_BIN::TForm_FLASH_BIN(QWidget* parent) : TFormBase(parent) {
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Animate1 = MakeLabel(this, "Animate1", "", 12, 76, 32, 32);
-    Animate1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    Animate1->setPixmap(StandardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     Animate1->hide();
     ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 56, 84, 352, 16);
     ProgressBar1->hide();

@@ -3,6 +3,7 @@
 #include "shell/Language.h"
 #include "shell/LanguageFile.h"
 #include "shell/ProgramDir.h"
+#include "shell/WindowKit.h"
 
 #include <QAbstractTableModel>
 #include <QFileDialog>
@@ -78,13 +79,13 @@ TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton1->setIcon(StandardIcon(QStyle::SP_DirOpenIcon));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->resize(31, 27);
     SpeedButton1->move(0, 8);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_jazyk::SpeedButton1Click);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(StandardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->resize(75, 25);
     BitBtn1->setDefault(true);
