@@ -14,7 +14,20 @@
 //
 // Goal: the program's median to idle at most 3 x the minimal program's.
 //
-// RESULTS_PLACEHOLDER
+// Results on the 8-core build machine (RelWithDebInfo, shared and busy, so
+// the ratios measured in the same run count more than the times), ms,
+// median / min:
+//   before: program 348.0 / 333.9, minimal 70.1 / 60.6 (15 rounds):
+//           ratio of medians 4.96, of mins 5.51
+//   after:  program 137.5 / 127.7, minimal 55.4 / 47.0 (21 rounds):
+//           ratio of medians 2.48, of mins 2.72, median of the pairs 2.53
+// Where the time went: every file dialog was made with its window (ten of
+// them: widget trees, icons, and file models whose folder reading and file
+// typing then ran during the first device probe), the style's icons were
+// decoded anew for every button, the live statistics window built four pages
+// of tables and two pictures, the picture controls filled blank canvases.
+// Now the dialogs are made when first used, the icons once, that window's
+// pages and the about window's picture before they are first shown.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
