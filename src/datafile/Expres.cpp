@@ -48,8 +48,7 @@ TForm_expres::TForm_expres(QWidget* parent) : TFormBase(parent) {
     ProgressBar1->setGeometry(72, 318, 361, 20);
     ProgressBar1->setRange(0, 100);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QString::fromUtf8("Zrušit"), this);
+    BitBtn1 = new QPushButton(StandardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("Zrušit"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setGeometry(318, 356, 115, 27);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_expres::BitBtn1Click);

@@ -34,7 +34,7 @@ TForm_hlavicka::TForm_hlavicka(QWidget* parent) : TFormBase(parent) {
                                      {LabelColumnWidth, ValueColumnWidth}, 8, 8, TableWidth, 383);
 
     BitBtn1 = MakeButton(this, "BitBtn1", "OK", 304, 400, 115, 25);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogOkButton));
     BitBtn1->setDefault(true);
     BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Export do schránky"), 8, 400, 129, 25);
     BitBtn3 = MakeButton(this, "BitBtn3", QString::fromUtf8("Tisk"), 160, 400, 121, 25);

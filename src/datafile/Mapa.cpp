@@ -56,13 +56,13 @@ TForm_mapa::TForm_mapa(QWidget* parent) : TFormBase(parent) {
     BitBtn2 = button("BitBtn2", "Stáhnout", 137);
     BitBtn4 = button("BitBtn4", "Označit vše", 266);
     BitBtn3 = button("BitBtn3", "Zavřít", 651);
-    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn3->setIcon(StandardIcon(QStyle::SP_DialogCloseButton));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_mapa::FormActivate);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_mapa::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_mapa::BitBtn4Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 
-    SaveDialog1 = NewDataFileSaveDialog(this);
+    SaveDialog1.Prepare(this, SetUpDataFileSaveDialog);
     RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
 
     FormCreate();

@@ -5,6 +5,7 @@
 // only those.
 #include "datafile/MemoryMap.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <functional>
 #include <string>
@@ -40,7 +41,7 @@ public:
     QPushButton* BitBtn2; // download
     QPushButton* BitBtn4; // select all
     QPushButton* BitBtn3; // close
-    QFileDialog* SaveDialog1;
+    LazyFileDialog SaveDialog1;
     // Runs the save dialog (tests replace it); empty when cancelled.
     std::function<std::string()> RunSaveDialog;
 

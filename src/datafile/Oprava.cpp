@@ -188,12 +188,12 @@ void TForm_oprava::FormCreate() {
     CSpinEdit1->setRange(-1440, 1440);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    SpeedButton1->setIcon(StandardIcon(QStyle::SP_BrowserReload));
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName("SpeedButton2");
     SpeedButton2->setCheckable(true);
     SpeedButton2->setChecked(true);
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    SpeedButton2->setIcon(StandardIcon(QStyle::SP_ArrowRight));
     auto* g4 = new QGridLayout(GroupBox4);
     g4->addWidget(Label14, 0, 0);
     g4->addWidget(DateTimePicker1, 0, 1);
@@ -234,10 +234,9 @@ void TForm_oprava::FormCreate() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setVisible(false);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Zapsat soubor", this);
+    BitBtn1 = new QPushButton(StandardIcon(QStyle::SP_DialogSaveButton), "Zapsat soubor", this);
     BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QString::fromUtf8("Zrušit"), this);
+    BitBtn2 = new QPushButton(StandardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("Zrušit"), this);
     BitBtn2->setObjectName("BitBtn2");
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);

@@ -34,8 +34,7 @@ QPushButton* DialogButton(QWidget* parent, const char* name, const char* text, i
 
 } // namespace
 
-QFileDialog* NewDataFileSaveDialog(QWidget* parent) {
-    auto* dialog = new QFileDialog(parent);
+void SetUpDataFileSaveDialog(QFileDialog* dialog) {
     dialog->setObjectName("SaveDialog1");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -43,7 +42,6 @@ QFileDialog* NewDataFileSaveDialog(QWidget* parent) {
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog->setOption(QFileDialog::ReadOnly, false);
     dialog->setSizeGripEnabled(true);
-    return dialog;
 }
 
 std::string RunDataFileSaveDialog(QFileDialog* dialog) {
@@ -106,7 +104,7 @@ TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
     BitBtn4 = DialogButton(this, "BitBtn4", "Za&stavit měření", 454, 350);
     BitBtn2 = DialogButton(this, "BitBtn2", "&Načíst informace", 8, 418, 153);
     BitBtn1 = DialogButton(this, "BitBtn1", "&Zrušit", 454, 418);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn5, &QPushButton::clicked, this, &TForm_stahovani::BitBtn5Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm_stahovani::BitBtn3Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TForm_stahovani::BitBtn6Click);
@@ -114,7 +112,7 @@ TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_stahovani::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 
-    SaveDialog1 = NewDataFileSaveDialog(this);
+    SaveDialog1.Prepare(this, SetUpDataFileSaveDialog);
     RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
 
     FormCreate();

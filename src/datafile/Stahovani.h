@@ -5,6 +5,7 @@
 // alone, or opens the memory map to choose blocks.
 #include "datafile/DownloadInfo.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <functional>
 #include <string>
@@ -47,7 +48,7 @@ public:
     QProgressBar* CGauge1;
     QLabel *Label2, *Label3;
     QPushButton *BitBtn5, *BitBtn3, *BitBtn6, *BitBtn4, *BitBtn2, *BitBtn1;
-    QFileDialog* SaveDialog1;
+    LazyFileDialog SaveDialog1;
 
     // Runs the save dialog and gives the chosen file, or an empty text when
     // the user cancelled (tests replace it).
@@ -66,9 +67,9 @@ private:
 extern TForm_stahovani* Form_stahovani;
 
 // The save dialog of the download dialog and of the memory map: data files,
-// the overwrite question, an empty name to begin with. New... creates it as
-// the window's child "SaveDialog1".
-QFileDialog* NewDataFileSaveDialog(QWidget* parent);
+// the overwrite question, an empty name to begin with, named "SaveDialog1"
+// (set on the window's dialog when it is made).
+void SetUpDataFileSaveDialog(QFileDialog* dialog);
 // The language text of the data files' filter.
 constexpr int DataFileFilterText = 2001;
 std::string RunDataFileSaveDialog(QFileDialog* dialog);

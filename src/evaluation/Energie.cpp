@@ -151,7 +151,7 @@ void TForm_energie::CreateControls() {
     BitBtn3 = MakeButton(GroupBox1, "BitBtn3", "Konec  ", 252, 56, 75, 20);
     BitBtn4 = MakeButton(GroupBox1, "BitBtn4", "&Yes", 340, 32, 97, 25);
     BitBtn4->setDefault(true);
-    BitBtn4->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    BitBtn4->setIcon(StandardIcon(QStyle::SP_DialogApplyButton));
     Procenta = MakeProgressBar(GroupBox1, "Procenta", 440, 16, 16, 60);
     Procenta->setOrientation(Qt::Vertical);
     Procenta->hide();
@@ -229,10 +229,11 @@ void TForm_energie::CreateControls() {
     popup(Image1, PopupMenu4);
     popup(Tabulka_bilance, PopupMenu2);
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setDefaultSuffix("csv");
+    SaveDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("SaveDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix("csv");
+    });
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

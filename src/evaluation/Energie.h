@@ -5,6 +5,7 @@
 // records (picture page); with copying, a text export and printing.
 #include "evaluation/EnergyEvaluation.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <QImage>
 
@@ -126,7 +127,7 @@ public:
     QMenu* PopupMenu2;
     QAction* Zkoprovat1;
     QAction* Vytisknout1;
-    QFileDialog* SaveDialog1;
+    LazyFileDialog SaveDialog1;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -48,7 +48,7 @@ TForm_export::TForm_export(QWidget* parent) : TFormBase(parent) {
     Label2 = MakeLabel(this, "Label2", QString::fromUtf8(RunningText), 8, 94, 314);
     Label2->setAlignment(Qt::AlignCenter);
     BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8(CloseText), 127, 116, 75, 25);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogCloseButton));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
 }

@@ -36,10 +36,10 @@ TForm_rozsahy::TForm_rozsahy(QWidget* parent) : TFormBase(parent) {
     Tabulka_rozsahy->setGeometry(8, 8, 3 * ColumnWidth + 4, RowHeight + 10);
 
     BitBtn1 = MakeButton(this, "BitBtn1", "OK", 8, 0, 99);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogOkButton));
     BitBtn1->setDefault(true);
     BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Zrušit"), 160, 0, 99);
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn2->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_rozsahy::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_rozsahy::BitBtn2Click);
     connect(Tabulka_rozsahy, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

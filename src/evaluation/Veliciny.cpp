@@ -78,10 +78,10 @@ TForm_veliciny::TForm_veliciny(QWidget* parent) : TFormBase(parent) {
     }
     BitBtn3 = MakeButton(this, "BitBtn3", QString::fromUtf8("Implicitní barvy"), 8, 224, 113);
     BitBtn1 = MakeButton(this, "BitBtn1", "OK", 160, 224, 99);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogOkButton));
     BitBtn1->setDefault(true);
     BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Zrušit"), 296, 224, 99);
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn2->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_veliciny::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_veliciny::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm_veliciny::BitBtn3Click);

@@ -15,8 +15,8 @@ namespace vrx {
 uint8_t PortSearchBusy = 0;
 
 bool ListUsbLocations(std::vector<uint32_t>& locations) {
-    uint32_t attached = 0;
-    CountUsbDevices(attached);
+    // The listing gives the number attached too: no separate count (each
+    // asks the USB stack to walk the whole bus).
     uint32_t listing[MaxUsbDevices] = {};
     uint32_t listed = MaxUsbDevices; // capacity in, number attached out
     FT_STATUS status = FT_ListDevices(listing, &listed, FT_LIST_ALL | FT_OPEN_BY_LOCATION);

@@ -68,7 +68,7 @@ void ColourBox(QCheckBox* box, uint32_t colour, bool whiteText) {
 QPushButton* PictureButton(QWidget* page, const char* name, int x, int y, int w, QStyle::StandardPixmap icon,
                            const char* hint) {
     QPushButton* b = MakeButton(page, name, QString(), x, y, w, 25);
-    b->setIcon(page->style()->standardIcon(icon));
+    b->setIcon(StandardIcon(icon));
     b->setToolTip(QString::fromUtf8(hint));
     return b;
 }
@@ -80,7 +80,11 @@ TForm_histogramy::TForm_histogramy(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Histogramy"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(785, 536);
+}
 
+// The pages with their tables, pictures, boxes and menus: built before the
+// window is first shown or used.
+void TForm_histogramy::BuildContents() {
     Zalozky = MakePageControl(this, "Zalozky", 8, 8, 769, 521);
     auto page = [this](QWidget*& sheet, const char* name, const char* text) {
         sheet = new QWidget;
@@ -132,9 +136,9 @@ TForm_histogramy::TForm_histogramy(QWidget* parent) : TFormBase(parent) {
     BitBtn8 = MakeButton(TabSheet3, "BitBtn8", "&Aktualizovat", 512, 456, 105, 25);
     BitBtn9 = MakeButton(TabSheet3, "BitBtn9", QString::fromUtf8("Zrušit"), 632, 456, 113, 25);
     for (QPushButton* b : {Button_aktualizovat, BitBtn8})
-        b->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+        b->setIcon(StandardIcon(QStyle::SP_BrowserReload));
     for (QPushButton* b : {BitBtn7, BitBtn9}) {
-        b->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+        b->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
         connect(b, &QPushButton::clicked, this, &QDialog::reject);
     }
     for (QPushButton* b : {Button_aktualizovat, BitBtn8})
@@ -282,6 +286,7 @@ void TForm_histogramy::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void TForm_histogramy::FormHide() {
+    EnsureContents();
     Timer1->stop();
 }
 
@@ -333,6 +338,7 @@ void TForm_histogramy::ApplyTexts() {
 }
 
 void TForm_histogramy::FormActivate() {
+    EnsureContents();
     // Activated again from inside a running refresh (its message box closed):
     // that refresh goes on, nothing is read here.
     if (refreshing_) {
@@ -352,6 +358,7 @@ void TForm_histogramy::FormActivate() {
 }
 
 void TForm_histogramy::CheckBox15Click() {
+    EnsureContents();
     if (CheckBox15->isChecked() && isVisible())
         Timer1->start();
     else
@@ -375,6 +382,7 @@ void TForm_histogramy::ResumeTimer() {
 }
 
 LiveStatisticsOutcome TForm_histogramy::RefreshLiveHistograms() {
+    EnsureContents();
     if (!RefreshMayStart()) {
         LiveStatisticsOutcome skipped;
         skipped.result = -1;
@@ -442,12 +450,14 @@ void TForm_histogramy::DrawPicture(StatisticsPicture picture) {
 }
 
 BarStyle TForm_histogramy::ChosenBarStyle() const {
+    EnsureContents();
     if (RadioButton1->isChecked())
         return BarStyle::Outline;
     return RadioButton2->isChecked() ? BarStyle::Filled : BarStyle::SideBySide;
 }
 
 QTableWidget* TForm_histogramy::Table(StatisticsPart table) const {
+    EnsureContents();
     QTableWidget* const tables[StatisticsPartCount] = {Tabulka_histogramy, Tabulka_extremy, Tabulka_15min,
                                                        Tabulka_prumery};
     return tables[Index(table)];
@@ -460,10 +470,12 @@ const TextGrid& TForm_histogramy::Cells(StatisticsPart table) const {
 }
 
 const QImage& TForm_histogramy::PictureImage(StatisticsPicture picture) const {
+    EnsureContents();
     return picture == StatisticsPicture::Histogram ? Image1->Image() : Image2->Image();
 }
 
 void TForm_histogramy::CopySelection(StatisticsPart table) {
+    EnsureContents();
     const auto ranges = Table(table)->selectedRanges();
     if (ranges.isEmpty())
         return;
@@ -474,14 +486,17 @@ void TForm_histogramy::CopySelection(StatisticsPart table) {
 }
 
 void TForm_histogramy::CopyWholeTable(StatisticsPart table) {
+    EnsureContents();
     QApplication::clipboard()->setText(Q(ClipboardText(Cells(table))));
 }
 
 void TForm_histogramy::CopyPicture(StatisticsPicture picture) {
+    EnsureContents();
     QApplication::clipboard()->setImage(PictureImage(picture));
 }
 
 std::string TForm_histogramy::TablePrintTitle(StatisticsPart table) const {
+    EnsureContents();
     uint16_t serial = 0;
     uint8_t state = 0, further = 0;
     std::string text;
@@ -512,12 +527,14 @@ private:
 } // namespace
 
 void TForm_histogramy::PrintTable(StatisticsPart table) {
+    EnsureContents();
     TimerPause pause(Timer1, [this] { ResumeTimer(); });
     if (PrintService::Instance().ChoosePrinter(this))
         PrintTableRefreshed(table);
 }
 
 bool TForm_histogramy::PrintTableRefreshed(StatisticsPart table) {
+    EnsureContents();
     if (!RefreshLiveHistograms().Succeeded()) {
         ShowMessage(PrintCaptionId, PrintNotRefreshedId, MsgIcon::Error);
         return false;
@@ -526,12 +543,14 @@ bool TForm_histogramy::PrintTableRefreshed(StatisticsPart table) {
 }
 
 void TForm_histogramy::PrintPicture(StatisticsPicture picture) {
+    EnsureContents();
     TimerPause pause(Timer1, [this] { ResumeTimer(); });
     if (PrintService::Instance().ChoosePrinter(this))
         PrintPictureRefreshed(picture);
 }
 
 bool TForm_histogramy::PrintPictureRefreshed(StatisticsPicture picture) {
+    EnsureContents();
     if (!RefreshLiveHistograms().Succeeded()) {
         ShowMessage(PrintCaptionId, PrintNotRefreshedId, MsgIcon::Error);
         return false;

@@ -112,6 +112,7 @@ public:
     std::array<QAction*, 2> PictureItems{};    // Kopieobrzkudoschrnky1, Zkoprovatobrzekdoschrnky1
 
 protected:
+    void BuildContents() override;
     void hideEvent(QHideEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

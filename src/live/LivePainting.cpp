@@ -64,8 +64,17 @@ QImage PaintPicture(const Picture& p) {
 PictureBox::PictureBox(QWidget* parent, const char* name, int x, int y, int w, int h) : QWidget(parent) {
     setObjectName(name);
     setGeometry(x, y, w, h);
-    image_ = QImage(w, h, QImage::Format_RGB32);
-    image_.fill(Qt::white);
+    canvas_ = QSize(w, h);
+}
+
+const QImage& PictureBox::Image() const {
+    // The white canvas of the control's size is made when it is first
+    // needed, not with every window at start-up.
+    if (image_.isNull()) {
+        image_ = QImage(canvas_, QImage::Format_RGB32);
+        image_.fill(Qt::white);
+    }
+    return image_;
 }
 
 void PictureBox::SetImage(QImage image) {
@@ -76,7 +85,7 @@ void PictureBox::SetImage(QImage image) {
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(0, 0, image_);
+    painter.drawImage(0, 0, Image());
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {

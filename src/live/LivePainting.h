@@ -23,7 +23,8 @@ class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, const char* name, int x, int y, int w, int h);
     void SetImage(QImage image);
-    const QImage& Image() const { return image_; }
+    // The picture shown; white and of the control's size before the first SetImage.
+    const QImage& Image() const;
     QMenu* PopupMenu = nullptr;
     std::function<void()> DoubleClicked;
 
@@ -33,7 +34,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QImage image_;
+    mutable QImage image_;
+    QSize canvas_; // the size of the white canvas shown before the first picture
 };
 
 } // namespace vrx

@@ -140,10 +140,10 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     SpeedButton2 = MakeSpeedButton(TabSheet1, "SpeedButton2", 692, 21, 23, 20);
     SpeedButton3 = MakeSpeedButton(TabSheet1, "SpeedButton3", 692, 40, 23, 20);
     SpeedButton4 = MakeSpeedButton(TabSheet1, "SpeedButton4", 716, 21, 23, 20);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
-    SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    SpeedButton1->setIcon(StandardIcon(QStyle::SP_MediaSkipBackward));
+    SpeedButton2->setIcon(StandardIcon(QStyle::SP_ArrowRight));
+    SpeedButton3->setIcon(StandardIcon(QStyle::SP_MediaSkipForward));
+    SpeedButton4->setIcon(StandardIcon(QStyle::SP_BrowserReload));
 
     Tabulka_kvalita =
         MakeInfoTable(TabSheet1, "Tabulka_kvalita", kRows, {150, 206, 203, 64}, 0, 72, 693, 281);
@@ -172,12 +172,12 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     SpeedButton8 = MakeSpeedButton(TabSheet2, "SpeedButton8", 0, 90, 30, 30);
     SpeedButton9 = MakeSpeedButton(TabSheet2, "SpeedButton9", 0, 120, 30, 30);
     SpeedButton10 = MakeSpeedButton(TabSheet2, "SpeedButton10", 0, 150, 30, 30);
-    SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    SpeedButton5->setIcon(StandardIcon(QStyle::SP_BrowserReload));
     SpeedButton6->setIcon(MarksIcon(QColor(0xFF, 0xFF, 0)));
     SpeedButton7->setIcon(MarksIcon(QColor(0, 0xFF, 0xFF)));
-    SpeedButton8->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    SpeedButton9->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    SpeedButton10->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    SpeedButton8->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
+    SpeedButton9->setIcon(StandardIcon(QStyle::SP_FileDialogContentsView));
+    SpeedButton10->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
     for (QToolButton* b : {SpeedButton6, SpeedButton7}) {
         b->setCheckable(true);
         b->setChecked(true);

@@ -97,7 +97,7 @@ TForm_norma::TForm_norma(QWidget* parent) : TFormBase(parent) {
     BitBtn2 = MakeButton(this, "BitBtn2", "EN 50160", 216, 224, 81, 25);
     MakeBlue(BitBtn2);
     BitBtn1 = MakeButton(this, "BitBtn1", "OK", 320, 224, 81, 25);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogOkButton));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

@@ -136,11 +136,12 @@ TForm_souhrn::TForm_souhrn(QWidget* parent) : TFormBase(parent) {
     RichEdit1->setPalette(white);
     RichEdit1->setPlainText("RichEdit1");
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setDefaultSuffix("rtf");
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
+    SaveDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("SaveDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix("rtf");
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    });
 
     FormCreate();
 }

@@ -4,6 +4,7 @@
 // to save it as RTF, copy the selection, print it and select all of it.
 #include "quality/ReportDocument.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <string>
 
@@ -39,7 +40,7 @@ public:
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
     QTextEdit* RichEdit1;
-    QFileDialog* SaveDialog1;
+    LazyFileDialog SaveDialog1;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -28,19 +28,20 @@ TForm_FLASH_BIN::TForm_FLASH_BIN(QWidget* parent) : TFormBase(parent) {
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Animate1 = MakeLabel(this, "Animate1", "", 12, 76, 32, 32);
-    Animate1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    Animate1->setPixmap(StandardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     Animate1->hide();
     ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 56, 84, 352, 16);
     ProgressBar1->hide();
     BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8("Zrušit"), 308, 130, 100, 27);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setDefaultSuffix("bin");
-    // The window asks itself before it replaces a file.
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
+    SaveDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("SaveDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix("bin");
+        // The window asks itself before it replaces a file.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    });
     FormCreate();
 }
 

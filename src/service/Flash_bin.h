@@ -4,6 +4,7 @@
 // cancel button.
 #include "service/MemoryDump.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 class QFileDialog;
 class QLabel;
@@ -32,7 +33,7 @@ public:
     QProgressBar* ProgressBar1;
     QLabel* Animate1;
     QPushButton* BitBtn1;
-    QFileDialog* SaveDialog1;
+    LazyFileDialog SaveDialog1;
     bool FlashDumpCancel = false;
 
 protected:

@@ -40,10 +40,11 @@ MemoryTableWindow::MemoryTableWindow(const char* name, const char* title, uint32
     connect(SaveButton, &QPushButton::clicked, this, [this] { SaveDump(); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setDefaultSuffix("bin");
+    SaveDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("SaveDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix("bin");
+    });
     FormCreate();
 }
 

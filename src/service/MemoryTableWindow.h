@@ -4,6 +4,7 @@
 // binary file on another.
 #include "service/MemoryDump.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <functional>
 #include <string>
@@ -42,7 +43,7 @@ public:
     QPushButton* ReadButton;
     QPushButton* SaveButton;
     QPushButton* CloseButton;
-    QFileDialog* SaveDialog1;
+    LazyFileDialog SaveDialog1;
 
 protected:
     virtual int ReadMemory(MemoryImage& image, const std::function<void(uint32_t, uint8_t)>& onByte,

@@ -241,7 +241,7 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
     SpeedButton1 = new QToolButton(GroupBox1);
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setGeometry(222, 364, 24, 24);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    SpeedButton1->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     SpeedButton2 = new QToolButton(GroupBox1);
     SpeedButton2->setObjectName("SpeedButton2");

@@ -73,6 +73,22 @@ void TFormBase::Show() {
     activateWindow();
 }
 
+void TFormBase::EnsureContents() const {
+    if (contentsBuilt_)
+        return;
+    // Building is no change of what the window shows or holds: it completes
+    // the window as its constructor would have.
+    auto* self = const_cast<TFormBase*>(this);
+    self->contentsBuilt_ = true;
+    self->BuildContents();
+}
+
+void TFormBase::setVisible(bool visible) {
+    if (visible)
+        EnsureContents();
+    QDialog::setVisible(visible);
+}
+
 void TFormBase::CentreOnScreen() {
     vrx::CentreOnScreen(this);
 }

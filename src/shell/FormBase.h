@@ -54,12 +54,27 @@ public:
     // Centres the window on the screen, halves cut toward zero.
     void CentreOnScreen();
 
+    // Builds the window's contents now unless they are built already. A
+    // window with contents built apart calls it first in every public method
+    // that uses them; showing the window calls it too.
+    void EnsureContents() const;
+    // Builds the contents first when the window is shown.
+    void setVisible(bool visible) override;
+
 protected:
+    // The window's heavy contents (large widget trees, tables, pictures),
+    // built once, before the window is first shown or first used, rather
+    // than in its constructor: every window is created at start-up and most
+    // are never opened. A window overrides it only where that is worth it,
+    // and only with what nothing outside the window reaches before it is
+    // shown except through EnsureContents.
+    virtual void BuildContents() {}
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     QPointer<QWidget> modelessOpener_; // set while shown by Show()
+    bool contentsBuilt_ = false;
 };
 
 } // namespace vrx

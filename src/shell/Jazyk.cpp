@@ -3,6 +3,7 @@
 #include "shell/Language.h"
 #include "shell/LanguageFile.h"
 #include "shell/ProgramDir.h"
+#include "shell/WindowKit.h"
 
 #include <QAbstractTableModel>
 #include <QFileDialog>
@@ -78,22 +79,23 @@ TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton1->setIcon(StandardIcon(QStyle::SP_DirOpenIcon));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->resize(31, 27);
     SpeedButton1->move(0, 8);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_jazyk::SpeedButton1Click);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(StandardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->resize(75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_jazyk::BitBtn1Click);
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("OpenDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    });
     RunOpenDialog = [this](std::string& path) {
         if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
             return false;
@@ -155,7 +157,7 @@ void TForm_jazyk::ReloadLanguage() {
     LanguageLoadResult result = LoadLanguageFile();
     model_->Refresh();
     // The filter in the language just loaded.
-    OpenDialog1->setNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
+    OpenDialog1.SetNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
     if (result.Parsed())
         Label1->setText(QString::fromStdString(LanguageLabelText(result.name)));
 }

@@ -2,6 +2,7 @@
 // The language window: shows the whole vocabulary of the loaded language file
 // and lets the user choose another language file.
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <functional>
 #include <string>
@@ -32,7 +33,7 @@ public:
     QTableView* Jazyk; // the loaded table: columns "Index" and "Text"
     QToolButton* SpeedButton1;
     QPushButton* BitBtn1;
-    QFileDialog* OpenDialog1;
+    LazyFileDialog OpenDialog1;
 
     // Runs the open dialog; true with the chosen path, false when cancelled.
     // Tests replace it.

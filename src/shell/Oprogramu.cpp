@@ -112,7 +112,6 @@ TForm_oprogramu::TForm_oprogramu(QWidget* parent) : TFormBase(parent) {
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(0, 0, w, h);
-    Image1->setPixmap(AboutPicture(w, h));
 
     Label1 = MakeLabel(this, "Label1", "Ovládací program VRX20", 20, 16);
     QFont big = Label1->font();
@@ -167,6 +166,11 @@ TForm_oprogramu::TForm_oprogramu(QWidget* parent) : TFormBase(parent) {
     // FormCreate: centre, keep the base position of the moving name.
     CentreOnScreen();
     label2Base_ = Label2->pos();
+}
+
+// The background picture, drawn before the window is first shown.
+void TForm_oprogramu::BuildContents() {
+    Image1->setPixmap(AboutPicture(width(), height()));
 }
 
 void TForm_oprogramu::FormActivate() {

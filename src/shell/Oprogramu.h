@@ -47,7 +47,7 @@ public:
     void LinkMouseMove(QLabel* link);
     void Image1MouseMove();
 
-    QLabel* Image1;
+    QLabel* Image1; // its picture is drawn before the first show
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -69,6 +69,7 @@ public:
     QPoint Label2Base() const { return label2Base_; }
 
 protected:
+    void BuildContents() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include "shell/Globals.h"
 #include "shell/ProgramDir.h"
 #include "shell/QtUiHooks.h"
+#include "shell/QuitWhenIdle.h"
 #include "shell/SystemNumberLocale.h"
 #include "shell/UiHooks.h"
 #include "shell/Uvod.h"
@@ -15,9 +16,20 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace vrx {
+namespace {
+
+// For the start-up benchmark only: whether the environment variable is set
+// to something other than empty or "0".
+bool BenchmarkSwitch(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value && std::string(value) != "0";
+}
+
+} // namespace
 
 std::string CommandLineFileFromArguments(int argc, char** argv) {
     return StripCommandLineQuotes(argc > 1 && argv[1] ? argv[1] : "");
@@ -45,7 +57,9 @@ void StartProgram(int argc, char** argv, bool installQtUiHooks) {
     // no events run while the windows are created.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Form_splash->repaint();
-    WaitMs(200, false);
+    // The start-up benchmark leaves the fixed pause out of its figure.
+    if (!BenchmarkSwitch("VRX20_NO_SPLASH_PAUSE"))
+        WaitMs(200, false);
 
     CreateForms();
 
@@ -65,6 +79,10 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         StartProgram(argc, argv);
+        // The start-up benchmark ends the program as soon as the main window
+        // is shown and the events of the start-up have been handled.
+        if (BenchmarkSwitch("VRX20_QUIT_WHEN_IDLE"))
+            QuitWhenIdle(app);
         int result = app.exec();
         EndProgram();
         return result;

@@ -434,13 +434,15 @@ void TForm1::CreateClientArea() {
     };
     ImageList2 = {DrawIndicatorPicture(), DrawDataFilePicture()};
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    OpenDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("OpenDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    });
+    SaveDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("SaveDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+    });
 }
 
 std::array<QAction*, 8> TForm1::FileItems() const {
@@ -542,8 +544,8 @@ void TForm1::FormActivate() {
 
     // The indicator's picture takes 25 pixels before its text.
     StatusBar1->SetPanelMinimumWidth(1, 25 + StatusBar1->fontMetrics().horizontalAdvance(text(141)) + 8);
-    OpenDialog1->setNameFilter(QtFileFilter(GetText(2001) + "|*.vrx"));
-    SaveDialog1->setNameFilter(QtFileFilter(GetText(2002) + "|*.csv"));
+    OpenDialog1.SetNameFilter(QtFileFilter(GetText(2001) + "|*.vrx"));
+    SaveDialog1.SetNameFilter(QtFileFilter(GetText(2002) + "|*.csv"));
     // The history, the device status and the data file named on the command
     // line are taken up here once their parts are in the program.
     LoadFileHistory();

@@ -4,6 +4,7 @@
 // data file), the pictures of the monitor that answers (or of none), and the
 // list of recently opened data files.
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 #include "shell/ShellEvents.h"
 
 #include <QMainWindow>
@@ -344,8 +345,8 @@ public:
     QLabel* Label1; // shown with Image4; leads to the link window
     QTreeWidget* ListView1;
     std::array<QPixmap, 2> ImageList2; // status panel 1 indicator, status panel 4 data file
-    QFileDialog* OpenDialog1;
-    QFileDialog* SaveDialog1;
+    LazyFileDialog OpenDialog1;
+    LazyFileDialog SaveDialog1;
     QTimer* Timer1; // reconnect timer, 5000 ms, runs while no monitor answers
 
 protected:

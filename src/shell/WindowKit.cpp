@@ -3,6 +3,7 @@
 #include "shell/Language.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+
+#include <map>
 
 namespace vrx {
 
@@ -144,6 +147,16 @@ QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
     return view;
+}
+
+QIcon StandardIcon(QStyle::StandardPixmap which) {
+    // Kept to the end of the process (icons outliving the application
+    // object must not be destroyed at exit).
+    static auto* made = new std::map<QStyle::StandardPixmap, QIcon>;
+    auto found = made->find(which);
+    if (found == made->end())
+        found = made->emplace(which, QApplication::style()->standardIcon(which)).first;
+    return found->second;
 }
 
 void SetCaption(QObject* control, const QString& text) {

@@ -59,6 +59,21 @@ protected:
     }
 };
 
+// The window's pages are built when it is first shown or used: a window that
+// was never shown answers with its tables, picture and choices all the same.
+TEST_F(LiveStatisticsTest, AWindowNeverShownHasItsTablesAndPictures) {
+    ASSERT_FALSE(H().isVisible());
+    QTableWidget* table = H().Table(StatisticsPart::Histograms);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 8);
+    EXPECT_EQ(H().Table(StatisticsPart::Averages)->rowCount(), 2);
+    EXPECT_FALSE(H().PictureImage(StatisticsPicture::Histogram).isNull());
+    EXPECT_EQ(H().ChosenBarStyle(), BarStyle::SideBySide);
+    EXPECT_TRUE(H().CheckBox15->isChecked());
+    EXPECT_FALSE(H().Timer1->isActive());
+    EXPECT_TRUE(monitor.RequestLetters().empty()); // nothing was read
+}
+
 TEST_F(LiveStatisticsTest, OpeningReadsEveryStatisticAndShowsItsTexts) {
     Open();
     const std::vector<std::string> wire = {"c?", "c?", "HU", "HI", "EX", "P1", "P2", "t?", "PR"};

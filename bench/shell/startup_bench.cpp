@@ -1,0 +1,169 @@
+// Start-up of the program with all its windows against the least Qt Widgets
+// program (bench_minimal_qt: a main window with a menu bar and a status bar),
+// both offscreen, started in turn A, B, A, B ... as processes of their own.
+//
+// Each run is timed from the start of the process to the moment it reports
+// on its standard output that its main window is shown and the event loop is
+// idle (the program does so under VRX20_QUIT_WHEN_IDLE), and again to the end
+// of the process. The program's fixed 200 ms splash pause is left out with
+// VRX20_NO_SPLASH_PAUSE. The settings folder is a fresh temporary one whose
+// config.r20 names a port that does not exist in an empty port folder, so no
+// port is tried, and whose jazyk.r20 names the shipped English file.
+//
+//   bench_startup [rounds]      (15 rounds by default, after one warm-up)
+//
+// Goal: the program's median to idle at most 3 x the minimal program's.
+//
+// Results on the 8-core build machine (RelWithDebInfo, shared and busy, so
+// the ratios measured in the same run count more than the times), ms,
+// median / min:
+//   before: program 348.0 / 333.9, minimal 70.1 / 60.6 (15 rounds):
+//           ratio of medians 4.96, of mins 5.51
+//   after:  program 137.5 / 127.7, minimal 55.4 / 47.0 (21 rounds):
+//           ratio of medians 2.48, of mins 2.72, median of the pairs 2.53
+// Where the time went: every file dialog was made with its window (ten of
+// them: widget trees, icons, and file models whose folder reading and file
+// typing then ran during the first device probe), the style's icons were
+// decoded anew for every button, the live statistics window built four pages
+// of tables and two pictures, the picture controls filled blank canvases.
+// Now the dialogs are made when first used, the icons once, that window's
+// pages and the about window's picture before they are first shown.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Run {
+    double idleMs = 0; // start to "idle" on the standard output
+    double exitMs = 0; // start to the end of the process
+    bool ok = false;
+};
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+Run RunOnce(const char* program) {
+    Run run;
+    int out[2];
+    if (pipe(out) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return run;
+    }
+    std::string said;
+    char buf[64];
+    ssize_t n;
+    while (said.find("idle\n") == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+        said.append(buf, static_cast<size_t>(n));
+    run.idleMs = Ms(Clock::now() - start);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitMs = Ms(Clock::now() - start);
+    close(out[0]);
+    run.ok = said.find("idle\n") != std::string::npos && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Min(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+bool WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+    return static_cast<bool>(f);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+
+    char pattern[] = "/tmp/vrx20-startup-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const fs::path home = pattern;
+    fs::create_directories(home / "ports");
+    // The stored port: 10 bytes of name, the baud rate little-endian.
+    if (!WriteFile(home / "config.r20",
+                   std::string("nosuchtty\0", 10) + std::string("\x00\xC2\x01\x00", 4)) ||
+        !WriteFile(home / "jazyk.r20", std::string(VRX20_SOURCE_DIR) + "/lang/english.lng")) {
+        std::fprintf(stderr, "cannot write the settings\n");
+        return 1;
+    }
+    setenv("VRX20_HOME", home.c_str(), 1);
+    setenv("VRX20_PORT_DIR", (home / "ports").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("VRX20_QUIT_WHEN_IDLE", "1", 1);
+    setenv("VRX20_NO_SPLASH_PAUSE", "1", 1);
+
+    const char* programs[2] = {VRX20_PROGRAM, VRX20_MINIMAL_PROGRAM};
+    std::vector<double> idle[2], exit[2], ratio;
+    for (int round = -1; round < rounds; ++round) { // round -1 warms up
+        Run runs[2];
+        for (int p = 0; p < 2; ++p) {
+            runs[p] = RunOnce(programs[p]);
+            if (!runs[p].ok) {
+                std::fprintf(stderr, "%s did not report idle and end cleanly\n", programs[p]);
+                fs::remove_all(home);
+                return 1;
+            }
+        }
+        if (round < 0)
+            continue;
+        for (int p = 0; p < 2; ++p) {
+            idle[p].push_back(runs[p].idleMs);
+            exit[p].push_back(runs[p].exitMs);
+        }
+        ratio.push_back(runs[0].idleMs / runs[1].idleMs);
+    }
+    fs::remove_all(home);
+
+    std::printf("%d rounds, offscreen, milliseconds (median / min)\n", rounds);
+    const char* names[2] = {"program (47 windows)", "minimal Qt program  "};
+    for (int p = 0; p < 2; ++p)
+        std::printf("%s  to idle %7.1f / %7.1f   to exit %7.1f / %7.1f\n", names[p], Median(idle[p]),
+                    Min(idle[p]), Median(exit[p]), Min(exit[p]));
+    const double medianRatio = Median(idle[0]) / Median(idle[1]);
+    std::printf("ratio to idle: medians %.2f, mins %.2f, median of pairs %.2f (goal <= 3)\n", medianRatio,
+                Min(idle[0]) / Min(idle[1]), Median(ratio));
+    return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A window's file dialog, made the first time it is used. A file dialog is
+// among the dearest widgets to make (its widget tree, the style's icons, and
+// a file model that starts reading the current folder and typing its files),
+// and the windows made at start-up seldom show theirs. Made on first use, it
+// is the same dialog, with the same parent and settings, as one made with
+// its window: whoever reaches it (`->`, or where a QFileDialog* is wanted)
+// gets it made first.
+#include <QFileDialog>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace vrx {
+
+class LazyFileDialog {
+public:
+    LazyFileDialog() = default;
+    LazyFileDialog(const LazyFileDialog&) = delete;
+    LazyFileDialog& operator=(const LazyFileDialog&) = delete;
+
+    // Names the dialog's parent and what is set on the dialog when it is made.
+    void Prepare(QWidget* parent, std::function<void(QFileDialog*)> setUp) {
+        parent_ = parent;
+        setUp_ = std::move(setUp);
+    }
+
+    // The dialog, made now if it is not yet.
+    QFileDialog* Get() {
+        if (!dialog_) {
+            dialog_ = new QFileDialog(parent_);
+            if (setUp_)
+                setUp_(dialog_);
+            if (nameFilter_)
+                dialog_->setNameFilter(*nameFilter_);
+        }
+        return dialog_;
+    }
+    QFileDialog* operator->() { return Get(); }
+    operator QFileDialog*() { return Get(); }
+
+    // Sets the name filter on the dialog, or keeps it for when it is made:
+    // setting a filter (at every activation, in the language shown) is no
+    // reason to make the dialog.
+    void SetNameFilter(const QString& filter) {
+        if (dialog_)
+            dialog_->setNameFilter(filter);
+        else
+            nameFilter_ = filter;
+    }
+
+    bool IsMade() const { return !dialog_.isNull(); }
+
+private:
+    QWidget* parent_ = nullptr;
+    std::function<void(QFileDialog*)> setUp_;
+    std::optional<QString> nameFilter_;
+    QPointer<QFileDialog> dialog_; // a child of parent_
+};
+
+} // namespace vrx
