@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace vrxsim {
@@ -97,6 +98,9 @@ bool PtyServer::WriteAll(const std::vector<uint8_t>& bytes) {
 }
 
 void PtyServer::Loop() {
+    // The paced writer's sleeps end when asked, not up to the default 50 us
+    // later that the kernel may add to group wake-ups.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     uint8_t buffer[4096];
     while (!stop_) {
         pollfd p[2] = {{pty_.Master(), POLLIN, 0}, {pty_.WakeReader(), POLLIN, 0}};

@@ -6,6 +6,25 @@
 // Throttled to 250000 Bd: the wire limit is the time the bytes that crossed
 // the line (requests and replies, counted by the emulated monitor's terminal)
 // need at 25000 bytes per second; the transfer should reach at least 95 % of it.
+//
+// Results (8 virtual CPUs, shared and loaded machine; 4096 exchanges of about
+// 77 wire bytes, wire limit 12.66 s; runs scatter by several percent):
+//   before: unthrottled 0.24 s; 250000 Bd 13.8-14.9 s = 84.6-91.5 % of the wire limit
+//   after:  unthrottled 0.24-0.32 s; 250000 Bd 13.9-15.1 s = 83.7-91.0 % of the wire limit
+// The goal is not reached, and not because of the program. Timestamps taken
+// per exchange at 250000 Bd put the 0.2-0.6 ms over the wire time here:
+//   program, complete reply to request written:  35-60 us (purge 6-10 us, the
+//     write call 20-45 us, the exchange's own code a few microseconds)
+//   pseudo-terminal to the program (the kernel hands the emulated monitor's
+//     bytes on in a work queue, then wakes the sleeping reader):  165-285 us
+//   pseudo-terminal to the emulated monitor, likewise:          100-200 us
+//   emulated monitor's paced write waking late:          80-220 us per sleep
+// The exchange itself holds no sleep, no tcdrain, no per-byte reads (a reply
+// is read as its length byte and then the rest), no reopening, and drains late
+// replies only after a try that timed out. The emulated monitor now sleeps
+// without the kernel's default timer slack; keeping it awake before each
+// moment instead took the late wake-ups away but slowed the terminal's hand-
+// overs more than it gained, so it was not kept.
 #include "link/MemoryCommands.h"
 #include "link/PortLayer.h"
 #include "service/FirmwareUpdate.h"
