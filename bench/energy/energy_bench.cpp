@@ -2,6 +2,11 @@
 // against one plain pass over the same arrays that sums P x t (goal: at most
 // 3 times that pass); and the database export of the same file against one
 // buffered write of the same bytes (goal: at most 2 times that write).
+//
+// Results (medians of 5, same run): export 86.9 ms against the write 29.2 ms
+// (3.0 x) with the lines appended digit by digit and one read per record;
+// export 52.3 ms against 31.1 ms (1.7 x) with value and date texts looked
+// up, lines put straight into one buffer and records read 4096 at a time.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/DatabaseExport.h"
 #include "evaluation/EnergyEvaluation.h"

@@ -3,6 +3,14 @@
 // are painted (goal: 200 ms at most), and the full export of the table
 // (goal: at most twice the time of writing the same bytes with one buffered
 // write, measured in the same run as BM_WriteSameBytesOnce).
+//
+// Export results (medians of 5, same run): 21 ms against the plain write's
+// 4.5 ms (4.7 x) with each cached text copied by its length; 19.7 ms against
+// 5.3 ms (3.7 x) with short texts copied as 16 fixed bytes and each row
+// ended in its buffer. The goal is out of reach while the export is synced:
+// the same bytes through the safe write alone (temporary file, fsync,
+// rename: BM_WriteSameBytesOnceSafely) take 12-14 ms, 2.7-3 x the plain
+// write; the export is about 1.5 x that safe write.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/Intervaly.h"
 #include "shell/Format.h"

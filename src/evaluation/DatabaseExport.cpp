@@ -5,8 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -57,29 +59,136 @@ struct FileCloser {
 
 namespace {
 
-// Decimal digits of a number, appended (the export writes millions).
-void AppendUnsigned(std::string& out, unsigned value) {
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value);
-    while (n)
-        out += digits[--n];
+// "00" .. "99", the two digits of each number below 100.
+constexpr std::array<char, 200> TwoDigitTable = [] {
+    std::array<char, 200> t{};
+    for (int k = 0; k < 100; ++k) {
+        t[static_cast<size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+        t[static_cast<size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+    }
+    return t;
+}();
+
+char* PutTwoDigits(char* p, unsigned value) {
+    std::memcpy(p, TwoDigitTable.data() + 2 * value, 2);
+    return p + 2;
+}
+
+// Decimal digits of a number below 10000, unpadded (the export writes
+// millions of them, so they go straight into the line's buffer).
+char* PutSmall(char* p, unsigned value) {
+    if (value >= 100) {
+        if (value >= 1000)
+            p = PutTwoDigits(p, value / 100);
+        else
+            *p++ = static_cast<char>('0' + value / 100);
+        return PutTwoDigits(p, value % 100);
+    }
+    if (value >= 10)
+        return PutTwoDigits(p, value);
+    *p++ = static_cast<char>('0' + value);
+    return p;
+}
+
+// raw / 100 exactly: FormatValueText gives three decimals below 49 and two
+// from there on (the largest value, 655.35, stays below 1000).
+char* PutRawPercent(char* p, uint16_t raw) {
+    p = PutSmall(p, raw / 100u);
+    *p++ = '.';
+    p = PutTwoDigits(p, raw % 100u);
+    if (raw < 4900)
+        *p++ = '0';
+    return p;
+}
+
+// Short texts looked up instead of formatted: up to 7 bytes and their length.
+struct ShortText {
+    char bytes[7];
+    uint8_t length;
+};
+static_assert(sizeof(ShortText) == 8);
+
+template <class Put> ShortText MakeShortText(Put put) {
+    ShortText t{};
+    t.length = static_cast<uint8_t>(put(t.bytes) - t.bytes);
+    return t;
+}
+
+// Copies all 8 bytes (the caller's buffer has room) and advances by the length.
+char* PutShortText(char* p, const ShortText& t) {
+    std::memcpy(p, &t, sizeof t);
+    return p + t.length;
+}
+
+// The text of every raw value, made once: "655.35" at most.
+const std::vector<ShortText>& RawPercentTexts() {
+    static const std::vector<ShortText> texts = [] {
+        std::vector<ShortText> v(65536);
+        for (uint32_t raw = 0; raw < v.size(); ++raw)
+            v[raw] = MakeShortText([raw](char* p) { return PutRawPercent(p, static_cast<uint16_t>(raw)); });
+        return v;
+    }();
+    return texts;
+}
+
+// "0" .. "255", the date and time bytes of a record.
+const std::array<ShortText, 256>& ByteTexts() {
+    static const std::array<ShortText, 256> texts = [] {
+        std::array<ShortText, 256> a{};
+        for (unsigned b = 0; b < a.size(); ++b)
+            a[b] = MakeShortText([b](char* p) { return PutSmall(p, b); });
+        return a;
+    }();
+    return texts;
+}
+
+// Room for the longest record line: every value "655.35,", then
+// "2255-255-255 255:255:00," and a status "-128", with the few bytes more
+// that a copied short text may write beyond its end.
+size_t LongestRecordLine(int valueCount) {
+    return static_cast<size_t>(valueCount) * 7 + 40;
+}
+
+// Writes the line of a kept record at `p` (room for LongestRecordLine) and
+// returns its end; nullptr for a record that is left out.
+char* PutRecordLine(char* p, const uint8_t* record, int valueCount) {
+    const int length = 2 * valueCount + 6;
+    const auto status = static_cast<int8_t>(record[length - 1]);
+    if (status > LargestExportedStatus)
+        return nullptr;
+    for (int k = 0; k < valueCount; ++k)
+        if (RecordValue(record, k) > LargestExportedRaw)
+            return nullptr;
+    const std::vector<ShortText>& values = RawPercentTexts();
+    for (int k = 0; k < valueCount; ++k) {
+        p = PutShortText(p, values[RecordValue(record, k)]);
+        *p++ = ',';
+    }
+    const std::array<ShortText, 256>& bytes = ByteTexts();
+    const uint8_t* t = record + 2 * valueCount;
+    *p++ = '2'; // years 2000 .. 2255
+    *p++ = static_cast<char>('0' + t[2] / 100u);
+    p = PutTwoDigits(p, t[2] % 100u);
+    *p++ = '-';
+    p = PutShortText(p, bytes[t[1]]);
+    *p++ = '-';
+    p = PutShortText(p, bytes[t[0]]);
+    *p++ = ' ';
+    p = PutShortText(p, bytes[t[3]]);
+    *p++ = ':';
+    p = PutShortText(p, bytes[t[4]]);
+    std::memcpy(p, ":00,", 4);
+    p += 4;
+    if (status < 0)
+        *p++ = '-';
+    return PutSmall(p, static_cast<unsigned>(status < 0 ? -status : status));
 }
 
 } // namespace
 
 void AppendRawPercent(std::string& out, uint16_t raw) {
-    // raw / 100 exactly: FormatValueText gives three decimals below 49 and
-    // two from there on (the largest value, 655.35, stays below 1000).
-    AppendUnsigned(out, raw / 100u);
-    out += '.';
-    out += static_cast<char>('0' + raw % 100u / 10);
-    out += static_cast<char>('0' + raw % 10u);
-    if (raw < 4900)
-        out += '0';
+    char text[8];
+    out.append(text, static_cast<size_t>(PutRawPercent(text, raw) - text));
 }
 
 std::string DatabaseDateTime(int year2000, int month, int day, int hour, int minute, int second) {
@@ -162,31 +271,11 @@ std::string DatabaseQuantityLine(const DataFileHeader& h) {
 }
 
 bool AppendRecordLine(std::string& out, const uint8_t* record, int valueCount) {
-    const int length = 2 * valueCount + 6;
-    const auto status = static_cast<int8_t>(record[length - 1]);
-    if (status > LargestExportedStatus)
+    std::vector<char> line(LongestRecordLine(valueCount));
+    const char* end = PutRecordLine(line.data(), record, valueCount);
+    if (!end)
         return false;
-    for (int k = 0; k < valueCount; ++k)
-        if (RecordValue(record, k) > LargestExportedRaw)
-            return false;
-    for (int k = 0; k < valueCount; ++k) {
-        AppendRawPercent(out, RecordValue(record, k));
-        out += ',';
-    }
-    const uint8_t* t = record + 2 * valueCount;
-    AppendUnsigned(out, 2000u + t[2]);
-    out += '-';
-    AppendUnsigned(out, t[1]);
-    out += '-';
-    AppendUnsigned(out, t[0]);
-    out += ' ';
-    AppendUnsigned(out, t[3]);
-    out += ':';
-    AppendUnsigned(out, t[4]);
-    out += ":00,";
-    if (status < 0)
-        out += '-';
-    AppendUnsigned(out, static_cast<unsigned>(status < 0 ? -status : status));
+    out.append(line.data(), static_cast<size_t>(end - line.data()));
     return true;
 }
 
@@ -230,38 +319,50 @@ DatabaseExportOutcome WriteDatabaseExport(const std::string& dataFile, const std
         out.error = writer.Error();
         return out;
     }
-    std::string buffer = DatabaseHeaderLine(header);
-    buffer.reserve(FlushSize + 4096);
+    // Records are read many at a time and their lines put straight into
+    // one buffer that goes out whenever it holds FlushSize bytes.
+    std::string text = DatabaseHeaderLine(header);
+    std::vector<char> buffer(text.begin(), text.end());
+    size_t used = buffer.size();
     bool ok = true;
     auto flush = [&] {
-        ok = ok && writer.Write(buffer);
-        buffer.clear();
+        ok = ok && writer.Write(buffer.data(), used);
+        used = 0;
     };
 
     if (size > DataFileHeaderSize) {
-        buffer += '\r';
-        buffer += DatabaseQuantityLine(header);
+        text = "\r" + DatabaseQuantityLine(header);
         const int valueCount = header.RecordedCount();
-        const int length = header.RecordLength();
-        const int64_t records = RecordCountForSize(size, length);
-        std::vector<uint8_t> record(static_cast<size_t>(length));
-        for (int64_t r = 0; r < records && ok; ++r) {
-            if (std::fread(record.data(), 1, record.size(), source.get()) != record.size()) {
-                // The file shrank while it was read: what was read is kept.
+        const size_t longest = LongestRecordLine(valueCount) + 1;
+        buffer.resize(std::max(FlushSize, used + text.size()) + longest);
+        std::memcpy(buffer.data() + used, text.data(), text.size());
+        used += text.size();
+        const auto length = static_cast<size_t>(header.RecordLength());
+        const int64_t records = RecordCountForSize(size, static_cast<int>(length));
+        constexpr size_t ChunkRecords = 4096;
+        std::vector<uint8_t> chunk(ChunkRecords * length);
+        for (int64_t r = 0; r < records && ok;) {
+            const size_t want = static_cast<size_t>(std::min<int64_t>(records - r, ChunkRecords));
+            const size_t read = std::fread(chunk.data(), 1, want * length, source.get());
+            // A file that shrank while it was read keeps the whole records read.
+            const size_t whole = read / length;
+            for (size_t k = 0; k < whole && ok; ++k, ++r) {
+                char* line = buffer.data() + used;
+                *line = '\r';
+                const char* end = PutRecordLine(line + 1, chunk.data() + k * length, valueCount);
+                if (!end) {
+                    ++out.recordsDropped;
+                    continue;
+                }
+                used = static_cast<size_t>(end - buffer.data());
+                ++out.recordsWritten;
+                if (used >= FlushSize)
+                    flush();
+                if (progress)
+                    progress(r, records);
+            }
+            if (whole < want)
                 break;
-            }
-            const size_t mark = buffer.size();
-            buffer += '\r';
-            if (!AppendRecordLine(buffer, record.data(), valueCount)) {
-                buffer.resize(mark);
-                ++out.recordsDropped;
-                continue;
-            }
-            ++out.recordsWritten;
-            if (buffer.size() >= FlushSize)
-                flush();
-            if (progress)
-                progress(r, records);
         }
     }
     flush();

@@ -32,8 +32,8 @@ void AppendRawPercent(std::string& out, uint16_t raw);
 // The line of one record, empty when the record is left out (a raw value
 // above 65500, or a status above 79 read as a signed byte).
 std::optional<std::string> DatabaseRecordLine(const uint8_t* record, int valueCount);
-// The same appended to `out`; false (and `out` partly extended) for a
-// record that is left out.
+// The same appended to `out`; false (and `out` untouched) for a record
+// that is left out.
 bool AppendRecordLine(std::string& out, const uint8_t* record, int valueCount);
 
 enum class DatabaseExportStatus {

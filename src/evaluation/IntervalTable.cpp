@@ -389,18 +389,23 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
         // separator, stay far below its size.
         char line[16384];
         char* p = line;
-        auto put = [&p, sep](const std::string& text) {
-            std::memcpy(p, text.data(), text.size());
+        // Short texts (nearly all) are copied as 16 fixed bytes, which the
+        // compiler does in one move: a short string's storage holds at least
+        // 16 bytes, and the bytes after the text are overwritten next.
+        auto copy = [&p](const std::string& text) {
+            if (text.size() <= 16)
+                std::memcpy(p, text.data(), 16);
+            else
+                std::memcpy(p, text.data(), text.size());
             p += text.size();
+        };
+        auto put = [&p, &copy, sep](const std::string& text) {
+            copy(text);
             *p++ = sep;
         };
-        const std::string& date = DateText(s);
-        std::memcpy(p, date.data(), date.size());
-        p += date.size();
+        copy(DateText(s));
         *p++ = ' ';
-        const std::string& time = TimeOfDayText(s); // times are plain ASCII
-        std::memcpy(p, time.data(), time.size());
-        p += time.size();
+        copy(TimeOfDayText(s)); // times are plain ASCII
         *p++ = ' ';
         *p++ = sep;
         for (int k = 0; k < QuantityCount(); ++k) {
@@ -416,8 +421,8 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
             c.statusExportMade[status] = true;
         }
         put(c.statusExport[status]);
+        *p++ = '\r';
         out.append(line, static_cast<size_t>(p - line));
-        out += '\r';
     }
 }
 

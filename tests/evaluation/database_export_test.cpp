@@ -172,6 +172,55 @@ TEST_F(DatabaseExportFile, LinesAreSeparatedByOneCarriageReturn) {
     EXPECT_EQ(text.find('\n'), std::string::npos);
 }
 
+// Many records of arbitrary bytes (values, date and time bytes, statuses),
+// enough to fill several read chunks and output buffers, against lines
+// formatted value by value as FormatValueText and std::to_string write them.
+TEST_F(DatabaseExportFile, AManyRecordFileMatchesLinesFormattedOneByOne) {
+    vrxsim::Measurement m = ThreeQuantities();
+    m.recordCount = 20000;
+    std::vector<uint8_t> bytes = vrxsim::BuildDataFile(m);
+    const size_t length = 2 * 3 + 6;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (size_t k = DataFileHeaderSize; k < bytes.size(); ++k)
+        bytes[k] = static_cast<uint8_t>(next());
+    // Mostly kept records: values below 65501 and statuses of -128 .. 79.
+    for (size_t r = DataFileHeaderSize; r + length <= bytes.size(); r += length) {
+        for (size_t v = 0; v < 3; ++v) {
+            const uint32_t raw = next() % 100 == 0 ? 65501 + next() % 35 : next() % 65501;
+            bytes[r + 2 * v] = static_cast<uint8_t>(raw >> 8); // big-endian
+            bytes[r + 2 * v + 1] = static_cast<uint8_t>(raw);
+        }
+        if (next() % 50 != 0)
+            bytes[r + length - 1] = static_cast<uint8_t>(static_cast<int8_t>(next() % 208 - 128));
+    }
+    std::string expected = DatabaseHeaderLine(Decode(bytes)) + "\r" + DatabaseQuantityLine(Decode(bytes));
+    int kept = 0;
+    for (size_t r = DataFileHeaderSize; r + length <= bytes.size(); r += length) {
+        const uint8_t* rec = bytes.data() + r;
+        const auto status = static_cast<int8_t>(rec[length - 1]);
+        std::string line;
+        bool keep = status <= 79;
+        for (size_t v = 0; v < 3; ++v) {
+            const uint32_t raw = rec[2 * v] << 8 | rec[2 * v + 1];
+            keep = keep && raw <= 65500;
+            line += FormatValueText(static_cast<float>(raw * 0.01)) + ",";
+        }
+        const uint8_t* t = rec + 6;
+        line += std::to_string(2000 + t[2]) + "-" + std::to_string(t[1]) + "-" + std::to_string(t[0]) + " " +
+                std::to_string(t[3]) + ":" + std::to_string(t[4]) + ":00," + std::to_string(status);
+        if (keep) {
+            expected += "\r" + line;
+            ++kept;
+        }
+    }
+    ASSERT_GT(kept, 15000);
+    DatabaseExportOutcome outcome;
+    EXPECT_EQ(Export(bytes, &outcome), expected);
+    EXPECT_EQ(outcome.recordsWritten, kept);
+    EXPECT_EQ(outcome.recordsDropped, 20000 - kept);
+}
+
 TEST_F(DatabaseExportFile, TheSourceIsCheckedBeforeTheTargetIsTouched) {
     ASSERT_TRUE(WriteFileAtomic(target, "previous"));
     DatabaseExportOutcome outcome;

@@ -270,6 +270,34 @@ TEST_F(IntervalTableTest, ExportBytesBySuffix) {
     }
 }
 
+// The export's rows, put together from cached texts, hold exactly the cells
+// the grid shows: dashes, rounding edges, grouped large values, negative
+// power factors, a comma as decimal separator and event texts.
+TEST_F(IntervalTableTest, ExportRowsAreTheGridCells) {
+    SetNumberLocale({",", "."});
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, I1pru, I0pru, F1pru};
+    m.currentRanges = {1000, 3000, 100, 103.5389f};
+    m.i0Offset = -40.35f;
+    m.recordCount = 12;
+    const uint16_t raws[] = {0, 1, 5, 267, 9999, 10000, 18000, 27000, 65500, 65501, 65535, 12345};
+    for (int r = 0; r < 12; ++r)
+        for (int q : {U1pru, I1pru, I0pru, F1pru})
+            m.overrides.push_back({r, q, raws[(r + q) % 12]});
+    m.events = {{1, 1}, {2, 0x1F}, {3, 0xFF}, {4, 0x10}};
+    const std::string path = Write("tricky.vrx", m);
+    for (const IntervalMode mode : {IntervalMode{true, true}, IntervalMode{false, false}}) {
+        const IntervalTable t = Load(path, mode);
+        std::string expected;
+        for (int row = 0; row < t.RowCount(); ++row) {
+            for (int column = 0; column < t.ColumnCount(); ++column)
+                expected += t.Cell(row, column) + ";";
+            expected += "\r";
+        }
+        EXPECT_EQ(IntervalExportText(t, true), expected) << mode.relative;
+    }
+}
+
 TEST_F(IntervalTableTest, ExportWritesWindows1250AndCutsLongCells) {
     LanguageTable table;
     for (int id = 1; id <= 3000; ++id)
