@@ -2,6 +2,14 @@
 // against one plain pass over the same arrays that sums P x t (goal: at most
 // 3 times that pass); and the database export of the same file against one
 // buffered write of the same bytes (goal: at most 2 times that write).
+//
+// ComputeEnergy, fastest of 8 repetitions against the plain pass of the same
+// run (8-core AMD EPYC shared with other builds, RelWithDebInfo -O2):
+//   before: 2.28 .. 2.60 ms against 0.48 .. 0.53 ms, 4.3 .. 5.2 x
+//           (sums indexed by quadrant in memory, a branch per record)
+//   after:  1.10 .. 1.38 ms against 0.48 .. 0.56 ms, 2.2 .. 2.5 x
+//           (the three phases side by side in the lanes of one vector,
+//           the quadrant chosen by masks; same sums bit for bit)
 #include "datafile/DataFileLoader.h"
 #include "evaluation/DatabaseExport.h"
 #include "evaluation/EnergyEvaluation.h"
