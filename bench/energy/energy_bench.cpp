@@ -3,6 +3,14 @@
 // 3 times that pass); and the database export of the same file against one
 // buffered write of the same bytes (goal: at most 2 times that write).
 //
+// ComputeEnergy, fastest of 8 repetitions against the plain pass of the same
+// run (8-core AMD EPYC shared with other builds, RelWithDebInfo -O2):
+//   before: 2.28 .. 2.60 ms against 0.48 .. 0.53 ms, 4.3 .. 5.2 x
+//           (sums indexed by quadrant in memory, a branch per record)
+//   after:  1.10 .. 1.38 ms against 0.48 .. 0.56 ms, 2.2 .. 2.5 x
+//           (the three phases side by side in the lanes of one vector,
+//           the quadrant chosen by masks; same sums bit for bit)
+//
 // Results (medians of 5, same run): export 86.9 ms against the write 29.2 ms
 // (3.0 x) with the lines appended digit by digit and one read per record;
 // export 52.3 ms against 31.1 ms (1.7 x) with value and date texts looked

@@ -28,6 +28,56 @@ int64_t SecondsFrom(double origin, double time) {
     return static_cast<int64_t>(std::floor((time - origin) * SecondsPerDay + 0.5));
 }
 
+// Four single-precision lanes: L1, L2, L3 and one that stays unused. The
+// sums of the three phases are added lane by lane; an add or multiply of a
+// lane is the IEEE operation of a single float, so each lane's sum is bit
+// for bit the scalar sum of the same values in the same order.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+// The arrays the sums read. A phase without its arrays reads another
+// phase's (any valid memory) and is masked out by `present`.
+struct PowerColumns {
+    const uint8_t* status = nullptr;
+    std::array<const float*, 3> angle{}, active{}, reactive{};
+    LaneMask present{};
+};
+
+// The energy sums of one interval, one lane per phase.
+struct PhaseSums {
+    Lanes positiveP{}, negativeP{}, negativeQ{}, positiveQ{};
+};
+
+// Adds the energies of records [from, to) to the sums, record by record in
+// order. The quadrant of the angle picks the sum by a mask rather than a
+// branch: the other sum (and every sum of a record left out or of a missing
+// phase) gets +0, which leaves a float sum that starts at +0 as it was.
+void AddRecordEnergy(const PowerColumns& c, int32_t from, int32_t to, float period, PhaseSums& sums) {
+    const Lanes periods = {period, period, period, period};
+    const Lanes deg0 = {}, deg90 = {90.0f, 90.0f, 90.0f, 90.0f}, deg180 = {180.0f, 180.0f, 180.0f, 180.0f},
+                deg270 = {270.0f, 270.0f, 270.0f, 270.0f};
+    Lanes positiveP = sums.positiveP, negativeP = sums.negativeP;
+    Lanes negativeQ = sums.negativeQ, positiveQ = sums.positiveQ;
+    for (int32_t r = from; r < to; ++r) {
+        const int32_t taken = -static_cast<int32_t>(c.status[r] != AllFlagsSet);
+        const LaneMask keep = c.present & LaneMask{taken, taken, taken, taken};
+        const Lanes phi = {c.angle[0][r], c.angle[1][r], c.angle[2][r], 0.0f};
+        const Lanes energyP = periods * Lanes{c.active[0][r], c.active[1][r], c.active[2][r], 0.0f};
+        const Lanes energyQ = periods * Lanes{c.reactive[0][r], c.reactive[1][r], c.reactive[2][r], 0.0f};
+        // Active energy is positive in the first and fourth quadrant,
+        // reactive energy in the first and second (a NaN angle: negative).
+        const LaneMask activePositive = (phi < deg90) | (phi >= deg270);
+        const LaneMask reactivePositive = (phi >= deg0) & (phi < deg180);
+        const LaneMask p = reinterpret_cast<LaneMask>(energyP) & keep;
+        const LaneMask q = reinterpret_cast<LaneMask>(energyQ) & keep;
+        positiveP += reinterpret_cast<Lanes>(p & activePositive);
+        negativeP += reinterpret_cast<Lanes>(p & ~activePositive);
+        positiveQ += reinterpret_cast<Lanes>(q & reactivePositive);
+        negativeQ += reinterpret_cast<Lanes>(q & ~reactivePositive);
+    }
+    sums = {positiveP, negativeP, negativeQ, positiveQ};
+}
+
 const std::string& CellOf(const std::vector<TextRow>& grid, int row, int column) {
     static const std::string empty;
     if (row < 0 || column < 0 || static_cast<size_t>(row) >= grid.size())
@@ -98,15 +148,19 @@ EnergyResult ComputeEnergy(const LoadedDataFile& data, const EnergyRequest& requ
 
     const double* times = data.RecordTimes.get();
     const uint8_t* status = data.RecordStatus.get();
-    const float* angle[3] = {};
-    const float* active[3] = {};
-    const float* reactive[3] = {};
+    PowerColumns columns;
+    columns.status = status;
+    int present = -1; // a phase with all its arrays
+    for (int p = 0; p < 3; ++p)
+        if (PhasePowersPresent(data, p) && data.PhaseAngleArrays[static_cast<size_t>(p)]) {
+            columns.present[p] = -1;
+            present = p;
+        }
     for (int p = 0; p < 3; ++p) {
-        if (!PhasePowersPresent(data, p) || !data.PhaseAngleArrays[static_cast<size_t>(p)])
-            continue;
-        angle[p] = data.PhaseAngleArrays[static_cast<size_t>(p)].get();
-        active[p] = data.ActivePowerArrays[static_cast<size_t>(p)].get();
-        reactive[p] = data.ReactivePowerArrays[static_cast<size_t>(p)].get();
+        const auto k = static_cast<size_t>(columns.present[p] ? p : std::max(present, 0));
+        columns.angle[static_cast<size_t>(p)] = data.PhaseAngleArrays[k].get();
+        columns.active[static_cast<size_t>(p)] = data.ActivePowerArrays[k].get();
+        columns.reactive[static_cast<size_t>(p)] = data.ReactivePowerArrays[k].get();
     }
     // The averaging period in seconds, multiplied in single precision as
     // the sums are held.
@@ -122,40 +176,38 @@ EnergyResult ComputeEnergy(const LoadedDataFile& data, const EnergyRequest& requ
     // Never more rows than records to walk or boundaries up to the end.
     out.intervals.reserve(static_cast<size_t>(std::min<int64_t>(count - first, endSeconds / step + 1)));
 
-    int32_t walked = 0;
+    int32_t next = first; // the first record not walked yet
     // Seconds from the start of the last walked record, unrounded: it lies
     // before a boundary B in whole seconds when it is below B - 0.5.
     double lastSeen = 0;
-    while (boundary <= endSeconds && first + walked < count) {
+    while (boundary <= endSeconds && next < count) {
         const double before = static_cast<double>(boundary) - 0.5;
-        IntervalEnergy iv;
-        int taken = 0;
-        bool firstOfPass = true;
-        while (first + walked < count && (walked == 0 || lastSeen < before)) {
-            const int32_t r = first + walked;
-            const double t = times[r];
-            lastSeen = (t - start) * SecondsPerDay;
-            if (firstOfPass) {
-                iv.firstTime = t;
-                firstOfPass = false;
-            }
-            if (status[r] != AllFlagsSet) {
-                for (int p = 0; p < 3; ++p) {
-                    if (!angle[p])
-                        continue;
-                    float* v = &iv.values[static_cast<size_t>(4 * p)];
-                    const float phi = angle[p][r];
-                    const float energyP = period * active[p][r];
-                    const float energyQ = period * reactive[p][r];
-                    v[(phi < 90.0f || phi >= 270.0f) ? 0 : 1] += energyP;
-                    v[(phi >= 0.0f && phi < 180.0f) ? 3 : 2] += energyQ;
-                }
-                iv.lastTime = t;
-                ++taken;
-            }
-            ++walked;
+        // The interval walks its records up to and including the first one
+        // not earlier than its boundary (the span's first record always).
+        const int32_t from = next;
+        while (next < count && (next == first || lastSeen < before)) {
+            lastSeen = (times[next] - start) * SecondsPerDay;
+            ++next;
         }
-        if (taken > 0) {
+        // Its last taken record: the last walked one not left out.
+        int32_t last = next - 1;
+        while (last >= from && status[last] == AllFlagsSet)
+            --last;
+        if (last >= from) {
+            IntervalEnergy iv;
+            iv.firstTime = times[from];
+            iv.lastTime = times[last];
+            if (present >= 0) {
+                PhaseSums sums;
+                AddRecordEnergy(columns, from, last + 1, period, sums);
+                for (int p = 0; p < 3; ++p) {
+                    float* v = &iv.values[static_cast<size_t>(4 * p)];
+                    v[0] = sums.positiveP[p];
+                    v[1] = sums.negativeP[p];
+                    v[2] = sums.negativeQ[p];
+                    v[3] = sums.positiveQ[p];
+                }
+            }
             auto& v = iv.values;
             for (size_t c = 0; c < 12; ++c)
                 v[c] = static_cast<float>(static_cast<double>(v[c]) * (1.0 / 3600.0));
@@ -170,7 +222,7 @@ EnergyResult ComputeEnergy(const LoadedDataFile& data, const EnergyRequest& requ
             out.intervals.push_back(iv);
         }
         if (progress)
-            progress(walked, count);
+            progress(next - first, count);
         boundary += step;
     }
     return out;

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace vrx::test {
 namespace {
@@ -396,6 +399,153 @@ TEST(EnergyReference, GeneratedFileAgreesWithAnIndependentSum) {
             EXPECT_NEAR(r.intervals[static_cast<size_t>(k)].values[c], ref[c], 1e-3 * (1 + std::fabs(ref[c])))
                 << "interval " << k << " column " << c + 1;
     }
+}
+
+// ---- The computation against the plain record-by-record walk it replaced.
+
+// The first form of the walk: one record at a time, each energy added to
+// the sum its quadrant indexes. The computation must give bit for bit what
+// this gives.
+EnergyResult PlainWalk(const LoadedDataFile& data, const EnergyRequest& request,
+                       const EnergyProgress& progress) {
+    EnergyResult out;
+    const int32_t count = data.RecordCount;
+    const int intervalMinutes = request.interval.Minutes();
+    const double start = request.spanStart;
+    if (count <= 0 || intervalMinutes <= 0 || !(start <= request.spanEnd))
+        return out;
+    const float period = static_cast<float>(data.AveragingPeriod);
+    const int64_t step = static_cast<int64_t>(intervalMinutes) * 60;
+    const auto endSeconds = static_cast<int64_t>(std::floor((request.spanEnd - start) * 86400.0 + 0.5));
+    int64_t boundary = step - 60;
+    const int32_t first = FirstEnergyRecord(data, start);
+    int32_t walked = 0;
+    double lastSeen = 0;
+    while (boundary <= endSeconds && first + walked < count) {
+        const double before = static_cast<double>(boundary) - 0.5;
+        IntervalEnergy iv;
+        int taken = 0;
+        bool firstOfPass = true;
+        while (first + walked < count && (walked == 0 || lastSeen < before)) {
+            const int32_t r = first + walked;
+            const double t = data.RecordTimes[r];
+            lastSeen = (t - start) * 86400.0;
+            if (firstOfPass) {
+                iv.firstTime = t;
+                firstOfPass = false;
+            }
+            if (data.RecordStatus[r] != 0xFF) {
+                for (size_t p = 0; p < 3; ++p) {
+                    if (!PhasePowersPresent(data, static_cast<int>(p)) || !data.PhaseAngleArrays[p])
+                        continue;
+                    float* v = &iv.values[4 * p];
+                    const float phi = data.PhaseAngleArrays[p][r];
+                    v[(phi < 90.0f || phi >= 270.0f) ? 0 : 1] += period * data.ActivePowerArrays[p][r];
+                    v[(phi >= 0.0f && phi < 180.0f) ? 3 : 2] += period * data.ReactivePowerArrays[p][r];
+                }
+                iv.lastTime = t;
+                ++taken;
+            }
+            ++walked;
+        }
+        if (taken > 0) {
+            auto& v = iv.values;
+            for (size_t c = 0; c < 12; ++c)
+                v[c] = static_cast<float>(static_cast<double>(v[c]) * (1.0 / 3600.0));
+            for (size_t p = 0; p < 3; ++p) {
+                out.totals.values[p] += v[4 * p + 1];
+                out.totals.values[3 + p] += v[4 * p];
+                out.totals.values[6 + p] += v[4 * p + 3];
+                out.totals.values[9 + p] += v[4 * p + 2];
+            }
+            for (size_t k = 0; k < 4; ++k)
+                v[12 + k] = v[k] + v[4 + k] + v[8 + k];
+            out.intervals.push_back(iv);
+        }
+        if (progress)
+            progress(walked, count);
+        boundary += step;
+    }
+    return out;
+}
+
+// Bit for bit: the same floats (NaN included) and the same times.
+void ExpectSameBits(const EnergyResult& got, const EnergyResult& want, const std::string& what) {
+    ASSERT_EQ(got.intervals.size(), want.intervals.size()) << what;
+    for (size_t k = 0; k < want.intervals.size(); ++k) {
+        const IntervalEnergy& a = got.intervals[k];
+        const IntervalEnergy& b = want.intervals[k];
+        EXPECT_EQ(std::memcmp(&a.firstTime, &b.firstTime, sizeof(double)), 0) << what << " row " << k;
+        EXPECT_EQ(std::memcmp(&a.lastTime, &b.lastTime, sizeof(double)), 0) << what << " row " << k;
+        EXPECT_EQ(std::memcmp(a.values.data(), b.values.data(), sizeof(a.values)), 0) << what << " row " << k;
+    }
+    EXPECT_EQ(std::memcmp(got.totals.values.data(), want.totals.values.data(), sizeof(want.totals.values)), 0)
+        << what;
+}
+
+TEST(EnergyReference, BitForBitTheResultsOfThePlainWalk) {
+    // One-minute records in every quadrant, with gaps, a clock set back,
+    // events, overloads and missing values, and records passed over.
+    vrxsim::Measurement gm;
+    gm.quantities = {U1pru, U2pru, U3pru, I1pru, I2pru, I3pru, F1pru, F2pru, F3pru};
+    gm.intervalSeconds = 60;
+    gm.recordCount = 3000;
+    gm.curves[F1pru] = {180, 175, 97, 0};
+    gm.curves[F2pru] = {180, 179.9, 41, 1.3};
+    gm.curves[F3pru] = {90, 80, 33, 0.4};
+    gm.jumps = {{100, 7}, {400, 180}, {900, -30}, {1500, 14}, {2200, 1}};
+    gm.events = {{50, 1}, {51, 0x80}};
+    gm.overloadEvery = 37;
+    gm.missingEvery = 53;
+    LoadedDataFile m;
+    ASSERT_EQ(DecodeDataFile(vrxsim::BuildDataFile(gm), m).status, DecodeStatus::Ok);
+    ASSERT_EQ(m.RecordCount, 3000);
+    // Every flag set: a whole interval and more, single records, the last.
+    for (int r : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 700, 1200, 1201, 2999})
+        m.RecordStatus[r] = 0xFF;
+    // Values no file holds, that a sum must carry as the plain walk does.
+    m.PhaseAngleArrays[0][300] = std::nanf("");
+    m.ActivePowerArrays[1][2500] = INFINITY;
+    m.ReactivePowerArrays[2][2600] = -0.0f;
+
+    const double* t = m.RecordTimes.get();
+    struct Case {
+        double start, end;
+        EnergyInterval interval;
+    };
+    const Case cases[] = {
+        {t[0], t[2999], {0, 15}},
+        {t[0], t[2999], {0, 1}},
+        {t[0], t[2999], {0, 7}},
+        {t[0], t[2999], {1, 0}},
+        {t[0], t[2999], {24, 0}},
+        {t[0], t[0] + 45 * Minute, {0, 15}},               // ends exactly on a boundary
+        {t[0], t[0] + 45 * Minute - 1.0 / 86400, {0, 15}}, // one second short of it
+        {t[333] + 30.0 / 86400, t[2000], {0, 10}},         // a start between records
+        {t[1000], t[1000] + 2 * Minute, {0, 1}},
+        {t[2990], t[2999] + 1, {0, 5}}, // beyond the last record
+        {t[0] - 1, t[2999], {0, 15}},   // before the first
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::vector<std::pair<int32_t, int32_t>> gotCalls, wantCalls;
+        const EnergyRequest request{c.start, c.end, c.interval};
+        const EnergyResult got =
+            ComputeEnergy(m, request, [&](int32_t w, int32_t n) { gotCalls.emplace_back(w, n); });
+        const EnergyResult want =
+            PlainWalk(m, request, [&](int32_t w, int32_t n) { wantCalls.emplace_back(w, n); });
+        ExpectSameBits(got, want, "case " + std::to_string(i));
+        EXPECT_EQ(gotCalls, wantCalls) << "case " << i;
+    }
+
+    // Without L2 powers, and without any phase at all.
+    m.ReactivePowerArrays[1].reset();
+    ExpectSameBits(ComputeEnergy(m, {t[0], t[2999], {0, 15}}), PlainWalk(m, {t[0], t[2999], {0, 15}}, {}),
+                   "no L2");
+    m.PhaseAngleArrays[0].reset();
+    m.ApparentPowerArrays[2].reset();
+    ExpectSameBits(ComputeEnergy(m, {t[0], t[2999], {0, 15}}), PlainWalk(m, {t[0], t[2999], {0, 15}}, {}),
+                   "no phase");
 }
 
 } // namespace
