@@ -6,7 +6,9 @@
 #include "datafile/DataFileLoader.h"
 #include "quality/ReportRtf.h"
 #include "quality/ReportSections.h"
+#include "quality/SummaryReport.h"
 #include "shell/Language.h"
+#include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
 
 #include <benchmark/benchmark.h>
@@ -61,15 +63,20 @@ void BM_BuildReport(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
 }
 
+// The RTF made piece by piece and written as it is made.
 void BM_WriteRtfFile(benchmark::State& state) {
     const ReportFile& f = Largest(state.range(0) != 0);
     const vrx::ReportDocument doc = vrx::BuildReport(f.header, f.model);
     const std::string path = TempPath("vrx20-report-bench-rtf");
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string rtf = vrx::WriteRtf(doc);
-        WriteBuffered(path, rtf);
-        bytes = rtf.size();
+        FILE* file = std::fopen(path.c_str(), "wb");
+        bytes = 0;
+        vrx::WriteRtf(doc, [&](std::string_view piece) {
+            bytes += piece.size();
+            return std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+        });
+        std::fclose(file);
     }
     std::filesystem::remove(path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -85,10 +92,32 @@ void BM_BufferedWriteOfTheSameBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rtf.size()));
 }
 
+// The program's own save (through a temporary file that is synced and
+// renamed into place) against the same safe write of the finished bytes.
+void BM_SaveReportRtf(benchmark::State& state) {
+    const ReportFile& f = Largest(state.range(0) != 0);
+    const vrx::ReportDocument doc = vrx::BuildReport(f.header, f.model);
+    const std::string path = TempPath("vrx20-report-bench-save");
+    for (auto _ : state)
+        vrx::SaveReportRtf(path, doc);
+    std::filesystem::remove(path);
+}
+
+void BM_SafeWriteOfTheSameBytes(benchmark::State& state) {
+    const ReportFile& f = Largest(state.range(0) != 0);
+    const std::string rtf = vrx::WriteRtf(vrx::BuildReport(f.header, f.model));
+    const std::string path = TempPath("vrx20-report-bench-safe");
+    for (auto _ : state)
+        vrx::WriteFileAtomic(path, rtf);
+    std::filesystem::remove(path);
+}
+
 // Argument: 0 an event in every 500th record, 1 in every record.
 BENCHMARK(BM_BuildReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRtfFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferedWriteOfTheSameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveReportRtf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SafeWriteOfTheSameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -56,6 +56,9 @@ public:
     void AddLine(const TextFormat& format, std::string text);
     void AddEmptyLines(int count);
     void Clear();
+    // Room for `count` paragraphs in all, so that a long list is appended
+    // without moving the paragraphs before it again and again.
+    void Reserve(size_t count) { paragraphs_.reserve(count); }
 
     const std::vector<ReportParagraph>& Paragraphs() const { return paragraphs_; }
     bool Empty() const { return paragraphs_.empty(); }

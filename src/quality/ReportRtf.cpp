@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace vrx {
@@ -69,34 +71,123 @@ uint8_t Cp1250Byte(uint32_t cp) {
     return it != t.end() && it->first == cp ? it->second : 0;
 }
 
-void AppendHex(std::string& out, uint8_t b) {
+// Bytes that stand for themselves in RTF text: printable ASCII but the
+// backslash and the braces.
+constexpr std::array<bool, 256> PlainBytes = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0x20; b < 0x7F; ++b)
+        t[static_cast<size_t>(b)] = b != '\\' && b != '{' && b != '}';
+    return t;
+}();
+
+// Every input byte of the text becomes at most this many output bytes (a
+// two-byte character as "\u-32768\'hh").
+constexpr size_t MaxBytesPerTextByte = 6;
+
+char* PutHex(char* out, uint8_t b) {
     static const char digits[] = "0123456789abcdef";
-    out += "\\'";
-    out += digits[b >> 4];
-    out += digits[b & 15];
+    *out++ = '\\';
+    *out++ = '\'';
+    *out++ = digits[b >> 4];
+    *out++ = digits[b & 15];
+    return out;
 }
 
 // \uN takes a signed 16-bit number.
-void AppendUnicodeUnit(std::string& out, uint32_t unit) {
-    out += "\\u";
-    out += std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit)));
+char* PutUnicodeUnit(char* out, uint32_t unit) {
+    *out++ = '\\';
+    *out++ = 'u';
+    return std::to_chars(out, out + 8, static_cast<int16_t>(static_cast<uint16_t>(unit))).ptr;
 }
 
-void AppendNonAscii(std::string& out, uint32_t cp) {
+char* PutNonAscii(char* out, uint32_t cp) {
     if (cp > 0xFFFF) {
         cp -= 0x10000;
-        AppendUnicodeUnit(out, 0xD800 + (cp >> 10));
-        out += '?';
-        AppendUnicodeUnit(out, 0xDC00 + (cp & 0x3FF));
-        out += '?';
-        return;
+        out = PutUnicodeUnit(out, 0xD800 + (cp >> 10));
+        *out++ = '?';
+        out = PutUnicodeUnit(out, 0xDC00 + (cp & 0x3FF));
+        *out++ = '?';
+        return out;
     }
-    AppendUnicodeUnit(out, cp);
+    out = PutUnicodeUnit(out, cp);
     if (const uint8_t b = Cp1250Byte(cp))
-        AppendHex(out, b);
-    else
-        out += '?';
+        return PutHex(out, b);
+    *out++ = '?';
+    return out;
 }
+
+// Writes the text escaped from `out` on (room for MaxBytesPerTextByte bytes
+// per input byte) and returns the end.
+char* PutRtfText(char* out, std::string_view utf8) {
+    const char* const begin = utf8.data();
+    const char* const end = begin + utf8.size();
+    const char* p = begin;
+    while (p < end) {
+        // Plain characters in one piece.
+        const char* plain = p;
+        while (plain < end && PlainBytes[static_cast<uint8_t>(*plain)])
+            ++plain;
+        std::memcpy(out, p, static_cast<size_t>(plain - p));
+        out += plain - p;
+        p = plain;
+        if (p == end)
+            break;
+        const char c = *p;
+        if (static_cast<uint8_t>(c) < 0x80) {
+            ++p;
+            if (c == '\\' || c == '{' || c == '}') {
+                *out++ = '\\';
+                *out++ = c;
+            } else if (c == '\t') {
+                std::memcpy(out, "\\tab ", 5);
+                out += 5;
+            }
+            // Other control characters are dropped.
+            continue;
+        }
+        size_t pos = static_cast<size_t>(p - begin);
+        out = PutNonAscii(out, NextCodePoint(utf8, pos));
+        p = begin + pos;
+    }
+    return out;
+}
+
+// Collects the output in one buffer and hands it to the sink whenever it is full.
+class RtfBuffer {
+public:
+    explicit RtfBuffer(const RtfSink& sink) : sink_(sink), buffer_(256 * 1024, '\0') {}
+    // Room for `size` more bytes; Advance() then says how many were written.
+    char* Room(size_t size) {
+        if (used_ + size > buffer_.size()) {
+            Flush();
+            if (size > buffer_.size())
+                buffer_.resize(size);
+        }
+        return buffer_.data() + used_;
+    }
+    void Advance(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+    void Put(std::string_view bytes) {
+        char* out = Room(bytes.size());
+        std::memcpy(out, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    void PutText(std::string_view utf8) {
+        Advance(PutRtfText(Room(utf8.size() * MaxBytesPerTextByte), utf8));
+    }
+    // False once the sink has refused a piece; nothing more is handed to it.
+    bool Flush() {
+        if (used_ > 0 && ok_)
+            ok_ = sink_(std::string_view(buffer_.data(), used_));
+        used_ = 0;
+        return ok_;
+    }
+
+private:
+    const RtfSink& sink_;
+    std::string buffer_;
+    size_t used_ = 0;
+    bool ok_ = true;
+};
 
 const char* FontFamily(const std::string& name) {
     if (name == "Times New Roman")
@@ -109,46 +200,38 @@ const char* FontFamily(const std::string& name) {
 } // namespace
 
 void AppendRtfText(std::string& out, std::string_view utf8) {
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        // Plain characters in one piece.
-        size_t plain = pos;
-        while (plain < utf8.size()) {
-            const auto b = static_cast<uint8_t>(utf8[plain]);
-            if (b < 0x20 || b >= 0x7F || b == '\\' || b == '{' || b == '}')
-                break;
-            ++plain;
-        }
-        out.append(utf8.data() + pos, plain - pos);
-        pos = plain;
-        if (pos == utf8.size())
-            break;
-        const char c = utf8[pos];
-        if (static_cast<uint8_t>(c) < 0x80) {
-            ++pos;
-            if (c == '\\' || c == '{' || c == '}') {
-                out += '\\';
-                out += c;
-            } else if (c == '\t') {
-                out += "\\tab ";
-            } else if (static_cast<uint8_t>(c) >= 0x20 && c != 0x7F) {
-                out += c;
-            }
-            continue;
-        }
-        AppendNonAscii(out, NextCodePoint(utf8, pos));
-    }
+    const size_t size = out.size();
+    out.resize(size + utf8.size() * MaxBytesPerTextByte);
+    out.resize(static_cast<size_t>(PutRtfText(out.data() + size, utf8) - out.data()));
 }
 
 std::string WriteRtf(const ReportDocument& document) {
+    std::string out;
+    WriteRtf(document, [&out](std::string_view piece) {
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+bool WriteRtf(const ReportDocument& document, const RtfSink& sink) {
     const auto& paragraphs = document.Paragraphs();
     std::vector<std::string> fonts;
+    const std::string* lastName = nullptr;
+    size_t lastIndex = 0;
     const auto fontIndex = [&](const std::string& name) {
+        // Neighbouring runs mostly share their font.
+        if (lastName && *lastName == name)
+            return lastIndex;
         const auto it = std::find(fonts.begin(), fonts.end(), name);
-        if (it != fonts.end())
-            return static_cast<size_t>(it - fonts.begin());
-        fonts.push_back(name);
-        return fonts.size() - 1;
+        if (it != fonts.end()) {
+            lastIndex = static_cast<size_t>(it - fonts.begin());
+        } else {
+            fonts.push_back(name);
+            lastIndex = fonts.size() - 1;
+        }
+        lastName = &name;
+        return lastIndex;
     };
     fontIndex(BodyFormat().font);
     for (const ReportParagraph& p : paragraphs) {
@@ -157,24 +240,20 @@ std::string WriteRtf(const ReportDocument& document) {
             fontIndex(r.format.font);
     }
 
-    std::string out;
-    size_t textSize = 0;
-    for (const ReportParagraph& p : paragraphs)
-        for (const TextRun& r : p.runs)
-            textSize += r.text.size();
-    out.reserve(512 + textSize * 2 + paragraphs.size() * 64);
-    out += "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1{\\fonttbl";
+    RtfBuffer out(sink);
+    std::string head = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1{\\fonttbl";
     for (size_t f = 0; f < fonts.size(); ++f) {
-        out += "{\\f" + std::to_string(f) + FontFamily(fonts[f]) + "\\fcharset" +
-               std::to_string(EasternEuropeCharset) + ' ';
-        AppendRtfText(out, fonts[f]);
-        out += ";}";
+        head += "{\\f" + std::to_string(f) + FontFamily(fonts[f]) + "\\fcharset" +
+                std::to_string(EasternEuropeCharset) + ' ';
+        AppendRtfText(head, fonts[f]);
+        head += ";}";
     }
-    out += "}\r\n";
+    head += "}\r\n";
+    out.Put(head);
 
     const TextFormat* lastFormat = nullptr;
     std::string formatWords;
-    const auto appendFormat = [&](const TextFormat& format) {
+    const auto putFormat = [&](const TextFormat& format) {
         if (!lastFormat || !(format == *lastFormat)) {
             lastFormat = &format;
             formatWords = "\\plain\\f" + std::to_string(fontIndex(format.font)) + "\\fs" +
@@ -183,7 +262,7 @@ std::string WriteRtf(const ReportDocument& document) {
                 formatWords += "\\b";
             formatWords += ' ';
         }
-        out += formatWords;
+        out.Put(formatWords);
     };
     // Neighbouring paragraphs mostly share their tab stops and format, so
     // the control words in front of their text are built once for each run of them.
@@ -198,17 +277,17 @@ std::string WriteRtf(const ReportDocument& document) {
                 paragraphStart += std::to_string(stop * TwipsPerPoint);
             }
         }
-        out += paragraphStart;
+        out.Put(paragraphStart);
         if (p.runs.empty())
-            appendFormat(p.format);
+            putFormat(p.format);
         for (const TextRun& r : p.runs) {
-            appendFormat(r.format);
-            AppendRtfText(out, r.text);
+            putFormat(r.format);
+            out.PutText(r.text);
         }
-        out += "\\par\r\n";
+        out.Put("\\par\r\n");
     }
-    out += "}\r\n";
-    return out;
+    out.Put("}\r\n");
+    return out.Flush();
 }
 
 } // namespace vrx

@@ -7,12 +7,18 @@
 // and readers that go by the code page both get the letters right.
 #include "quality/ReportDocument.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace vrx {
 
 std::string WriteRtf(const ReportDocument& document);
+// The same bytes handed to `sink` in pieces of some hundred kilobytes, so
+// that a large report goes to its file without being held whole in memory.
+// Stops at the first piece the sink refuses; false then.
+using RtfSink = std::function<bool(std::string_view)>;
+bool WriteRtf(const ReportDocument& document, const RtfSink& sink);
 // One text as RTF: braces and backslashes escaped, TAB as \tab, other
 // control characters dropped, non-ASCII as above.
 void AppendRtfText(std::string& out, std::string_view utf8);

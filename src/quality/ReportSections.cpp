@@ -6,8 +6,8 @@
 #include "shell/Language.h"
 #include "shell/TextCodec.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -33,14 +33,49 @@ std::string Cells(std::initializer_list<std::string> cells) {
     return line;
 }
 
-std::string DateText(const DateTimeParts& p) {
-    return std::to_string(p.day) + "." + std::to_string(p.month) + "." + std::to_string(p.year);
+// "d.M.yyyy" from `out` on; returns the end.
+char* PutDate(char* out, const DateTimeParts& p) {
+    out = std::to_chars(out, out + 12, p.day).ptr;
+    *out++ = '.';
+    out = std::to_chars(out, out + 12, p.month).ptr;
+    *out++ = '.';
+    return std::to_chars(out, out + 12, p.year).ptr;
 }
 
-std::string TimeText(const DateTimeParts& p) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d:%02d:%02d", p.hour, p.minute, p.second);
-    return text;
+// "H:mm:ss" from `out` on; returns the end.
+char* PutTime(char* out, const DateTimeParts& p) {
+    const auto twoDigits = [&out](int v) {
+        *out++ = static_cast<char>('0' + v / 10);
+        *out++ = static_cast<char>('0' + v % 10);
+    };
+    out = std::to_chars(out, out + 12, p.hour).ptr;
+    *out++ = ':';
+    twoDigits(p.minute);
+    *out++ = ':';
+    twoDigits(p.second);
+    return out;
+}
+
+// Appends DateTimeText(value) to `out` without building strings of its own:
+// the event list writes one for every event.
+void AppendDateTimeText(std::string& out, double value) {
+    DateTimeParts p;
+    if (!std::isfinite(value) || !DecodeDateTime(value, p)) {
+        out += '?';
+        return;
+    }
+    char text[48];
+    char* end = text;
+    if (std::trunc(value) == 0) {
+        end = PutTime(end, p);
+    } else {
+        end = PutDate(end, p);
+        if (p.hour != 0 || p.minute != 0 || p.second != 0 || p.msec != 0) {
+            *end++ = ' ';
+            end = PutTime(end, p);
+        }
+    }
+    out.append(text, static_cast<size_t>(end - text));
 }
 
 // The measurement start of the header as a date-time; empty for an
@@ -51,6 +86,13 @@ std::optional<double> StartTime(const DataFileHeader& h) {
     if (!date || !time)
         return std::nullopt;
     return *date + *time;
+}
+
+int64_t CountEvents(const LoadedDataFile& data) {
+    int64_t events = 0;
+    for (int32_t i = 0; i < data.RecordCount && data.RecordStatusRaw; ++i)
+        events += data.RecordStatusRaw[i] != 0;
+    return events;
 }
 
 struct ExtremeLine {
@@ -80,14 +122,9 @@ MeasurementTexts MeasurementTextsOf(const DataFileHeader& h) {
 }
 
 std::string DateTimeText(double value) {
-    DateTimeParts p;
-    if (!std::isfinite(value) || !DecodeDateTime(value, p))
-        return "?";
-    if (std::trunc(value) == 0)
-        return TimeText(p);
-    if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0)
-        return DateText(p);
-    return DateText(p) + " " + TimeText(p);
+    std::string text;
+    AppendDateTimeText(text, value);
+    return text;
 }
 
 std::string SpanText(double days) {
@@ -297,13 +334,22 @@ void AddEventList(ReportDocument& doc, const LoadedDataFile& data) {
     // The event texts of the status bytes, each looked up once.
     std::array<std::optional<std::string>, 256> described;
     const TextFormat body = BodyFormat();
+    // Every event is one line: the lines after it come on top.
+    doc.Reserve(doc.Paragraphs().size() + static_cast<size_t>(CountEvents(data)) + 64);
     for (int32_t i = 0; i < data.RecordCount && data.RecordStatusRaw; ++i) {
         const uint8_t status = data.RecordStatusRaw[i];
         if (status == 0)
             continue;
         if (!described[status])
             described[status] = DescribeEventMask(status);
-        doc.AddLine(body, Cells({DateTimeText(data.RecordTimes[i]), *described[status]}));
+        // TAB, date-time, TAB, event text, built in place.
+        std::string line;
+        line.reserve(24 + described[status]->size());
+        line += Tab;
+        AppendDateTimeText(line, data.RecordTimes[i]);
+        line += Tab;
+        line += *described[status];
+        doc.AddLine(body, std::move(line));
         ++events;
     }
     if (events == 0)

@@ -21,7 +21,15 @@ SummaryReportOutcome BuildSummaryReport(const std::string& path, const LoadedDat
 }
 
 bool SaveReportRtf(const std::string& path, const ReportDocument& document, std::string* error) {
-    return WriteFileAtomic(path, WriteRtf(document), error);
+    // Written piece by piece as it is made, through a temporary file that
+    // replaces the target only when complete.
+    AtomicFileWriter file;
+    const bool ok = file.Open(path) &&
+                    WriteRtf(document, [&file](std::string_view piece) { return file.Write(piece); }) &&
+                    file.Commit();
+    if (!ok && error)
+        *error = file.Error();
+    return ok;
 }
 
 } // namespace vrx
