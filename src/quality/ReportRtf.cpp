@@ -217,11 +217,12 @@ std::string WriteRtf(const ReportDocument& document) {
 bool WriteRtf(const ReportDocument& document, const RtfSink& sink) {
     const auto& paragraphs = document.Paragraphs();
     std::vector<std::string> fonts;
-    const std::string* lastName = nullptr;
+    bool haveLast = false;
     size_t lastIndex = 0;
     const auto fontIndex = [&](const std::string& name) {
-        // Neighbouring runs mostly share their font.
-        if (lastName && *lastName == name)
+        // Neighbouring runs mostly share their font. The font is compared
+        // with the table's own copy: the name passed in may be a temporary.
+        if (haveLast && fonts[lastIndex] == name)
             return lastIndex;
         const auto it = std::find(fonts.begin(), fonts.end(), name);
         if (it != fonts.end()) {
@@ -230,7 +231,7 @@ bool WriteRtf(const ReportDocument& document, const RtfSink& sink) {
             fonts.push_back(name);
             lastIndex = fonts.size() - 1;
         }
-        lastName = &name;
+        haveLast = true;
         return lastIndex;
     };
     fontIndex(BodyFormat().font);

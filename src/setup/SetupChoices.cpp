@@ -20,9 +20,9 @@ std::optional<float> ParseCurrentText(const std::string& text) {
     std::string s = text.substr(b, e - b + 1);
     const std::string& decimal = GetNumberLocale().decimal;
     if (!decimal.empty() && decimal != ".") {
-        size_t p = s.find(decimal);
+        const size_t p = s.find(decimal);
         if (p != std::string::npos)
-            s.replace(p, decimal.size(), ".");
+            s = s.substr(0, p) + '.' + s.substr(p + decimal.size());
     }
     double value = 0.0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
