@@ -2,7 +2,20 @@
 // 262 144 records of one quantity, an event in every 500th record (and, as
 // the worst case, in every record). Building the document (goal: at most
 // 300 ms) and writing it as an RTF file, against one buffered write of the
-// same bytes (goal: at most twice as long).
+// same bytes (goal: at most twice as long). The program's own save (through
+// a synced temporary file) is measured beside the same safe write of the
+// finished bytes.
+//
+// Before and after the event list reserved its lines and wrote its
+// date-times in place, the document listed its fonts as lines were added and
+// the RTF was made piece by piece into a reused buffer (best of 6 runs each,
+// both binaries in one session, a shared 8-core machine; event in every record):
+//   building the document          143 ms -> 58 ms   (events every 500: 0.9 -> 1.7 ms)
+//   RTF made and written           150 ms -> 33 ms   (events every 500: 0.22 -> 0.32 ms)
+//   one buffered write, same bytes  14 ms    14 ms   (ratio 10.4x -> 2.4x; 2.0x in a quieter run)
+//   SaveReportRtf 50 ms against WriteFileAtomic of the finished bytes 32 ms.
+// Timings on this machine swing by 2-3x with the load of other work; compare
+// binaries only within one run.
 #include "datafile/DataFileLoader.h"
 #include "quality/ReportRtf.h"
 #include "quality/ReportSections.h"

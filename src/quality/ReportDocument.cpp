@@ -1,5 +1,7 @@
 #include "quality/ReportDocument.h"
 
+#include <algorithm>
+
 namespace vrx {
 
 TextFormat HeadingFormat() {
@@ -26,7 +28,18 @@ std::string ReportParagraph::Text() const {
     return text;
 }
 
+void ReportDocument::SetFormat(const TextFormat& format) {
+    if (format.font != format_.font)
+        fontListed_ = false;
+    format_ = format;
+}
+
 void ReportDocument::AddLine(std::string text) {
+    if (!fontListed_) {
+        if (std::find(fonts_.begin(), fonts_.end(), format_.font) == fonts_.end())
+            fonts_.push_back(format_.font);
+        fontListed_ = true;
+    }
     ReportParagraph paragraph;
     paragraph.format = format_;
     paragraph.tabStops = tabStops_;
@@ -49,6 +62,8 @@ void ReportDocument::Clear() {
     paragraphs_.clear();
     format_ = BodyFormat();
     tabStops_.reset();
+    fonts_ = {BodyFormat().font};
+    fontListed_ = true;
 }
 
 std::vector<std::string> ReportDocument::Lines() const {

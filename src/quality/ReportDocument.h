@@ -45,7 +45,7 @@ struct ReportParagraph {
 class ReportDocument {
 public:
     // The format and the tab stops of the lines appended next.
-    void SetFormat(const TextFormat& format) { format_ = format; }
+    void SetFormat(const TextFormat& format);
     void SetTabStops(std::vector<int> points) {
         tabStops_ = std::make_shared<const std::vector<int>>(std::move(points));
     }
@@ -64,10 +64,15 @@ public:
     bool Empty() const { return paragraphs_.empty(); }
     // The text of every paragraph, in order.
     std::vector<std::string> Lines() const;
+    // Every font of the paragraphs and their runs in the order of first use,
+    // the body font first (whether used or not), each once.
+    const std::vector<std::string>& Fonts() const { return fonts_; }
 
 private:
     std::vector<ReportParagraph> paragraphs_;
     TextFormat format_ = BodyFormat();
+    std::vector<std::string> fonts_{BodyFormat().font};
+    bool fontListed_ = true; // the font of format_ is in fonts_
     std::shared_ptr<const std::vector<int>> tabStops_;
 };
 

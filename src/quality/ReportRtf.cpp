@@ -216,30 +216,10 @@ std::string WriteRtf(const ReportDocument& document) {
 
 bool WriteRtf(const ReportDocument& document, const RtfSink& sink) {
     const auto& paragraphs = document.Paragraphs();
-    std::vector<std::string> fonts;
-    bool haveLast = false;
-    size_t lastIndex = 0;
+    const std::vector<std::string>& fonts = document.Fonts();
     const auto fontIndex = [&](const std::string& name) {
-        // Neighbouring runs mostly share their font. The font is compared
-        // with the table's own copy: the name passed in may be a temporary.
-        if (haveLast && fonts[lastIndex] == name)
-            return lastIndex;
-        const auto it = std::find(fonts.begin(), fonts.end(), name);
-        if (it != fonts.end()) {
-            lastIndex = static_cast<size_t>(it - fonts.begin());
-        } else {
-            fonts.push_back(name);
-            lastIndex = fonts.size() - 1;
-        }
-        haveLast = true;
-        return lastIndex;
+        return static_cast<size_t>(std::find(fonts.begin(), fonts.end(), name) - fonts.begin());
     };
-    fontIndex(BodyFormat().font);
-    for (const ReportParagraph& p : paragraphs) {
-        fontIndex(p.format.font);
-        for (const TextRun& r : p.runs)
-            fontIndex(r.format.font);
-    }
 
     RtfBuffer out(sink);
     std::string head = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1{\\fonttbl";
@@ -255,7 +235,9 @@ bool WriteRtf(const ReportDocument& document, const RtfSink& sink) {
     const TextFormat* lastFormat = nullptr;
     std::string formatWords;
     const auto putFormat = [&](const TextFormat& format) {
-        if (!lastFormat || !(format == *lastFormat)) {
+        // Size and weight first: they tell most changes without comparing fonts.
+        if (!lastFormat || format.size != lastFormat->size || format.bold != lastFormat->bold ||
+            format.font != lastFormat->font) {
             lastFormat = &format;
             formatWords = "\\plain\\f" + std::to_string(fontIndex(format.font)) + "\\fs" +
                           std::to_string(format.size * 2); // half-points
