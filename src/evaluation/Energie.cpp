@@ -298,7 +298,7 @@ void TForm_energie::FormActivate() {
     BitBtn4->setToolTip(T(2055));
     Label4->setText(T(2059));
     Label4->hide();
-    SaveDialog1->setNameFilter(QtFileFilter(GetText(2005) + "|*.txt|" + GetText(2006) + "|*.csv"));
+    SaveDialog1.SetNameFilter(QtFileFilter(GetText(2005) + "|*.txt|" + GetText(2006) + "|*.csv"));
 
     const LoadedDataFile& data = LoadedData();
     if (data.RecordCount <= 0 || !data.RecordTimes) {

@@ -79,10 +79,6 @@ double Combine(const QDate& date, const QTime& time) {
     return day + tod;
 }
 
-QString ShortDate(const QDate& date) {
-    return SystemShortDate(date);
-}
-
 } // namespace
 
 TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
@@ -503,8 +499,8 @@ void TForm_kvalita::SizeColumns() {
 }
 
 QString TForm_kvalita::TableTitle() const {
-    return T(2332) + " " + T(2306).toLower() + " " + ShortDate(DateTimePicker1->date()) + " " +
-           T(2307).toLower() + " " + ShortDate(DateTimePicker3->date());
+    return T(2332) + " " + T(2306).toLower() + " " + SystemShortDate(DateTimePicker1->date()) + " " +
+           T(2307).toLower() + " " + SystemShortDate(DateTimePicker3->date());
 }
 
 std::string TForm_kvalita::TableCopyText() const {

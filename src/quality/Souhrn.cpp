@@ -206,7 +206,7 @@ void TForm_souhrn::ShowDocument() {
 }
 
 void TForm_souhrn::SpeedButton1Click() {
-    SaveDialog1->setNameFilter(QtFileFilter(GetText(RichTextFilterText) + "|*.rtf"));
+    SaveDialog1.SetNameFilter(QtFileFilter(GetText(RichTextFilterText) + "|*.rtf"));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) {
         Beep();
         return;

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace vrx {
 
@@ -26,7 +27,10 @@ std::optional<float> ParseCurrentText(const std::string& text) {
     }
     double value = 0.0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+    // A value beyond the float range has no float to become (converting it
+    // is undefined), so it is no current.
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value) ||
+        std::fabs(value) > std::numeric_limits<float>::max())
         return std::nullopt;
     return static_cast<float>(value);
 }

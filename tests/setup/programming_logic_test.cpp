@@ -79,6 +79,17 @@ TEST(SetupRanges, ALevelOutsideTheListOrACurrentThatIsNoNumberStopsBeforeAnythin
     EXPECT_EQ(ComputeInputRanges(c).error, RangesError::None);
 }
 
+// A typed current: the locale's separator, blanks around it; a text that is
+// no float (beyond its range too) is no current.
+TEST(SetupCurrents, TypedTextsAndTextsThatAreNoCurrent) {
+    SetNumberLocale({",", " "});
+    EXPECT_EQ(ParseCurrentText(" 7,5\t"), 7.5f);
+    EXPECT_EQ(ParseCurrentText("100"), 100.0f);
+    for (const char* bad : {"", "  ", "abc", "1e300", "-1e39", "inf", "nan"})
+        EXPECT_FALSE(ParseCurrentText(bad).has_value()) << bad;
+    SetNumberLocale({".", ","});
+}
+
 TEST(SetupLists, AnAppendedLevelGetsItsFlagAndIsFoundAgain) {
     std::vector<float> levels{Level230};
     std::vector<uint8_t> flags{1};
