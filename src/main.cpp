@@ -1,5 +1,5 @@
 // The program's entry: hands the command line to the shell's start-up.
-#include "shell/Startup.h"
+#include "hub/Startup.h"
 
 int main(int argc, char** argv) {
     return vrx::RunProgram(argc, argv);

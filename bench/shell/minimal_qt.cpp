@@ -2,7 +2,7 @@
 // main window with a menu bar and a status bar. It quits as soon as the
 // window is shown and the event loop is idle, and says so on its standard
 // output, as the program does under VRX20_QUIT_WHEN_IDLE.
-#include "shell/QuitWhenIdle.h"
+#include "hub/QuitWhenIdle.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -9,5 +9,4 @@ target_sources(vrx_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TimeCoursePainter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Prubehy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Veliciny.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Rozsahy.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowGraph.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Rozsahy.cpp)

@@ -6,10 +6,10 @@
 #include "live/LivePainting.h"
 #include "shell/Language.h"
 #include "shell/PrintService.h"
+#include "shell/ShellEvents.h"
 #include "shell/SystemNumberLocale.h"
 #include "shell/TableText.h"
 #include "shell/UiHooks.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 #include "shell/WindowKit.h"
 
 #include <QAction>
@@ -400,8 +400,7 @@ LiveStatisticsOutcome TForm_histogramy::RefreshLiveHistograms() {
 }
 
 void TForm_histogramy::RefreshDeviceStatus() {
-    if (Form1)
-        Form1->RefreshDeviceStatus();
+    Shell().RefreshDeviceStatus();
 }
 
 void TForm_histogramy::ShowPart(const LiveStatistics& s, StatisticsPart part) {

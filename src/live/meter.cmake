@@ -9,5 +9,4 @@ target_sources(vrx_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Meridlo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fazory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fft.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Fft_tabulka.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowLive.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Fft_tabulka.cpp)

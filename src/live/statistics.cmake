@@ -4,5 +4,4 @@ target_sources(vrx_live PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LiveStatistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LiveStatisticsPictures.cpp)
 target_sources(vrx_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/Histogramy.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowLiveStatistics.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Histogramy.cpp)

@@ -1,7 +1,7 @@
 # Voltage quality: the evaluation against the limits of the supply-voltage
 # standard, the limits and their settings file, the picture's geometry
-# (logic); the quality window, the limits dialog, the picture's painting and
-# the main window's quality commands (windows).
+# (logic); the quality window, the limits dialog and the picture's painting
+# (windows).
 target_sources(vrx_quality PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QualityParameters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityPictureGeometry.cpp
@@ -11,5 +11,4 @@ target_sources(vrx_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Kvalita.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Norma.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityPicture.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowQuality.cpp
 )

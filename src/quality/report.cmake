@@ -1,5 +1,5 @@
 # The summary report: its document, the sections written into it, the RTF
-# writer (logic), the report window and the main window's command (windows).
+# writer (logic) and the report window.
 target_sources(vrx_quality PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReportDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportRtf.cpp
@@ -8,5 +8,4 @@ target_sources(vrx_quality PRIVATE
 )
 target_sources(vrx_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Souhrn.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowReport.cpp
 )

@@ -8,5 +8,4 @@ target_sources(vrx_ui PRIVATE
   Kanal.cpp
   MemoryTableWindow.cpp
   Sram.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowService.cpp
 )

@@ -6,5 +6,4 @@ target_sources(vrx_ui PRIVATE
   Gsm.cpp
   Rele.cpp
   Ucinik.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowSettings.cpp
 )

@@ -9,5 +9,4 @@ target_sources(vrx_setup PRIVATE
 target_sources(vrx_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Mereni.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hladiny.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Proudy.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowSetup.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Proudy.cpp)

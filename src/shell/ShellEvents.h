@@ -31,6 +31,9 @@ public:
     // The port a search tries now ("USB(4113)", "ttyUSB0"), shown by the link
     // window while it is there.
     virtual void ShowSearchPort(const std::string& /*port*/) {}
+    // Identifies the monitor again and shows the result in the status panels
+    // (a window that has just changed the monitor's state asks for it).
+    virtual void RefreshDeviceStatus() {}
     // Brings the hub to the front (a modem call is up).
     virtual void BringHubToFront() {}
     // The voltage-levels item: enabled only while the monitor has user

@@ -6,9 +6,9 @@
 #include "datafile/FileHistory.h"
 #include "datafile/Hlavicka.h"
 #include "datafile/Kontrola.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "shell/Globals.h"
 #include "shell/SafeFile.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // for loading.
 #include "datafile/DataFileLoader.h"
 #include "datafile/Oprava.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "shell/Format.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 #include "sim/datagen/DataGen.h"
 #include "support/RecordingUi.h"
 #include "support/Screenshot.h"

@@ -4,5 +4,5 @@ add_xtest(test_energy
 
 add_xtest(test_energy_windows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/energy_windows_test.cpp
-  LIBS vrx_ui vrx_datagen
+  LIBS vrx_hub vrx_datagen
   GUI)

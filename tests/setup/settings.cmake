@@ -3,5 +3,5 @@
 # pseudo-terminal.
 add_xtest(test_setup_settings
   SOURCES settings_logic_test.cpp settings_windows_test.cpp
-  LIBS vrx_ui vrx_sim
+  LIBS vrx_hub vrx_sim
   GUI)

@@ -1,6 +1,7 @@
 // The device-settings windows against the emulated monitor on a
 // pseudo-terminal: read, change, write back and read again; failures at each
 // step; GSM files through the window.
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "link/LinkFixture.h"
 #include "link/PortLayer.h"
 #include "setup/Displej.h"
@@ -10,7 +11,6 @@
 #include "setup/Ucinik.h"
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>

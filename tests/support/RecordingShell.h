@@ -24,6 +24,7 @@ public:
     }
     void ShowCommIndicator(bool on) override { indicator.push_back(on); }
     void ShowSearchPort(const std::string& port) override { searchPorts.push_back(port); }
+    void RefreshDeviceStatus() override { ++deviceStatusRefreshes; }
     void BringHubToFront() override { ++broughtToFront; }
     void SetVoltageLevelsItemEnabled(bool enabled) override { voltageLevelsItem.push_back(enabled); }
     void SetChooseFileEnabled(bool enabled) override { chooseEnabled = enabled; }
@@ -45,6 +46,7 @@ public:
     std::vector<std::string> searchPorts;
     std::vector<bool> voltageLevelsItem;
     int broughtToFront = 0;
+    int deviceStatusRefreshes = 0;
     bool chooseEnabled = true;          // the last state of the item
     LoadedKind kind = LoadedKind::None; // the last data-file items shown
     int repaints = 0;

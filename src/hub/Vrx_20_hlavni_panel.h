@@ -228,7 +228,7 @@ public:
     void SetHardwareServiceControls(bool on);
     // Connects the service commands; once, from the constructor.
     void ConnectServiceCommands();
-    // (MainWindowService2.cpp) Corrections, firmware update, ratio
+    // (MainWindowMaintenance.cpp) Corrections, firmware update, ratio
     // constants, serial number and the RC-LOOP probe test.
     void Korekce1Click();
     void Aktualizacefirmwaru1Click();
@@ -238,7 +238,7 @@ public:
     // Shows the firmware window's emergency box in service mode.
     void SetFirmwareServiceControls(bool on);
     // Connects these commands; once, from the constructor.
-    void ConnectService2Commands();
+    void ConnectMaintenanceCommands();
     void Vyslatpaketproresetnouze1Click(); // (MainWindowDevice.cpp)
     // (MainWindowRepair.cpp)
     void OpravaClick();

@@ -14,5 +14,4 @@ target_sources(vrx_ui PRIVATE
   Prevod.cpp
   Test_loop.cpp
   Vc.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/MainWindowService2.cpp
 )

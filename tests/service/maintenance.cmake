@@ -1,7 +1,7 @@
 # Corrections, firmware update, serial number and USB bridge, probe test and
 # ratio constants: the files and checks, and the windows against the emulated
 # monitor on a pseudo-terminal or behind the emulated bridge.
-add_xtest(test_service2
-  SOURCES service2_files_test.cpp service2_device_test.cpp
+add_xtest(test_service_maintenance
+  SOURCES maintenance_files_test.cpp maintenance_device_test.cpp
   LIBS vrx_ui vrx_sim
   GUI)

@@ -1,10 +1,10 @@
 // The main window's quality commands: the quality window for a loaded data
 // file with records, and the quality limits dialog at any time.
 #include "datafile/LoadedDataFile.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "quality/Kvalita.h"
 #include "quality/Norma.h"
 #include "shell/UiHooks.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

@@ -1,17 +1,17 @@
-#include "shell/Startup.h"
+#include "hub/Startup.h"
 
+#include "hub/Forms.h"
+#include "hub/QuitWhenIdle.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "setup/CurrentsFile.h"
 #include "setup/LevelsFile.h"
 #include "shell/Clock.h"
-#include "shell/Forms.h"
 #include "shell/Globals.h"
 #include "shell/ProgramDir.h"
 #include "shell/QtUiHooks.h"
-#include "shell/QuitWhenIdle.h"
 #include "shell/SystemNumberLocale.h"
 #include "shell/UiHooks.h"
 #include "shell/Uvod.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QApplication>
 

@@ -1,17 +1,17 @@
 // The main window's service commands: corrections, firmware update, ratio
 // constants, serial number and the RC-LOOP probe test.
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "service/Firmware.h"
 #include "service/Korekce.h"
 #include "service/Prevod.h"
 #include "service/Test_loop.h"
 #include "service/Vc.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 
 namespace vrx {
 
-void TForm1::ConnectService2Commands() {
+void TForm1::ConnectMaintenanceCommands() {
     Connect(Korekce1, &TForm1::Korekce1Click);
     Connect(Aktualizacefirmwaru1, &TForm1::Aktualizacefirmwaru1Click);
     Connect(KonstantahladinUI1, &TForm1::KonstantahladinUI1Click);

@@ -2,9 +2,9 @@
 // from the device pictures' pop-up menu. The monitor is identified and the
 // device status refreshed first; the meter opens whatever the result and
 // reports its own failures.
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "link/IdentityCommands.h"
 #include "live/Meridlo.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 // The main window's time-course command: the graph of the loaded data file.
 #include "evaluation/Prubehy.h"
-#include "shell/Vrx_20_hlavni_panel.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

@@ -5,9 +5,9 @@
 // repair window's OpenFor).
 #include "datafile/DataFileLoader.h"
 #include "datafile/Oprava.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "link/Port.h"
 #include "shell/ShellEvents.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 #include "shell/WindowKit.h"
 
 #include <QAction>
@@ -31,6 +31,7 @@ public:
         if (Form_port)
             Form_port->ShowSearchPort(port);
     }
+    void RefreshDeviceStatus() override { form->RefreshDeviceStatus(); }
     void BringHubToFront() override {
         form->raise();
         form->activateWindow();

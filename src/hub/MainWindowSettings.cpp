@@ -1,13 +1,13 @@
 // The main window's device-settings commands: display screens, relay limits,
 // GSM functions and the substitute phase shift. The first three need an
 // option of the monitor; the status refresh enables their items by it.
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "link/LinkState.h"
 #include "setup/Displej.h"
 #include "setup/Gsm.h"
 #include "setup/Rele.h"
 #include "setup/Ucinik.h"
 #include "shell/UiHooks.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

@@ -28,7 +28,7 @@
 namespace vrx::test {
 namespace {
 
-class Service2Pty : public PtyLinkTest {
+class MaintenancePty : public PtyLinkTest {
 protected:
     void SetUp() override {
         App();
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(Service2Pty, CorrectionsWrittenAndReadBack) {
+TEST_F(MaintenancePty, CorrectionsWrittenAndReadBack) {
     TForm_korekce window;
     window.FormActivate();
     CorrectionTable table{};
@@ -66,7 +66,7 @@ TEST_F(Service2Pty, CorrectionsWrittenAndReadBack) {
     EXPECT_EQ(ui.TextIds(), std::vector<int>{2801});
 }
 
-TEST_F(Service2Pty, CorrectionFileSavedAndLoadedByTheWindow) {
+TEST_F(MaintenancePty, CorrectionFileSavedAndLoadedByTheWindow) {
     TForm_korekce window;
     window.FormActivate();
     window.BitBtn6Click();
@@ -85,10 +85,10 @@ TEST_F(Service2Pty, CorrectionFileSavedAndLoadedByTheWindow) {
     EXPECT_EQ(S(window.Tabulka_korekce->item(1, 1)->text()), "0.2500");
 }
 
-class FirmwareTransfer : public Service2Pty {
+class FirmwareTransfer : public MaintenancePty {
 protected:
     void SetUp() override {
-        Service2Pty::SetUp();
+        MaintenancePty::SetUp();
         image.resize(FirmwareImageSize);
         for (size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<uint8_t>(i * 31 + i / 509);
@@ -161,7 +161,7 @@ TEST_F(FirmwareTransfer, RefusedBlockStopsTheWriteAndIsReportedBeforeTheReset) {
     EXPECT_EQ(ui.TextIds().back(), 2808);
 }
 
-TEST_F(Service2Pty, FirmwareWindowLoadsAFileAndResetsOnClose) {
+TEST_F(MaintenancePty, FirmwareWindowLoadsAFileAndResetsOnClose) {
     TForm_firmware window;
     window.FormActivate();
     EXPECT_FALSE(window.CheckBox1->isEnabled()); // not in service mode
@@ -199,7 +199,7 @@ TEST_F(Service2Pty, FirmwareWindowLoadsAFileAndResetsOnClose) {
     EXPECT_EQ(Count("rs"), 1);
 }
 
-class Service2Usb : public UsbLinkTest {
+class MaintenanceUsb : public UsbLinkTest {
 protected:
     void SetUp() override {
         App();
@@ -207,7 +207,7 @@ protected:
     }
 };
 
-TEST_F(Service2Usb, SerialNumberAndBridgeIdentityProgrammed) {
+TEST_F(MaintenanceUsb, SerialNumberAndBridgeIdentityProgrammed) {
     TForm_vc window;
     window.FormActivate();
     window.BitBtn1Click();
@@ -240,7 +240,7 @@ TEST_F(Service2Usb, SerialNumberAndBridgeIdentityProgrammed) {
     SaveScreenshot(window, "vc");
 }
 
-TEST_F(Service2Usb, FailingBridgeCallIsReportedAndStopsTheSequence) {
+TEST_F(MaintenanceUsb, FailingBridgeCallIsReportedAndStopsTheSequence) {
     TForm_vc window;
     window.FormActivate();
     window.CSpinEdit1->setValue(0);
@@ -253,7 +253,7 @@ TEST_F(Service2Usb, FailingBridgeCallIsReportedAndStopsTheSequence) {
     EXPECT_FALSE(LinkIsOpen());
 }
 
-TEST_F(Service2Usb, RefusedSerialNumberAsksBeforeTheBridge) {
+TEST_F(MaintenanceUsb, RefusedSerialNumberAsksBeforeTheBridge) {
     TForm_vc window;
     window.FormActivate();
     window.CSpinEdit1->setValue(7);
@@ -268,7 +268,7 @@ TEST_F(Service2Usb, RefusedSerialNumberAsksBeforeTheBridge) {
     EXPECT_EQ(bridge.IdentityOf(Location).serialNumber, "7");
 }
 
-TEST_F(Service2Pty, BridgeProgrammingNeedsAUsbLink) {
+TEST_F(MaintenancePty, BridgeProgrammingNeedsAUsbLink) {
     TForm_vc window;
     window.FormActivate();
     EXPECT_TRUE(window.BitBtn2Click());
@@ -276,7 +276,7 @@ TEST_F(Service2Pty, BridgeProgrammingNeedsAUsbLink) {
     EXPECT_EQ(ui.beeps, 0);
 }
 
-TEST_F(Service2Pty, ProbeTestShowsTheAnswerPatternUntilAborted) {
+TEST_F(MaintenancePty, ProbeTestShowsTheAnswerPatternUntilAborted) {
     monitor.Edit([](vrxsim::MonitorState& s) {
         s.commands.ranges.probeTestCodes[1][2] = 4; // I1 600 A
         s.commands.ranges.probeTestCodes[3][0] = 2; // I3 100 A
@@ -312,7 +312,7 @@ TEST_F(Service2Pty, ProbeTestShowsTheAnswerPatternUntilAborted) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(Service2Pty, ProbeTestNeedsRcLoopControlAndAsksToStopARecording) {
+TEST_F(MaintenancePty, ProbeTestNeedsRcLoopControlAndAsksToStopARecording) {
     monitor.Edit([](vrxsim::MonitorState& s) { s.commands.ranges.hardware[7] = 0; });
     TForm_testloop window;
     window.FormActivate();
@@ -333,7 +333,7 @@ TEST_F(Service2Pty, ProbeTestNeedsRcLoopControlAndAsksToStopARecording) {
     EXPECT_EQ(window.StatusOf(0, 0), ProbeStatus::Untested);
 }
 
-TEST_F(Service2Pty, RatioConstantsWrittenWithTheMonitorsProbeCodes) {
+TEST_F(MaintenancePty, RatioConstantsWrittenWithTheMonitorsProbeCodes) {
     monitor.Edit([](vrxsim::MonitorState& s) {
         s.commands.ranges.recProbes = {5, 6, 7, 13};
         s.commands.ranges.meterProbes = {13, 1, 2, 3};

@@ -4,8 +4,8 @@
 #include "datafile/DataFileLoader.h"
 #include "evaluation/Energie.h"
 #include "evaluation/Export_db.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "shell/UiHooks.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 // the loader enables them.
 #include "evaluation/File_statistika.h"
 #include "evaluation/Intervaly.h"
-#include "shell/Vrx_20_hlavni_panel.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

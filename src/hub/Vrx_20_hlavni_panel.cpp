@@ -1,4 +1,4 @@
-#include "shell/Vrx_20_hlavni_panel.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 
 #include "shell/Jazyk.h"
 #include "shell/Language.h"
@@ -215,7 +215,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ConnectLiveStatisticsCommands();
     ConnectDeviceCommands();
     ConnectServiceCommands();
-    ConnectService2Commands();
+    ConnectMaintenanceCommands();
     ConnectGraphCommands();
     ConnectSettingsCommands();
     ConnectSetupCommands();

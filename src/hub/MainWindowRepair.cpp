@@ -2,7 +2,7 @@
 // file, and the service mode's switch of the repair window's controls.
 #include "datafile/DataFileLoader.h"
 #include "datafile/Oprava.h"
-#include "shell/Vrx_20_hlavni_panel.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

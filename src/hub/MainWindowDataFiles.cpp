@@ -7,11 +7,11 @@
 #include "datafile/FileHistory.h"
 #include "datafile/Hlavicka.h"
 #include "evaluation/TimeCourseState.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "shell/UiHooks.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 #include "shell/WindowKit.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // The main window's set-up commands: the measurement set-up and the editors
 // of the voltage and current levels.
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "link/LinkState.h"
 #include "setup/Hladiny.h"
 #include "setup/Mereni.h"
 #include "setup/Proudy.h"
 #include "shell/UiHooks.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

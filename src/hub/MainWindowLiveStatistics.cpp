@@ -1,8 +1,8 @@
 // The main window's live statistics command: the monitor is identified and
 // the device status refreshed first; the window opens whatever the result
 // and reports its own failures.
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "live/Histogramy.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

@@ -5,8 +5,8 @@
 // most one message for one failure of the link.
 #include "datafile/Mapa.h"
 #include "datafile/Stahovani.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "link/IdentityCommands.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

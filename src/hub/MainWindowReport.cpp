@@ -1,7 +1,7 @@
 // The main window's summary report command: the report window on the
 // current data file (the loader enables the item once a file is loaded).
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "quality/Souhrn.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

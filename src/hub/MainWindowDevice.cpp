@@ -1,6 +1,6 @@
 // The main window's device status and its device, link, help and closing
 // commands.
-#include "shell/Vrx_20_hlavni_panel.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 
 #include "datafile/DownloadGlobals.h"
 #include "datafile/LoadedDataFile.h"

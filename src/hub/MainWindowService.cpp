@@ -1,5 +1,6 @@
 // The main window's service commands: the device information sheet, the
 // memory dumps, the channel switch and the hardware options.
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "link/DeviceStatus.h"
 #include "link/IdentityCommands.h"
 #include "service/Eeprom.h"
@@ -8,7 +9,6 @@
 #include "service/Informace.h"
 #include "service/Kanal.h"
 #include "service/Sram.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "shell/Forms.h"
+#include "hub/Forms.h"
 
 #include "datafile/Expres.h"
 #include "datafile/Hlavicka.h"
@@ -14,6 +14,7 @@
 #include "evaluation/Prubehy.h"
 #include "evaluation/Rozsahy.h"
 #include "evaluation/Veliciny.h"
+#include "hub/Vrx_20_hlavni_panel.h"
 #include "link/Port.h"
 #include "live/Fazory.h"
 #include "live/Fft.h"
@@ -46,7 +47,6 @@
 #include "shell/Konec.h"
 #include "shell/Oprogramu.h"
 #include "shell/Procenta.h"
-#include "shell/Vrx_20_hlavni_panel.h"
 
 #include <QWidget>
 
