@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
 "$root/scripts/build.sh"
 "$root/scripts/check-format.sh"
+# Includes follow the layers.
+"$root/scripts/check-layers.sh" --self-test
 if [ -x "$root/scripts/fuzz.sh" ] && command -v clang++ >/dev/null; then
   "$root/scripts/fuzz.sh"
 fi
