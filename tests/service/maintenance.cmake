@@ -3,7 +3,7 @@
 # against the emulated monitor on a pseudo-terminal or behind the emulated
 # bridge.
 add_xtest(test_service_maintenance_files
-  SOURCES maintenance_files_test.cpp
+  SOURCES maintenance_files_test.cpp usb_bridge_rule_test.cpp
   LIBS vrx_service)
 add_xtest(test_service_maintenance
   SOURCES maintenance_device_test.cpp
