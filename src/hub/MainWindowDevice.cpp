@@ -185,9 +185,12 @@ void TForm1::Asociovatsoubory1Click() {
 void TForm1::Npovda2Click() {
     // The help page ships beside the program. When it is missing, or no
     // browser takes it, the user is told where the page is (or should be).
-    const std::string help = FindDataFile("help/help.html");
+    std::string help = FindDataFile("share/help/help.html");
+    if (help.empty())
+        help = FindDataFile("help/help.html");
     if (help.empty() || !OpenShellTarget(help))
-        ShowMessageText(34, GetText(2501) + "\n" + (help.empty() ? std::string("help/help.html") : help),
+        ShowMessageText(34,
+                        GetText(2501) + "\n" + (help.empty() ? std::string("share/help/help.html") : help),
                         MsgIcon::Information);
 }
 
