@@ -9,6 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
 "$root/scripts/build.sh"
 "$root/scripts/check-format.sh"
+# Includes follow the layers; an install into a temporary prefix starts.
+"$root/scripts/check-layers.sh" --self-test
+"$root/scripts/check-install.sh"
 if [ -x "$root/scripts/fuzz.sh" ] && command -v clang++ >/dev/null; then
   "$root/scripts/fuzz.sh"
 fi

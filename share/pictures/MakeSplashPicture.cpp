@@ -7,7 +7,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    std::string path = argc > 1 ? argv[1] : std::string(VRX20_SOURCE_DIR) + "/" + vrx::SplashPictureFile;
+    std::string path =
+        argc > 1 ? argv[1] : std::string(VRX20_SOURCE_DIR) + "/share/" + vrx::SplashPictureFile;
     std::string error;
     if (!vrx::WriteJpeg(vrx::DrawSplashBackground(), path, 90, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

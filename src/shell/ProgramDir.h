@@ -2,12 +2,15 @@
 // Where the settings files live (config.r20, jazyk.r20, history.r20 ...) and
 // where the read-only files shipped with the program are found.
 #include <string>
+#include <vector>
 
 namespace vrx {
 
 // Decides the settings folder once at start: $VRX20_HOME when set, else the
-// executable's folder when it is writable, else the per-user configuration
-// folder (~/.config/vrx20, or $XDG_CONFIG_HOME/vrx20). Creates it if needed.
+// executable's folder when it is writable (a build folder, a portable copy;
+// not an installed program, one with <prefix>/share/vrx20 beside its bin
+// folder), else the per-user configuration folder (~/.config/vrx20, or
+// $XDG_CONFIG_HOME/vrx20). Creates it if needed.
 void InitProgramDir(const std::string& executablePath);
 // The settings folder with a trailing '/'.
 const std::string& ProgramDir();
@@ -17,9 +20,16 @@ void SetProgramDir(const std::string& dir); // tests
 
 // Folder of the executable (with trailing '/'), or empty before Init.
 const std::string& ExecutableDir();
-// A file shipped with the program (language files, help, pictures): looked up
-// beside the executable, then in its "lang" / "share" neighbours and the
-// installed data folder. Returns the first that exists, or an empty string.
+// The folders that may hold the files shipped with the program, in the order
+// they are tried: $VRX20_DATA when set, the executable's folder (a portable
+// copy), the build folder's share/vrx20 (beside the executable, or two
+// folders up for the tests and tools built into subfolders), the installed
+// data folder <prefix>/share/vrx20 beside <prefix>/bin, then /usr/local and
+// /usr. Each holds lang/, help/ and pictures/.
+std::vector<std::string> DataFolders();
+// A file shipped with the program ("lang/english.lng", "help/help.html",
+// "pictures/splash.jpg"): the first of DataFolders() that has it, or an empty
+// string.
 std::string FindDataFile(const std::string& relativePath);
 
 } // namespace vrx

@@ -33,7 +33,7 @@ extern TForm_splash* Form_splash;
 constexpr int SplashWidth = 304;
 constexpr int SplashHeight = 237;
 // The splash picture shipped with the program, relative to its data folder.
-inline constexpr const char* SplashPictureFile = "share/pictures/splash.jpg";
+inline constexpr const char* SplashPictureFile = "pictures/splash.jpg";
 
 // The splash window's background: a light field with a measuring grid and the
 // three phase voltages as sine waves. Needs no fonts, so it is drawn without a

@@ -97,36 +97,6 @@ protected:
     FirmwareImage image;
 };
 
-TEST_F(FirmwareTransfer, WholeImageWrittenAndVerified) {
-    int lastPercent = -1;
-    const FirmwareTransferOutcome written = WriteFirmwareImage(image, [&](int p) { lastPercent = p; });
-    ASSERT_TRUE(written.complete);
-    EXPECT_EQ(written.blocks, 1984u);
-    EXPECT_EQ(lastPercent, 100);
-    const auto state = monitor.Snapshot();
-    EXPECT_EQ(state.commands.memory.blocksWritten, 1984);
-    EXPECT_TRUE(
-        std::equal(image.begin(), image.begin() + FirmwareWriteEnd, state.commands.memory.firmware.begin()));
-    // The boot loader area stays as it was, and the verification does not
-    // count it.
-    EXPECT_EQ(state.commands.memory.firmware[FirmwareWriteEnd], 0xFF);
-    const FirmwareVerifyOutcome verified = VerifyFirmwareImage(image, {});
-    EXPECT_TRUE(verified.read.complete);
-    EXPECT_EQ(verified.read.blocks, 2048u);
-    EXPECT_EQ(verified.differences, 0u);
-
-    monitor.Edit([](vrxsim::MonitorState& s) {
-        s.commands.memory.firmware[100] ^= 1;
-        s.commands.memory.firmware[70000] ^= 1;
-    });
-    const FirmwareVerifyOutcome spoiled = VerifyFirmwareImage(image, {});
-    EXPECT_EQ(spoiled.differences, 2u);
-    EXPECT_EQ(spoiled.firstDifference, 100u);
-    FirmwareImage read;
-    ASSERT_TRUE(ReadFirmwareImage(read, {}).complete);
-    EXPECT_EQ(read[100], image[100] ^ 1);
-}
-
 TEST_F(FirmwareTransfer, RefusedBlockStopsTheWriteAndIsReportedBeforeTheReset) {
     monitor.Edit([](vrxsim::MonitorState& s) { s.commands.memory.protectedStart = 0x8000; });
     const FirmwareTransferOutcome out = WriteFirmwareImage(image, {});

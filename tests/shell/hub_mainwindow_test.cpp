@@ -127,7 +127,7 @@ TEST_F(MainWindowDevice, StartsOnTheStoredPortWithIdentityAndPicture) {
     });
     Form1->Npovda2->trigger();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0].ends_with("share/help/help.html")) << opened[0];
+    EXPECT_TRUE(opened[0].ends_with("/help/help.html")) << opened[0];
     EXPECT_TRUE(fs::exists(opened[0]));
     // Where no browser takes the page, the user is told where it is.
     const size_t before = ui->shown.size();

@@ -1,6 +1,7 @@
 // JPEG pictures through libjpeg: round trip, damaged input, failed writes,
 // and the shipped splash picture.
 #include "shell/Jpeg.h"
+#include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
 #include "shell/Uvod.h"
 
@@ -117,7 +118,7 @@ TEST_F(JpegTest, AFailedWriteLeavesTheOldFile) {
 
 TEST_F(JpegTest, ShippedSplashPictureIsReadable) {
     std::string error;
-    QImage splash = ReadJpeg(std::string(VRX20_SOURCE_DIR) + "/" + SplashPictureFile, &error);
+    QImage splash = ReadJpeg(FindDataFile(SplashPictureFile), &error);
     ASSERT_FALSE(splash.isNull()) << error;
     EXPECT_EQ(splash.size(), QSize(SplashWidth, SplashHeight));
     // It is the drawn background (up to the JPEG's losses).

@@ -1,13 +1,10 @@
-// A file that gives no texts is refused by the language window with a
-// message that can be read, keeping the language and the stored choice; a
-// stored choice that cannot be loaded at start falls back to the shipped
-// English file, with one message.
-#include "shell/Jazyk.h"
+// A file that gives no texts is refused with a message that can be read,
+// keeping the language and the stored choice; a stored choice that cannot be
+// loaded at start falls back to the shipped English file, with one message.
+// The language window's refusal is in language_window_defects_test.cpp.
 #include "shell/LanguageFile.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
-
-#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -42,21 +39,6 @@ TEST_F(LanguageDefectsTest, ChoosingAFileWithoutTextsChangesNothing) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_FALSE(GetText(ui.shown[0].textId).empty());
     EXPECT_FALSE(GetText(ui.shown[0].captionId).empty());
-}
-
-TEST_F(LanguageDefectsTest, WindowRefusesAFileWithoutTexts) {
-    App();
-    TForm_jazyk window(nullptr);
-    window.RunOpenDialog = [&](std::string& path) {
-        path = notLanguage;
-        return true;
-    };
-    ui.shown.clear();
-    window.SpeedButton1Click();
-    EXPECT_EQ(Read(LanguageChoicePath()), English);
-    EXPECT_EQ(GetText(80), "Language");
-    EXPECT_GT(window.Jazyk->model()->rowCount(), 2000);
-    EXPECT_EQ(ui.TextIds().size(), 1u);
 }
 
 TEST_F(LanguageDefectsTest, StoredChoiceThatCannotBeLoadedFallsBackToEnglish) {

@@ -1,4 +1,5 @@
-// The window kit and the two text forms of tables.
+// The window kit and the system number locale (the two text forms of tables
+// are in table_text_test.cpp).
 #include "shell/SystemNumberLocale.h"
 #include "shell/TableText.h"
 #include "shell/WindowKit.h"
@@ -16,20 +17,6 @@
 
 namespace vrx::test {
 namespace {
-
-TEST(TableText, ClipboardUsesTabsAndCrLf) {
-    EXPECT_EQ(ClipboardText({{"a", "b"}, {"", "c"}}), "a\tb\r\n\tc\r\n");
-    EXPECT_EQ(ClipboardText({}), "");
-}
-
-TEST(TableText, ExportCellsEndInSemicolonOrBlank) {
-    EXPECT_EQ(ExportText({{"1", "2"}, {"3"}}, true), "1;2;\r3;\r");
-    EXPECT_EQ(ExportRow({"1", "2"}, false), "1 2 \r");
-    for (const char* csv : {"a.csv", "/x/B.CSV", "c.Csv"})
-        EXPECT_TRUE(IsCsvFileName(csv)) << csv;
-    for (const char* other : {"a.txt", "csv", "a.csvx", ""})
-        EXPECT_FALSE(IsCsvFileName(other)) << other;
-}
 
 // Dates follow the user's regional settings; without any (the C locale) they
 // are numeric, not Qt's wide English "7 Dec 2026".
