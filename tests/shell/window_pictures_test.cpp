@@ -66,6 +66,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 
@@ -121,6 +122,9 @@ public:
             else if (auto* combo = qobject_cast<QComboBox*>(w))
                 for (int i = 0; i < combo->count(); ++i)
                     Text(name + " item", combo->itemText(i));
+            else if (auto* edit = qobject_cast<QTextEdit*>(w))
+                for (const QString& line : edit->toPlainText().split('\n'))
+                    Text(name + " line", line);
             if (auto* table = qobject_cast<QTableView*>(w))
                 Table(name, *table);
         }
