@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
+# fonts-liberation: fonts with the metrics of the summary report's Times New
+# Roman and Arial Narrow, which a Linux desktop does not have.
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libftdi1-dev
-      libjpeg-dev pandoc clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-numpy)
+      libjpeg-dev pandoc clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-numpy
+      fonts-liberation)
 [ "${VRX20_WITH_CLANG:-1}" = 1 ] && pkgs+=(clang)
 missing=()
 for p in "${pkgs[@]}"; do

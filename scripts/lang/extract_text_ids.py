@@ -19,7 +19,7 @@ import re
 import sys
 from collections import defaultdict
 
-MAX_ID = 2851
+MAX_ID = 2917
 
 NUM = r'(\d{1,4})(?![\d.,]\d)'
 # "text 12", "texts 12 to 15", "texts 1 and 2", "texts 3, 4, 5 and 6", "texts 5-7"

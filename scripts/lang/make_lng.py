@@ -18,7 +18,7 @@ import argparse
 import os
 import sys
 
-LAST_ID = 2851
+LAST_ID = 2917
 MAX_TEXT = 399          # characters after "=" (the CR is the 400th byte)
 ENCODING = 'cp1250'
 HERE = os.path.dirname(os.path.abspath(__file__))

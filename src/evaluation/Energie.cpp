@@ -292,6 +292,10 @@ void TForm_energie::FormActivate() {
                    {Zkoprovatdoschrnky4, 2060},
                    {Zkoprovat1, 61},
                    {Vytisknout1, 62}});
+    ApplyCaptionsOr({{this, 2900, "Energie"},
+                     {TabSheet2, 2901, "Bilance"},
+                     {Tisk1, 2902, "Tisk"},
+                     {Tisk2, 2902, "Tisk"}});
     BitBtn2->setToolTip(T(2051));
     BitBtn1->setToolTip(T(2049));
     BitBtn3->setToolTip(T(2053));

@@ -1,5 +1,6 @@
 #include "evaluation/Export_db.h"
 
+#include "shell/Language.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
@@ -14,20 +15,40 @@ TForm_export* Form_export = nullptr;
 
 namespace {
 
-// The window's own fixed texts.
-const char* const SuccessText = "Export byl úspěšně dokončen";
-const char* const FailureText = "Export nebyl dokončen";
-const char* const RunningText = "Probíhá export dat ...";
-const char* const CloseText = "Zavřít";
-const char* const OpenErrorCaption = "Chyba při otevírání souboru";
-const char* const TooShortText = "Soubor je příliš krátký!";
-const char* const WriteErrorCaption = "Chyba při zápisu souboru";
-const char* const WriteErrorText = "Soubor exportu se nepodařilo zapsat.";
+// The window's own texts: the language's where it has them, else the
+// built-in ones.
+enum ExportText {
+    SuccessText,
+    FailureText,
+    RunningText,
+    CloseText,
+    OpenErrorCaption,
+    TooShortText,
+    WriteErrorCaption,
+    WriteErrorText
+};
+struct FixedText {
+    int id;
+    const char* builtIn;
+};
+constexpr FixedText kTexts[] = {
+    {2904, "Export byl úspěšně dokončen"}, {2905, "Export nebyl dokončen"},
+    {2906, "Probíhá export dat ..."},      {2907, "Zavřít"},
+    {2908, "Chyba při otevírání souboru"}, {2909, "Soubor je příliš krátký!"},
+    {2910, "Chyba při zápisu souboru"},    {2911, "Soubor exportu se nepodařilo zapsat."}};
+constexpr int WindowTitleText = 2903;
+constexpr const char* TitleBuiltIn = "Export pro databázi";
 
-void ShowFixedError(const std::string& caption, const std::string& text) {
+std::string Text(ExportText which) {
+    return GetTextOr(kTexts[which].id, kTexts[which].builtIn);
+}
+
+void ShowFixedError(ExportText caption, ExportText text, const std::string& detail = {}) {
     MessageRequest request;
-    request.caption = caption;
-    request.text = text;
+    request.captionId = kTexts[caption].id;
+    request.textId = kTexts[text].id;
+    request.caption = Text(caption);
+    request.text = detail.empty() ? Text(text) : Text(text) + "\n" + detail;
     request.icon = MsgIcon::Error;
     Ui().Message(request);
 }
@@ -36,18 +57,18 @@ void ShowFixedError(const std::string& caption, const std::string& text) {
 
 TForm_export::TForm_export(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_export");
-    setWindowTitle(QString::fromUtf8("Export pro databázi"));
+    setWindowTitle(QString::fromUtf8(TitleBuiltIn));
     setFixedSize(330, 150);
 
-    Label1 = MakeLabel(this, "Label1", QString::fromUtf8(SuccessText), 8, 24, 314);
+    Label1 = MakeLabel(this, "Label1", QString::fromUtf8(kTexts[SuccessText].builtIn), 8, 24, 314);
     Label1->setAlignment(Qt::AlignCenter);
     Animate1 = new CopyAnimation(this);
     Animate1->setObjectName("Animate1");
     Animate1->move(29, 4);
     ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 8, 72, 314, 16);
-    Label2 = MakeLabel(this, "Label2", QString::fromUtf8(RunningText), 8, 94, 314);
+    Label2 = MakeLabel(this, "Label2", QString::fromUtf8(kTexts[RunningText].builtIn), 8, 94, 314);
     Label2->setAlignment(Qt::AlignCenter);
-    BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8(CloseText), 127, 116, 75, 25);
+    BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8(kTexts[CloseText].builtIn), 127, 116, 75, 25);
     BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogCloseButton));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
@@ -81,11 +102,12 @@ void TForm_export::ExportForDatabase() {
     pending_ = false;
     running_ = true;
 
+    setWindowTitle(TOr(WindowTitleText, QString::fromUtf8(TitleBuiltIn)));
     BitBtn1->hide();
-    BitBtn1->setText(QString::fromUtf8(CloseText));
-    Label1->setText(QString::fromUtf8(SuccessText));
+    BitBtn1->setText(Q(Text(CloseText)));
+    Label1->setText(Q(Text(SuccessText)));
     Label1->hide();
-    Label2->setText(QString::fromUtf8(RunningText));
+    Label2->setText(Q(Text(RunningText)));
     Label2->show();
     ProgressBar1->setValue(0);
     ProgressBar1->show();
@@ -112,9 +134,7 @@ void TForm_export::ExportForDatabase() {
         ShowHeaderProblem(HeaderStatus::NotDataFile);
         break;
     case DatabaseExportStatus::WriteFailed:
-        ShowFixedError(WriteErrorCaption, outcome_.error.empty()
-                                              ? WriteErrorText
-                                              : std::string(WriteErrorText) + "\n" + outcome_.error);
+        ShowFixedError(WriteErrorCaption, WriteErrorText, outcome_.error);
         break;
     }
     // The window ends closable, showing whether the export succeeded.
@@ -123,8 +143,7 @@ void TForm_export::ExportForDatabase() {
     ProgressBar1->hide();
     Animate1->Stop();
     Animate1->hide();
-    Label1->setText(
-        QString::fromUtf8(outcome_.status == DatabaseExportStatus::Ok ? SuccessText : FailureText));
+    Label1->setText(Q(Text(outcome_.status == DatabaseExportStatus::Ok ? SuccessText : FailureText)));
     Label1->show();
     running_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include "datafile/LoadedDataFile.h"
 #include "evaluation/Rozsahy.h"
+#include "evaluation/TimeCourseGeometry.h"
 #include "evaluation/TimeCoursePainter.h"
 #include "evaluation/Veliciny.h"
 #include "shell/DateTime.h"
@@ -423,11 +424,17 @@ void TForm_prubehy::SpeedButton11Click() {
     if (!Form_rozsahy)
         return;
     const int n = CountAxisUnits(st.curveSlots.SlotUnit);
+    // Each range is shown and typed in the unit its axis is labelled in
+    // ("[kW]" for an axis in kilowatts), not in the stored base unit.
     std::vector<AxisRangeRow> rows;
+    std::vector<float> multipliers;
     for (int k = 0; k < n; ++k) {
         const size_t uk = static_cast<size_t>(k);
-        rows.push_back(
-            {" " + AxisUnitLabel(st.AxisUnit[uk]), FormatValue(st.AxisMin[uk]), FormatValue(st.AxisMax[uk])});
+        const ValueAxisScale scale = ComputeValueAxis(st.AxisMin[uk], st.AxisMax[uk], 0);
+        multipliers.push_back(scale.multiplier);
+        rows.push_back({" " + AxisUnitLabel(st.AxisUnit[uk], scale.prefix),
+                        FormatValue(st.AxisMin[uk] / scale.multiplier),
+                        FormatValue(st.AxisMax[uk] / scale.multiplier)});
     }
     Form_rozsahy->SetRanges(rows);
     if (ShowChild(Form_rozsahy) != QDialog::Accepted)
@@ -441,8 +448,9 @@ void TForm_prubehy::SpeedButton11Click() {
             ShowConversionError(!lo ? cells[static_cast<size_t>(k)][0] : cells[static_cast<size_t>(k)][1]);
             return;
         }
-        st.AxisMin[static_cast<size_t>(k)] = static_cast<float>(*lo);
-        st.AxisMax[static_cast<size_t>(k)] = static_cast<float>(*hi);
+        const double multiplier = multipliers[static_cast<size_t>(k)];
+        st.AxisMin[static_cast<size_t>(k)] = static_cast<float>(*lo * multiplier);
+        st.AxisMax[static_cast<size_t>(k)] = static_cast<float>(*hi * multiplier);
     }
     RedrawTimeCourse();
 }

@@ -10,6 +10,11 @@
 namespace vrx {
 
 namespace {
+// Pixels of the widest time label ("00:00:00" in 8 points).
+constexpr int WidestTimeLabel = 48;
+} // namespace
+
+namespace {
 
 constexpr double SecondsPerDay = 86400.0;
 constexpr double MinutesPerDay = 1440.0;
@@ -393,6 +398,13 @@ void DrawTimeAxis(const TimeCourseInput& in, TimeCoursePicture& pic) {
             Line(pic.lines, Pen{t.midnight ? GraphColour::Blue : GraphColour::Silver, 1, true, true}, x, pb,
                  x, pt);
     };
+    // The axis caption stands right of the plot on the row of the times; a
+    // time label that would run into it is left out (its date stays).
+    const int captionX = pic.PlotRight + 10;
+    auto timeText = [&](int x, double time, uint32_t colour) {
+        if (x - 20 + WidestTimeLabel <= captionX)
+            Text(pic.texts, x - 20, pb + 10, GraphTimeText(time), colour, points);
+    };
     for (const TimeTick& t : a.major) {
         while (mi < a.minor.size() && a.minor[mi].x <= t.x) // minor ticks of the interval before
             minorTick(a.minor[mi++]);
@@ -404,18 +416,18 @@ void DrawTimeAxis(const TimeCourseInput& in, TimeCoursePicture& pic) {
             const int dow = DayOfWeek(t.time);
             const std::string day = dow >= 1 && dow <= 7 ? in.labels[static_cast<size_t>(dow - 1)] : "";
             Text(pic.texts, x - 20, pb + 23, day + " " + GraphDateText(t.time), GraphColour::Blue, points);
-            Text(pic.texts, x - 20, pb + 10, GraphTimeText(t.time), GraphColour::Blue, points);
+            timeText(x, t.time, GraphColour::Blue);
         } else {
             Line(pic.lines, Pen{}, x, pb + 7, x, pb - 2);
             if (in.grid)
                 Line(pic.lines, Pen{GraphColour::Silver, 1, true, true}, x, pb, x, pt);
-            Text(pic.texts, x - 20, pb + 10, GraphTimeText(t.time), GraphColour::Black, points);
+            timeText(x, t.time, GraphColour::Black);
             Text(pic.texts, x - 20, pb + 23, GraphDateText(t.time), GraphColour::Silver, points);
         }
     }
     while (mi < a.minor.size())
         minorTick(a.minor[mi++]);
-    Text(pic.texts, pic.PlotRight + 10, pb + 10, in.labels[7], GraphColour::Black, points);
+    Text(pic.texts, captionX, pb + 10, in.labels[7], GraphColour::Black, points);
 }
 
 // Compares a record's time with a cursor's to the second, cheaply rejecting

@@ -65,10 +65,10 @@ void ColourBox(QCheckBox* box, uint32_t colour, bool whiteText) {
     box->setPalette(p);
 }
 
-QPushButton* PictureButton(QWidget* page, const char* name, int x, int y, int w, QStyle::StandardPixmap icon,
+QPushButton* PictureButton(QWidget* page, const char* name, int x, int y, int w, const QIcon& icon,
                            const char* hint) {
     QPushButton* b = MakeButton(page, name, QString(), x, y, w, 25);
-    b->setIcon(StandardIcon(icon));
+    b->setIcon(icon);
     b->setToolTip(QString::fromUtf8(hint));
     return b;
 }
@@ -160,22 +160,18 @@ void TForm_histogramy::BuildContents() {
         r->setFont(small);
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
         connect(r, &QRadioButton::clicked, this, [this] { RefreshLiveHistograms(); });
-    BitBtn3 = PictureButton(TabSheet1, "BitBtn3", 696, 400, 49, QStyle::SP_BrowserReload,
+    BitBtn3 = PictureButton(TabSheet1, "BitBtn3", 696, 400, 49, StandardIcon(QStyle::SP_BrowserReload),
                             "Znovu načíst a zobrazit graf");
-    BitBtn1 = PictureButton(TabSheet1, "BitBtn1", 696, 424, 49, QStyle::SP_FileDialogContentsView,
-                            "Zkopírovat obrázek do schránky");
-    BitBtn2 =
-        PictureButton(TabSheet1, "BitBtn2", 696, 448, 49, QStyle::SP_DialogSaveButton, "Vytisknout obrázek");
+    BitBtn1 = PictureButton(TabSheet1, "BitBtn1", 696, 424, 49, CopyIcon(), "Zkopírovat obrázek do schránky");
+    BitBtn2 = PictureButton(TabSheet1, "BitBtn2", 696, 448, 49, PrintIcon(), "Vytisknout obrázek");
 
     // Quarter-hour graph page.
     Image2 = new PictureBox(TabSheet4, "Image2", 8, 16, PictureWidth, GraphHeight);
     GroupBox2 = MakeGroupBox(TabSheet4, "GroupBox2", QString::fromUtf8("Zobrazit"), 696, 8, 57, 201);
-    BitBtn4 = PictureButton(TabSheet4, "BitBtn4", 704, 400, 41, QStyle::SP_BrowserReload,
+    BitBtn4 = PictureButton(TabSheet4, "BitBtn4", 704, 400, 41, StandardIcon(QStyle::SP_BrowserReload),
                             "Znovu načíst a zobrazit graf");
-    BitBtn5 = PictureButton(TabSheet4, "BitBtn5", 704, 424, 41, QStyle::SP_FileDialogContentsView,
-                            "Zkopírovat obrázek do schránky");
-    BitBtn6 =
-        PictureButton(TabSheet4, "BitBtn6", 704, 448, 41, QStyle::SP_DialogSaveButton, "Vytisknout obrázek");
+    BitBtn5 = PictureButton(TabSheet4, "BitBtn5", 704, 424, 41, CopyIcon(), "Zkopírovat obrázek do schránky");
+    BitBtn6 = PictureButton(TabSheet4, "BitBtn6", 704, 448, 41, PrintIcon(), "Vytisknout obrázek");
     for (QPushButton* b : {BitBtn3, BitBtn4})
         connect(b, &QPushButton::clicked, this, [this] { RefreshLiveHistograms(); });
     // Each copy button copies the picture of its own page.
@@ -310,6 +306,8 @@ void TForm_histogramy::ApplyTexts() {
                    {Label7, 707},
                    {Button_aktualizovat, 709},
                    {BitBtn7, 710},
+                   {BitBtn8, 709},
+                   {BitBtn9, 710},
                    {Label2, 711},
                    {Label5, 712},
                    {Label6, 804},
@@ -427,6 +425,7 @@ void TForm_histogramy::ShowTable(StatisticsPart part) {
             const bool heading = r == 0 || (part != StatisticsPart::Averages && c == 0);
             table->item(r, c)->setForeground(heading || current ? Qt::black : Qt::gray);
         }
+    FitTextsToColumns(table);
     table->setToolTip(current ? QString() : T(817));
 }
 

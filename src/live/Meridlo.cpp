@@ -248,7 +248,8 @@ void TForm_meridlo::FormActivate() {
                    {ffttabulka1, 2631},
                    {Kopietabulkydoschr1, 641},
                    {Celtabulkadoschrnky1, 642},
-                   {Tisk1, 62}});
+                   {Tisk1, 62},
+                   {Tisk2, 62}});
     for (QWidget* w : std::initializer_list<QWidget*>{GroupBox2, RadioFazove, RadioSdruzene})
         w->setToolTip(T(640));
     SetChannelCaptions();
@@ -496,6 +497,9 @@ void TForm_meridlo::ApplyTableCells() {
             item->setForeground(BgrColour(CellText(r, c)));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
+    // Long values (a negative reactive power in the thousands) are written
+    // smaller rather than cut.
+    FitTextsToColumns(Tabulka_meridlo);
 }
 
 void TForm_meridlo::SetLamp(bool green) {

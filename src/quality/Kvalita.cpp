@@ -171,8 +171,8 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     SpeedButton5->setIcon(StandardIcon(QStyle::SP_BrowserReload));
     SpeedButton6->setIcon(MarksIcon(QColor(0xFF, 0xFF, 0)));
     SpeedButton7->setIcon(MarksIcon(QColor(0, 0xFF, 0xFF)));
-    SpeedButton8->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
-    SpeedButton9->setIcon(StandardIcon(QStyle::SP_FileDialogContentsView));
+    SpeedButton8->setIcon(CopyIcon());
+    SpeedButton9->setIcon(PrintIcon());
     SpeedButton10->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
     for (QToolButton* b : {SpeedButton6, SpeedButton7}) {
         b->setCheckable(true);

@@ -74,4 +74,22 @@ std::vector<std::string> ReportDocument::Lines() const {
     return lines;
 }
 
+std::vector<double> FitTabStops(const std::vector<int>& stops,
+                                const std::vector<std::vector<double>>& cellWidths) {
+    std::vector<double> fitted(stops.begin(), stops.end());
+    for (size_t j = 0; j < fitted.size(); ++j) {
+        const double start = j == 0 ? 0.0 : fitted[j - 1];
+        double widest = 0.0;
+        // The last cell of a line has no stop after it and may run on.
+        for (const std::vector<double>& cells : cellWidths)
+            if (j + 1 < cells.size())
+                widest = std::max(widest, cells[j]);
+        // A cell that is empty on every line needs no room (the stop may
+        // even lie left of the one before it, as the report's own stops do).
+        if (widest > 0.0)
+            fitted[j] = std::max(fitted[j], start + widest + TabStopGap);
+    }
+    return fitted;
+}
+
 } // namespace vrx

@@ -76,4 +76,17 @@ private:
     std::shared_ptr<const std::vector<int>> tabStops_;
 };
 
+// Least room between the end of a cell and the tab stop after it, in points.
+inline constexpr double TabStopGap = 3.0;
+
+// Tab stops that hold for the lines laid out under them in a font whose
+// widths differ from the report's own (a substitute for a missing font).
+// `cellWidths[line][j]` is the width in points of the line's cell j (cell 0
+// stands before the first TAB, cell j after TAB j). A stop moves right
+// until every cell before it ends at least TabStopGap before it; stops
+// that already leave room stay where they are. A line's last cell, with no
+// TAB after it, may run on.
+std::vector<double> FitTabStops(const std::vector<int>& stops,
+                                const std::vector<std::vector<double>>& cellWidths);
+
 } // namespace vrx

@@ -374,6 +374,7 @@ void AddMinimaMaxima(ReportDocument& doc, const LoadedDataFile& data) {
     doc.AddEmptyLines(1);
     const std::string maxWord = LowerCase(T(2753));
     const std::string minWord = LowerCase(T(2754));
+    const std::string meanWord = GetTextOr(2913, "pru");
     for (const QuantityLine& q : lines) {
         const float* v = data.Quantity(q.quantity);
         if (!v)
@@ -390,9 +391,12 @@ void AddMinimaMaxima(ReportDocument& doc, const LoadedDataFile& data) {
                 lowTime = data.RecordTimes[i];
             }
         }
-        doc.AddLine(BodyFormat(),
-                    Cells({q.name, maxWord, DateTimeText(highTime), FormatValue(highest) + q.unit, minWord,
-                           DateTimeText(lowTime), FormatValue(lowest) + q.unit}));
+        // A mean's name ends in the language's word for the mean ("U1avg").
+        std::string name = q.name;
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, "pru") == 0)
+            name = name.substr(0, name.size() - 3) + meanWord;
+        doc.AddLine(BodyFormat(), Cells({name, maxWord, DateTimeText(highTime), FormatValue(highest) + q.unit,
+                                         minWord, DateTimeText(lowTime), FormatValue(lowest) + q.unit}));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/WindowKit.h"
 
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QPainter>
 #include <QResizeEvent>
@@ -33,7 +34,8 @@ QStringList FontFamilies(const std::string& font) {
     if (font == "Times New Roman")
         return {"Times New Roman", "Liberation Serif", "Tinos", "DejaVu Serif", "serif"};
     if (font == "Arial Narrow")
-        return {"Arial Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed", "Arimo", "sans-serif"};
+        return {"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed",
+                "Arimo",        "Liberation Sans",        "sans-serif"};
     return {Q(font)};
 }
 
@@ -175,20 +177,46 @@ void TForm_souhrn::FormActivate() {
         ShowHeaderProblem(outcome.status);
 }
 
+std::map<const std::vector<int>*, std::vector<double>>
+TForm_souhrn::FittedTabStops(double pixelsPerPoint) const {
+    // The lines under each setting of tab stops, measured in the font the
+    // box really uses: where the report's narrow font is missing, its
+    // substitute is wider, and the stops make room for the widest cell.
+    std::map<const std::vector<int>*, std::vector<std::vector<double>>> widths;
+    for (const ReportParagraph& p : document_.Paragraphs()) {
+        if (!p.tabStops)
+            continue;
+        auto& lines = widths[p.tabStops.get()];
+        for (const TextRun& r : p.runs) {
+            const QFontMetricsF metrics(CharFormat(r.format).font(), RichEdit1);
+            std::vector<double> cells;
+            for (const QString& cell : Q(r.text).split(QChar(ReportTab)))
+                cells.push_back(metrics.horizontalAdvance(cell) / pixelsPerPoint);
+            lines.push_back(std::move(cells));
+        }
+    }
+    std::map<const std::vector<int>*, std::vector<double>> fitted;
+    for (const auto& [stops, lines] : widths)
+        fitted[stops] = FitTabStops(*stops, lines);
+    return fitted;
+}
+
 void TForm_souhrn::ShowDocument() {
     QTextDocument* doc = RichEdit1->document();
     doc->clear();
     doc->setUndoRedoEnabled(false);
     // Tab stops are given in points; the box lays its text out in pixels.
     const double pixelsPerPoint = RichEdit1->logicalDpiX() / 72.0;
+    const std::map<const std::vector<int>*, std::vector<double>> stops = FittedTabStops(pixelsPerPoint);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     bool first = true;
     for (const ReportParagraph& p : document_.Paragraphs()) {
         QTextBlockFormat block;
         QList<QTextOption::Tab> tabs;
-        for (int stop : p.TabStops())
-            tabs.append(QTextOption::Tab(stop * pixelsPerPoint, QTextOption::LeftTab));
+        if (p.tabStops)
+            for (double stop : stops.at(p.tabStops.get()))
+                tabs.append(QTextOption::Tab(stop * pixelsPerPoint, QTextOption::LeftTab));
         block.setTabPositions(tabs);
         const QTextCharFormat format = CharFormat(p.format);
         if (first) {

@@ -6,7 +6,9 @@
 #include "shell/FormBase.h"
 #include "shell/LazyFileDialog.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 class QFileDialog;
 class QFrame;
@@ -47,6 +49,9 @@ protected:
 
 private:
     void ShowDocument();
+    // Each setting of tab stops of the document, in points, fitted to the
+    // widths of its lines in the fonts shown.
+    std::map<const std::vector<int>*, std::vector<double>> FittedTabStops(double pixelsPerPoint) const;
     ReportDocument document_;
 };
 

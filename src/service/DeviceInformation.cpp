@@ -8,6 +8,7 @@
 #include "shell/Language.h"
 
 #include <cctype>
+#include <utility>
 
 namespace vrx {
 
@@ -87,14 +88,13 @@ std::string VoltageInputsText(uint8_t ranges230, uint8_t ranges57) {
 }
 
 std::string FourthInputText(uint8_t kindBits) {
+    // The kinds the input measures, joined by "/"; a monitor without a
+    // fourth input says so rather than leaving the line empty.
     std::string text;
-    if (kindBits & 1)
-        text = Lower(GetText(1817));
-    if (kindBits & 2)
-        text += "/" + Lower(GetText(1816));
-    if (kindBits & 4)
-        text += "/" + Lower(GetText(1818));
-    return text;
+    for (auto [bit, id] : {std::pair{1, 1817}, {2, 1816}, {4, 1818}})
+        if (kindBits & bit)
+            text += (text.empty() ? "" : "/") + Lower(GetText(id));
+    return text.empty() ? GetTextOr(2917, "není osazen") : text;
 }
 
 std::string PortDisplayText(const std::string& portName) {

@@ -18,6 +18,7 @@
 #include <QTableView>
 
 #include <filesystem>
+#include <utility>
 
 namespace vrx {
 
@@ -49,25 +50,39 @@ TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     Tabulka_firmware->horizontalHeader()->setMinimumSectionSize(1);
     SetInfoPalette(Tabulka_firmware);
 
-    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Podrobnosti"), 506, 8, 272, 124);
-    const int titleW = 118, valueX = 132, valueW = 134;
-    Label1 = MakeLabel(GroupBox1, "Label1", QString::fromUtf8("Firmware v tabulce:"), 8, 24, titleW);
-    Label2 = MakeLabel(GroupBox1, "Label2", QString(), valueX, 24, valueW);
-    Label3 = MakeLabel(GroupBox1, "Label3", QString::fromUtf8("Firmware VRX20:"), 8, 48, titleW);
-    Label4 = MakeLabel(GroupBox1, "Label4", QString(), valueX, 48, valueW);
-    Label5 = MakeLabel(GroupBox1, "Label5", QString::fromUtf8("Výrobní číslo:"), 8, 72, titleW);
-    Label7 = MakeLabel(GroupBox1, "Label7", QString(), valueX, 72, valueW);
-    Label6 = MakeLabel(GroupBox1, "Label6", QString::fromUtf8("Aktuální režim:"), 8, 96, titleW);
-    Label8 = MakeLabel(GroupBox1, "Label8", QString(), valueX, 96, valueW);
+    // Each detail has room for two lines: the update mode's firmware text
+    // and the states' texts are longer than one.
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Podrobnosti"), 506, 8, 272, 164);
+    const int titleW = 118, valueX = 132, valueW = 134, rowStep = 34;
+    const std::pair<const char*, const char*> rows[] = {
+        {"Label1", "Label2"}, {"Label3", "Label4"}, {"Label5", "Label7"}, {"Label6", "Label8"}};
+    const char* const titles[] = {
+        "Firmware v tabulce:", "Firmware VRX20:", "Výrobní číslo:", "Aktuální režim:"};
+    QLabel* made[4][2] = {};
+    for (int k = 0; k < 4; ++k) {
+        const int y = 24 + k * rowStep;
+        made[k][0] = MakeLabel(GroupBox1, rows[k].first, QString::fromUtf8(titles[k]), 8, y, titleW);
+        made[k][1] = MakeLabel(GroupBox1, rows[k].second, QString(), valueX, y, valueW, 2 * 16);
+        made[k][1]->setWordWrap(true);
+        made[k][1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    Label1 = made[0][0];
+    Label2 = made[0][1];
+    Label3 = made[1][0];
+    Label4 = made[1][1];
+    Label5 = made[2][0];
+    Label7 = made[2][1];
+    Label6 = made[3][0];
+    Label8 = made[3][1];
 
     const int bx = 506, bw = 134;
-    BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8("Režim aktualizace"), bx, 144, 272, 27);
-    BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Načíst soubor"), bx, 180, bw, 27);
-    BitBtn3 = MakeButton(this, "BitBtn3", QString::fromUtf8("Uložit soubor"), bx + 138, 180, bw, 27);
-    BitBtn4 = MakeButton(this, "BitBtn4", QString::fromUtf8("Načíst FW"), bx, 216, bw, 27);
-    BitBtn5 = MakeButton(this, "BitBtn5", QString::fromUtf8("Zapsat FW"), bx + 138, 216, bw, 27);
-    BitBtn6 = MakeButton(this, "BitBtn6", QString::fromUtf8("&Verifikace"), bx, 252, bw, 27);
-    CheckBox1 = MakeCheckBox(this, "CheckBox1", QString::fromUtf8("Přístroj v nouzi"), bx, 300, 272);
+    BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8("Režim aktualizace"), bx, 184, 272, 27);
+    BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Načíst soubor"), bx, 220, bw, 27);
+    BitBtn3 = MakeButton(this, "BitBtn3", QString::fromUtf8("Uložit soubor"), bx + 138, 220, bw, 27);
+    BitBtn4 = MakeButton(this, "BitBtn4", QString::fromUtf8("Načíst FW"), bx, 256, bw, 27);
+    BitBtn5 = MakeButton(this, "BitBtn5", QString::fromUtf8("Zapsat FW"), bx + 138, 256, bw, 27);
+    BitBtn6 = MakeButton(this, "BitBtn6", QString::fromUtf8("&Verifikace"), bx, 292, bw, 27);
+    CheckBox1 = MakeCheckBox(this, "CheckBox1", QString::fromUtf8("Přístroj v nouzi"), bx, 336, 272);
     BitBtn7 = MakeButton(this, "BitBtn7", QString::fromUtf8("Zavřít"), bx + 138, 403, bw, 27);
     Procenta = MakeProgressBar(this, "Procenta", 8, 440, 770);
     Procenta->setRange(0, 100);

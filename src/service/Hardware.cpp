@@ -92,6 +92,7 @@ void TForm_hardware::FormActivate() {
                    {BitBtn1, 1811},
                    {BitBtn2, 1812},
                    {BitBtn3, 1813}});
+    ApplyCaptionsOr({{CheckBoxes[9], 2912, "Podpora GSM"}});
     ReadHardwareOptions();
 }
 

@@ -96,8 +96,8 @@ TForm_informace::TForm_informace(QWidget* parent) : TFormBase(parent) {
     BitBtn3 = MakeButton(this, "BitBtn3", QString::fromUtf8("Tisk"), 116, 450, 100, 27);
     BitBtn4 = MakeButton(this, "BitBtn4", QString::fromUtf8("Kopírovat"), 224, 450, 100, 27);
     BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Zavřít"), 328, 450, 100, 27);
-    BitBtn3->setIcon(StandardIcon(QStyle::SP_FileIcon));
-    BitBtn4->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
+    BitBtn3->setIcon(PrintIcon());
+    BitBtn4->setIcon(CopyIcon());
     connect(BitBtn1, &QPushButton::clicked, this, [this] { FillDeviceInformation(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });

@@ -18,6 +18,7 @@ namespace {
 constexpr int FlashRetryWaitSeconds = 3;
 constexpr int ByteRetryWaitSeconds = 2;
 constexpr int ByteRetries = 5;
+constexpr int FlashDoneText = 2914;
 
 FlashDumpOutcome Fail(FlashDumpOutcome out, FlashDumpEnd end) {
     out.end = end;
@@ -106,6 +107,9 @@ FlashDumpOutcome DumpFlash(const std::string& path, FlashDumpView& view, uint32_
         view.SetStatus(GetText(1609));
         return Fail(out, FlashDumpEnd::FileFailed);
     }
+    // The last progress text would still say "reading": the user is told the
+    // dump is complete.
+    view.SetStatus(GetTextOr(FlashDoneText, "Hotovo: celá paměť FLASH byla uložena."));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "link/IdentityCommands.h"
 #include "link/RangeCommands.h"
 #include "service/UsbIdentity.h"
+#include "shell/Language.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
@@ -14,6 +15,10 @@
 namespace vrx {
 
 TForm_vc* Form_vc = nullptr;
+
+namespace {
+constexpr int ConfirmSerialText = 2915;
+} // namespace
 
 TForm_vc::TForm_vc(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_vc");
@@ -74,7 +79,16 @@ void TForm_vc::BitBtn1Click() {
 
 bool TForm_vc::BitBtn2Click() {
     const auto serial = static_cast<uint16_t>(CSpinEdit1->value());
-    // A monitor takes its number only once; one that refuses it may still
+    // A monitor takes its number only once: nothing is sent before the user
+    // has confirmed the number as it will be written.
+    const std::string question =
+        GetTextOr(ConfirmSerialText, "Přístroj přijme výrobní číslo jen jednou a později je nelze změnit. "
+                                     "Zapsat do přístroje toto výrobní číslo?") +
+        "\n\n" + std::to_string(serial);
+    if (ShowComposedMessage(1980, ConfirmSerialText, question, MsgIcon::Question, BtnYes | BtnNo, 1) !=
+        MsgAnswer::Yes)
+        return false;
+    // One that refuses it may still
     // need its bridge programmed, so the user decides.
     if (SendSerialNumber(serial) != 0 &&
         ShowMessage(1980, 2810, MsgIcon::Question, BtnYes | BtnNo, 1) != MsgAnswer::Yes)

@@ -13,7 +13,6 @@ namespace {
 constexpr int CaptionMeter = 387;
 constexpr int TextMonitorBusy = 388;
 constexpr int TextRangesFailed = 389;
-constexpr int TextNoLevel = 395;
 constexpr int CaptionMonitorError = 119;
 constexpr int TextProbeQuestion = 2547;
 constexpr CommandResult BbProbeError = -19;
@@ -47,14 +46,8 @@ MeterSetupResult PrepareMeterWithSetup(const SetupChoices& choices) {
         return MeterSetupResult::MonitorBusy;
     }
     RangesResult ranges = ComputeInputRanges(choices);
-    if (ranges.error == RangesError::NoLevel) {
-        ShowMessage(CaptionMeter, TextNoLevel, MsgIcon::Error);
+    if (ReportRangesError(ranges, CaptionMeter))
         return MeterSetupResult::BadChoices;
-    }
-    if (ranges.error == RangesError::BadCurrent) {
-        ShowConversionError(ranges.badText);
-        return MeterSetupResult::BadChoices;
-    }
     if (SendMeterRanges(ToMeterRanges(ranges.ranges)) < 0) {
         ShowMessage(CaptionMeter, TextRangesFailed, MsgIcon::Error);
         return MeterSetupResult::RangesFailed;

@@ -21,7 +21,6 @@ constexpr int TextNoQuantity = 2540;
 constexpr int TextStartPassed = 2541;
 constexpr int CaptionFailed = 2534;
 constexpr int TextAnsweredTooSoon = 2602;
-constexpr int TextNoLevel = 395;
 constexpr int TextCommandRefused = 397;
 constexpr int TextSetupNotTaken = 398;
 
@@ -164,14 +163,9 @@ ProgrammingOutcome ProgramMeasurement(const ProgrammingRequest& request, Program
     out.start = sent.start;
     out.startKnown = true;
     RangesResult ranges = ComputeInputRanges(request.choices);
-    if (ranges.error == RangesError::NoLevel) {
+    if (ranges.error != RangesError::None) {
         fail(ProgrammingStep::Check, ProgrammingResult::BadSetup, true);
-        ShowMessage(CaptionProgramming, TextNoLevel, MsgIcon::Error);
-        return out;
-    }
-    if (ranges.error == RangesError::BadCurrent) {
-        fail(ProgrammingStep::Check, ProgrammingResult::BadSetup, true);
-        ShowConversionError(ranges.badText);
+        ReportRangesError(ranges, CaptionProgramming);
         return out;
     }
     const SetupFrame frame = MakeSetupFrame(sent);

@@ -1,7 +1,9 @@
 #include "setup/SetupChoices.h"
 
 #include "shell/Format.h"
+#include "shell/Language.h"
 #include "shell/ProbeNames.h"
+#include "shell/UiHooks.h"
 
 #include <charconv>
 #include <cmath>
@@ -52,6 +54,14 @@ RangesResult ComputeInputRanges(const SetupChoices& c) {
         for (int i = 0; i < SetupInputCount; ++i)
             readBox[i] = true;
     } else {
+        static const char* const kInputNames[SetupInputCount] = {"L1", "L2", "L3", "N"};
+        for (int i = 0; i < SetupInputCount; ++i)
+            if (c.probeTexts[static_cast<size_t>(currentBox(i))].empty())
+                result.badText += (result.badText.empty() ? "" : ", ") + std::string(kInputNames[i]);
+        if (!result.badText.empty()) {
+            result.error = RangesError::NoProbe;
+            return result;
+        }
         for (int i = 0; i < SetupInputCount; ++i) {
             ProbeInfo probe = ParseProbeName(c.probeTexts[static_cast<size_t>(currentBox(i))]);
             r.probeCodes[static_cast<size_t>(i)] = probe.code;
@@ -74,6 +84,30 @@ RangesResult ComputeInputRanges(const SetupChoices& c) {
         r.currents[static_cast<size_t>(i)] = *value;
     }
     return result;
+}
+
+bool ReportRangesError(const RangesResult& result, int captionId) {
+    constexpr int TextNoLevel = 395;
+    constexpr int TextNoProbe = 2916;
+    switch (result.error) {
+    case RangesError::None:
+        return false;
+    case RangesError::NoLevel:
+        ShowMessage(captionId, TextNoLevel, MsgIcon::Error);
+        break;
+    case RangesError::BadCurrent:
+        ShowConversionError(result.badText);
+        break;
+    case RangesError::NoProbe:
+        ShowComposedMessage(captionId, TextNoProbe,
+                            GetTextOr(TextNoProbe,
+                                      "Pro tyto vstupy není zvolena sonda, jejich proudový rozsah "
+                                      "tedy není znám. Před spuštěním zvolte sondy:") +
+                                "\n" + result.badText,
+                            MsgIcon::Error);
+        break;
+    }
+    return true;
 }
 
 RecordingRanges ToRecordingRanges(const InputRanges& r) {

@@ -54,11 +54,14 @@ enum class RangesError {
     None,
     NoLevel,    // no level chosen, or the index is outside the level list
     BadCurrent, // a current box that is read holds no number
+    NoProbe,    // the monitor takes probes and a probe box that is read has no chosen entry
 };
 
 struct RangesResult {
     RangesError error = RangesError::None;
-    std::string badText; // the current text that is no number
+    // The current text that is no number; for NoProbe the inputs without a
+    // probe ("L1, L2, L3, N").
+    std::string badText;
     InputRanges ranges;
 };
 
@@ -67,7 +70,14 @@ struct RangesResult {
 // current (one probe for all inputs unless currents differ); codes 5 and 6
 // take the number of the input's current box instead; the offset is that of
 // the fourth input's probe.
+// An input whose probe box is empty (a set-up read from a monitor whose
+// probe is not in the list) is refused: its range would otherwise be the
+// 5 A of no probe, which the user never saw.
 RangesResult ComputeInputRanges(const SetupChoices& choices);
+
+// Shows the message of a ranges error under `captionId`; false when there
+// is no error.
+bool ReportRangesError(const RangesResult& result, int captionId);
 
 RecordingRanges ToRecordingRanges(const InputRanges& ranges);
 MeterRanges ToMeterRanges(const InputRanges& ranges);

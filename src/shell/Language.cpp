@@ -19,6 +19,13 @@ const std::string& GetText(std::string& out, int id) {
     return out;
 }
 
+std::string GetTextOr(int id, const std::string& builtIn) {
+    if (!loaded || id < 1 || static_cast<size_t>(id) > table.texts.size())
+        return builtIn;
+    const std::string& text = table.texts[static_cast<size_t>(id) - 1];
+    return text == "-" ? builtIn : text;
+}
+
 bool LanguageLoaded() {
     return loaded;
 }

@@ -11,6 +11,10 @@ namespace vrx {
 std::string GetText(int id);
 // Also fills `out`, as the original call does.
 const std::string& GetText(std::string& out, int id);
+// Text of id, or `builtIn` when the loaded table has no text for it (a
+// language file older than the id, whose missing ids read "-", or none
+// loaded): the window's own caption then stays.
+std::string GetTextOr(int id, const std::string& builtIn);
 
 struct LanguageTable {
     std::string name;               // from the "#" line

@@ -19,6 +19,19 @@ public:
 SilentUi silentUi;
 UiHooks* current = &silentUi;
 
+// A message box's caption shows no accelerator: captions shared with menu
+// items ("&Help") lose their marks ("&&" stands for one "&").
+std::string CaptionText(int captionId) {
+    const std::string text = GetText(captionId);
+    std::string caption;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        caption += text[i];
+    }
+    return caption;
+}
+
 } // namespace
 
 UiHooks& Ui() {
@@ -32,7 +45,7 @@ MsgAnswer ShowMessage(int captionId, int textId, MsgIcon icon, unsigned buttons,
     MessageRequest r;
     r.captionId = captionId;
     r.textId = textId;
-    r.caption = GetText(captionId);
+    r.caption = CaptionText(captionId);
     r.text = GetText(textId);
     r.icon = icon;
     r.buttons = buttons;
@@ -44,7 +57,20 @@ MsgAnswer ShowMessageText(int captionId, const std::string& text, MsgIcon icon, 
                           int defaultButton) {
     MessageRequest r;
     r.captionId = captionId;
-    r.caption = captionId ? GetText(captionId) : std::string("VRX20");
+    r.caption = captionId ? CaptionText(captionId) : std::string("VRX20");
+    r.text = text;
+    r.icon = icon;
+    r.buttons = buttons;
+    r.defaultButton = defaultButton;
+    return current->Message(r);
+}
+
+MsgAnswer ShowComposedMessage(int captionId, int textId, const std::string& text, MsgIcon icon,
+                              unsigned buttons, int defaultButton) {
+    MessageRequest r;
+    r.captionId = captionId;
+    r.textId = textId;
+    r.caption = CaptionText(captionId);
     r.text = text;
     r.icon = icon;
     r.buttons = buttons;

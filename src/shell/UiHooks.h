@@ -50,6 +50,10 @@ MsgAnswer ShowMessage(int captionId, int textId, MsgIcon icon, unsigned buttons 
 // Message with a caption from the table and a text composed by the caller.
 MsgAnswer ShowMessageText(int captionId, const std::string& text, MsgIcon icon, unsigned buttons = BtnOk,
                           int defaultButton = 0);
+// Message whose text the caller composed from the language text `textId`
+// and values (the id is kept for the record).
+MsgAnswer ShowComposedMessage(int captionId, int textId, const std::string& text, MsgIcon icon,
+                              unsigned buttons = BtnOk, int defaultButton = 0);
 // A plain message window: one OK button and a text only.
 void ShowPlainMessage(const std::string& text);
 void ProcessPendingEvents();

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +21,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 namespace vrx {
@@ -32,6 +37,10 @@ std::string S(const QString& text) {
 
 QString T(int id) {
     return Q(GetText(id));
+}
+
+QString TOr(int id, const QString& builtIn) {
+    return Q(GetTextOr(id, S(builtIn)));
 }
 
 void SetInfoPalette(QWidget* widget) {
@@ -159,6 +168,61 @@ QIcon StandardIcon(QStyle::StandardPixmap which) {
     return found->second;
 }
 
+namespace {
+
+// A 16 x 16 picture drawn in the dark grey of glyphs on a transparent ground.
+QIcon DrawnIcon(const std::function<void(QPainter&)>& draw) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    draw(p);
+    p.end();
+    return QIcon(pixmap);
+}
+
+QIcon ThemeIcon(const char* name, const std::function<void(QPainter&)>& draw) {
+    // Kept to the end of the process, as the standard icons.
+    static auto* made = new std::map<std::string, QIcon>;
+    auto found = made->find(name);
+    if (found == made->end()) {
+        // Only a desktop with an icon theme is asked: without one there is
+        // nothing to find.
+        QIcon icon;
+        if (!QIcon::themeName().isEmpty())
+            icon = QIcon::fromTheme(QString::fromLatin1(name));
+        found = made->emplace(name, icon.isNull() ? DrawnIcon(draw) : icon).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
+QIcon CopyIcon() {
+    return ThemeIcon("edit-copy", [](QPainter& p) {
+        // Two sheets, the front one over the back one.
+        p.setBrush(QColor(0xE8, 0xE8, 0xE8));
+        p.drawRect(1, 1, 9, 11);
+        p.setBrush(Qt::white);
+        p.drawRect(5, 4, 9, 11);
+        for (int y = 7; y <= 12; y += 2)
+            p.drawLine(7, y, 12, y);
+    });
+}
+
+QIcon PrintIcon() {
+    return ThemeIcon("document-print", [](QPainter& p) {
+        // A sheet in the printer's feed, the body and the printed sheet.
+        p.setBrush(Qt::white);
+        p.drawRect(4, 1, 8, 5);
+        p.setBrush(QColor(0x90, 0x90, 0x90));
+        p.drawRect(1, 6, 14, 6);
+        p.setBrush(Qt::white);
+        p.drawRect(4, 10, 8, 5);
+        p.drawLine(6, 12, 10, 12);
+    });
+}
+
 void SetCaption(QObject* control, const QString& text) {
     if (auto* a = qobject_cast<QAction*>(control))
         a->setText(text);
@@ -185,6 +249,46 @@ void ApplyCaptions(std::initializer_list<Caption> captions) {
     for (const Caption& c : captions)
         if (c.control)
             SetCaption(c.control, T(c.id));
+}
+
+void ApplyCaptionsOr(std::initializer_list<CaptionOr> captions) {
+    for (const CaptionOr& c : captions)
+        if (c.control)
+            SetCaption(c.control, TOr(c.id, QString::fromUtf8(c.builtIn)));
+}
+
+int CellTextWidth(const QTableWidget* table, int row, int column) {
+    const QTableWidgetItem* item = table->item(row, column);
+    if (!item || item->text().isEmpty())
+        return 0;
+    const QVariant font = item->data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
+    // The style's text margin on both sides, and a pixel for the grid line.
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    return metrics.horizontalAdvance(item->text()) + 2 * margin + 1;
+}
+
+void FitTextsToColumns(QTableWidget* table, int smallestPixels) {
+    const QFont base = table->font();
+    const int basePixels = base.pixelSize() > 0 ? base.pixelSize() : QFontInfo(base).pixelSize();
+    for (int c = 0; c < table->columnCount(); ++c) {
+        int needed = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QTableWidgetItem* item = table->item(r, c);
+            if (!item)
+                continue;
+            item->setData(Qt::FontRole, QVariant());
+            for (int pixels = basePixels - 1;
+                 pixels >= smallestPixels && CellTextWidth(table, r, c) > table->columnWidth(c); --pixels) {
+                QFont smaller = base;
+                smaller.setPixelSize(pixels);
+                item->setFont(smaller);
+            }
+            needed = std::max(needed, CellTextWidth(table, r, c));
+        }
+        if (needed > table->columnWidth(c))
+            table->setColumnWidth(c, needed);
+    }
 }
 
 // ------------------------------------------------------------ TextTableModel

@@ -47,6 +47,9 @@ QString Q(const std::string& text);
 std::string S(const QString& text);
 // The text of a language id as a QString.
 QString T(int id);
+// The text of a language id, or the built-in caption when the language file
+// has no text for the id (see GetTextOr).
+QString TOr(int id, const QString& builtIn);
 
 // Background of read-only information cells and panels (the class library's
 // "info background", 0xE1FFFF as it writes its colours).
@@ -83,6 +86,14 @@ QTableWidget* MakeInfoTable(QWidget* parent, const char* name, int rows, std::ve
                             int y, int w, int h);
 // Sets a cell's text in such a grid (the cell is created when missing).
 void SetCell(QTableWidget* table, int row, int column, const QString& text);
+// The pixels a cell's text needs in a grid: its width in the cell's font and
+// the margins the style keeps on either side.
+int CellTextWidth(const QTableWidget* table, int row, int column);
+// Makes every text of a grid fit its column, so that no value is cut: a
+// text too wide for its column is written smaller, down to `smallestPixels`
+// pixels high; a column where even that is too wide is widened (a column
+// never narrows). Texts that fit keep the grid's font.
+void FitTextsToColumns(QTableWidget* table, int smallestPixels = 9);
 
 // A read-only table view over a model, rows of 19 pixels, cells selectable.
 QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w, int h);
@@ -91,6 +102,11 @@ QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w
 // pictures anew for every icon it makes, and the windows set the same few
 // icons on many buttons while they are created.
 QIcon StandardIcon(QStyle::StandardPixmap which);
+// The pictures of the "copy to the clipboard" and "print" buttons: the
+// desktop theme's own where it has them, else two sheets and a printer drawn
+// here (the application style has neither).
+QIcon CopyIcon();
+QIcon PrintIcon();
 
 // One caption: a control (label, button, check box, radio button, group box,
 // menu item, window, page of a page control, line edit's placeholder) and
@@ -102,6 +118,14 @@ struct Caption {
 // Sets each control's text from the language table.
 void ApplyCaptions(std::initializer_list<Caption> captions);
 void SetCaption(QObject* control, const QString& text);
+// Captions whose ids a language file may not have yet: such a control keeps
+// its built-in (UTF-8) caption.
+struct CaptionOr {
+    QObject* control;
+    int id;
+    const char* builtIn;
+};
+void ApplyCaptionsOr(std::initializer_list<CaptionOr> captions);
 
 // A table model whose cells are computed when shown. `cell(row, column)`
 // gives the cell's text; `header(column)` the column's heading (empty: no

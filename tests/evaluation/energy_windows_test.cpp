@@ -236,7 +236,7 @@ TEST_F(EnergyWindowTest, ExportWindowWritesOnceAndShowsTheOutcome) {
     EXPECT_TRUE(w.BitBtn1->isVisible());
     EXPECT_FALSE(w.Label2->isVisible());
     EXPECT_FALSE(w.Animate1->isVisible());
-    EXPECT_EQ(S(w.Label1->text()), "Export byl úspěšně dokončen");
+    EXPECT_EQ(S(w.Label1->text()), "The export has been completed.");
     EXPECT_TRUE(FileExists(target));
     SaveScreenshot(w, "export_done");
 
@@ -254,11 +254,12 @@ TEST_F(EnergyWindowTest, ExportWindowAfterATooShortFile) {
     w.Request(source, settings.File("db.csv"));
     w.FormActivate();
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "Soubor je příliš krátký!");
-    EXPECT_EQ(ui.shown[0].caption, "Chyba při otevírání souboru");
+    EXPECT_EQ(ui.shown[0].text, "The file is too short!");
+    EXPECT_EQ(ui.shown[0].textId, 2909);
+    EXPECT_EQ(ui.shown[0].caption, "Error opening the file");
     EXPECT_TRUE(w.BitBtn1->isVisible());
     EXPECT_FALSE(w.Animate1->isVisible());
-    EXPECT_EQ(S(w.Label1->text()), "Export nebyl dokončen");
+    EXPECT_EQ(S(w.Label1->text()), "The export was not completed.");
     EXPECT_FALSE(FileExists(settings.File("db.csv")));
     SaveScreenshot(w, "export_failed");
 }

@@ -195,6 +195,35 @@ TEST(GraphCurveWalk, SparseRecordsDrawOneColumnEach) {
     (void)flats;
 }
 
+// A view that ends on a major tick (a zoomed day ending at midnight): the
+// axis caption right of the plot stays clear of the last time label, while
+// that tick keeps its date.
+TEST(GraphTimeAxis, LastTimeLabelLeavesTheCaptionClear) {
+    for (int hours : {24, 6, 2}) {
+        Series s(hours * 6 + 1, 10, At(2009, 3, 5, 0, 0) + (24 - hours) / 24.0);
+        const TimeCoursePicture pic = Build(s.Input(500 + 45 + 96, 600));
+        const int row = pic.PlotBottom + 10;
+        const GraphText* caption = nullptr;
+        for (const GraphText& t : pic.texts)
+            if (t.text == "L7" && t.y == row)
+                caption = &t;
+        ASSERT_NE(caption, nullptr) << hours;
+        int labels = 0;
+        for (const GraphText& t : pic.texts)
+            if (t.y == row && &t != caption && t.x < caption->x) {
+                ++labels;
+                // A time label is at most "00:00:00" in 8 points, 48 pixels.
+                EXPECT_LE(t.x + 48, caption->x) << hours << "h: " << t.text << " at " << t.x;
+            }
+        EXPECT_GT(labels, 1) << hours;
+        bool lastDate = false;
+        for (const GraphText& t : pic.texts)
+            lastDate =
+                lastDate || (t.y == pic.PlotBottom + 23 && t.text.find("6.3.2009") != std::string::npos);
+        EXPECT_TRUE(lastDate) << hours;
+    }
+}
+
 TEST(GraphCurveWalk, DenseRecordsShareColumns) {
     Series s(10000, 1);
     const TimeCoursePicture pic = Build(s.Input(500 + 45 + 96, 60));

@@ -197,6 +197,26 @@ TEST_F(GraphWindow, AxisRangesDialog) {
     EXPECT_NE(TimeCourse().AxisMin[0], 200.0f);
 }
 
+// An axis labelled in kilowatts has its range shown and typed in kilowatts.
+TEST_F(GraphWindow, AxisRangesAreShownInTheUnitOfTheirAxis) {
+    test::RecordingUi ui;
+    OpenWith({1, 31}); // U1 mean and the active power of L1
+    TimeCourse().AxisMin[1] = 0;
+    TimeCourse().AxisMax[1] = 26300;
+    QTimer::singleShot(0, [] {
+        QTableWidget* t = Form_rozsahy->Tabulka_rozsahy;
+        EXPECT_EQ(t->item(1, 0)->text(), " [V]");
+        EXPECT_EQ(t->item(2, 0)->text(), " [kW]");
+        EXPECT_EQ(t->item(2, 2)->text().toStdString(), FormatValue(26300.0f / 1000.0f));
+        t->item(2, 2)->setText("30");
+        Form_rozsahy->BitBtn1->click();
+    });
+    Form_prubehy->SpeedButton11Click();
+    EXPECT_EQ(TimeCourse().AxisMin[1], 0.0f);
+    EXPECT_EQ(TimeCourse().AxisMax[1], 30000.0f);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST_F(GraphWindow, QuantityChoiceLimitAndColoursFile) {
     Form_veliciny->FormActivate();
     for (QCheckBox* b : Form_veliciny->CheckBox)

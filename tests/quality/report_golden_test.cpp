@@ -78,10 +78,12 @@ TEST_F(ReportGolden, EventInEveryRecordGivesTheSameLinesAndRtf) {
     EXPECT_NE(text.find("\tVýpadek \\ napětí \n"), std::string::npos);
     EXPECT_NE(rtf.find("-P\\u345\\'f8ep\\u283\\'ect\\u237\\'ed \\{U\\}--Podp"), std::string::npos);
     EXPECT_EQ(doc.Paragraphs().size(), 3086u);
-    EXPECT_EQ(text.size(), 161811u);
-    EXPECT_EQ(Hex(Fnv1a(text)), "908c3ff2386c8feb");
-    EXPECT_EQ(rtf.size(), 415704u);
-    EXPECT_EQ(Hex(Fnv1a(rtf)), "2a697322d3f39049");
+    // The means of the minima and maxima are named in the language ("U1T2913").
+    EXPECT_NE(text.find("\tU1T2913\t"), std::string::npos);
+    EXPECT_EQ(text.size(), 161819u);
+    EXPECT_EQ(Hex(Fnv1a(text)), "2aa296aa069d31db");
+    EXPECT_EQ(rtf.size(), 415712u);
+    EXPECT_EQ(Hex(Fnv1a(rtf)), "dd280686a46d4135");
 
     // The file on disk holds the same bytes.
     const std::string rtfPath = dir.File("golden.rtf");

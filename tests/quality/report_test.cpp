@@ -262,8 +262,30 @@ TEST_F(ReportTest, MinimaAndMaximaOfTheRecordedQuantities) {
     // keeps the extreme; a missing value counts as 0.
     EXPECT_EQ(Slice(lines, static_cast<size_t>(at), lines.size() - static_cast<size_t>(at)),
               (Lines{"\tT2787", "", "\tU1max\tt2753\t5.3.2009\t230.00 V\tt2754\t5.3.2009 0:20:00\t115.00 V",
-                     "\tI1pru\tt2753\t5.3.2009\t48.900 A\tt2754\t5.3.2009 0:10:00\t0.000 A",
-                     "\tI0pru\tt2753\t5.3.2009\t1.000 A\tt2754\t5.3.2009\t1.000 A"}));
+                     "\tI1T2913\tt2753\t5.3.2009\t48.900 A\tt2754\t5.3.2009 0:10:00\t0.000 A",
+                     "\tI0T2913\tt2753\t5.3.2009\t1.000 A\tt2754\t5.3.2009\t1.000 A"}));
+}
+
+TEST(ReportTabStops, StopsMakeRoomForTheWidestCellBeforeThem) {
+    const std::vector<int> stops{10, 50, 93, 136};
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> widths; // cells of each line, in points
+        std::vector<double> fitted;
+    };
+    const Case cases[] = {
+        {"everything fits", {{0, 20, 30, 30, 30}}, {10, 50, 93, 136}},
+        {"a wide heading moves its stop and those after it",
+         {{0, 0, 30, 60, 30}, {0, 20, 30, 30, 30}},
+         {10, 50, 93, 93 + 60 + TabStopGap}},
+        {"the widest of all lines counts",
+         {{0, 5, 45, 0}, {0, 5, 41, 0}},
+         {10, 50, 50 + 45 + TabStopGap, 136}},
+        {"a line's last cell may run on", {{0, 200}}, {10, 50, 93, 136}},
+        {"a cell before the first stop", {{12, 0}}, {12 + TabStopGap, 50, 93, 136}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitTabStops(stops, c.widths), c.fitted) << c.what;
 }
 
 TEST_F(ReportTest, FewerThanTwoRecordsHaveNoMinimaAndMaxima) {

@@ -17,6 +17,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QMimeData>
 #include <QScrollBar>
@@ -100,6 +101,30 @@ TEST_F(ReportWindowTest, ShowsTheReportOfTheLoadedFileAtEveryActivation) {
     EXPECT_EQ(Form_souhrn->RichEdit1->toPlainText(), first); // built anew, not appended
 }
 
+// Whatever font stands in for the report's narrow one, each heading of the
+// histogram tables ends before the tab stop of the next, so the counts stand
+// under their voltage classes.
+TEST_F(ReportWindowTest, HistogramHeadingsEndBeforeTheirNextTabStop) {
+    LoadDay();
+    Form_souhrn->show();
+    QTextDocument* doc = Form_souhrn->RichEdit1->document();
+    const QTextBlock heads = doc->find("100%-110%").block();
+    ASSERT_TRUE(heads.isValid());
+    const QList<QTextOption::Tab> tabs = heads.blockFormat().tabPositions();
+    const QStringList cells = heads.text().split('\t');
+    ASSERT_EQ(cells.size(), 16); // two empty cells, then the 14 classes
+    ASSERT_GE(tabs.size(), 15);
+    const QFontMetricsF metrics(heads.begin().fragment().charFormat().font(), Form_souhrn->RichEdit1);
+    for (int j = 2; j + 1 < cells.size(); ++j) {
+        const double start = tabs[j - 1].position, next = tabs[j].position;
+        EXPECT_LT(start + metrics.horizontalAdvance(cells[j]), next)
+            << cells[j].toStdString() << " runs past its stop";
+    }
+    // The table's rows share the stops of their heading line.
+    const QTextBlock row = heads.next();
+    EXPECT_EQ(row.blockFormat().tabPositions(), tabs);
+}
+
 TEST_F(ReportWindowTest, FileThatCannotBeOpenedLeavesTheReportEmpty) {
     const std::string path = LoadDay();
     std::filesystem::remove(path);
@@ -153,7 +178,7 @@ TEST_F(ReportWindowTest, CopiesTheSelectionAsRichAndPlainText) {
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasHtml());
     EXPECT_EQ(data->text(), JoinedLines(Form_souhrn->Document()));
-    EXPECT_TRUE(data->text().contains("\tU1pru\t"));
+    EXPECT_TRUE(data->text().contains("\tU1avg\t"));
 }
 
 TEST_F(ReportWindowTest, PrintsTheReportIntoAPdfFile) {

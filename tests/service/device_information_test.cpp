@@ -31,9 +31,11 @@ TEST_F(SheetTexts, HardwareLines) {
     EXPECT_EQ(VoltageInputsText(1, 0), "230V/400V");
     EXPECT_EQ(VoltageInputsText(0, 0), "?");
     EXPECT_EQ(VoltageInputsText(2, 0), "?");
-    EXPECT_EQ(FourthInputText(6), "/t1816/t1818");
+    // The kinds joined by "/" without a dangling one; no kind says so.
+    EXPECT_EQ(FourthInputText(6), "t1816/t1818");
+    EXPECT_EQ(FourthInputText(7), "t1817/t1816/t1818");
     EXPECT_EQ(FourthInputText(1), "t1817");
-    EXPECT_EQ(FourthInputText(0), "");
+    EXPECT_EQ(FourthInputText(0), "T2917");
 }
 
 TEST_F(SheetTexts, PortNames) {

@@ -206,8 +206,31 @@ TEST_F(MaintenanceUsb, SerialNumberAndBridgeIdentityProgrammed) {
     ASSERT_NE(erase, calls.end());
     EXPECT_EQ(*(erase + 1), "FT_EE_UASize");
     EXPECT_EQ(*(erase + 2), "FT_EE_Program");
-    EXPECT_EQ(ui.TextIds(), std::vector<int>{2812});
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{2915, 2812}));
+    EXPECT_EQ(ui.shown[0].text, "T2915\n\n65535"); // the number as it is written
     SaveScreenshot(window, "vc");
+}
+
+// The box starts at 0: one click must not give the monitor serial 0.
+TEST_F(MaintenanceUsb, SerialNumberIsWrittenOnlyAfterTheUserConfirmsIt) {
+    TForm_vc window;
+    window.FormActivate();
+    window.CSpinEdit1->setValue(0);
+    monitor.ClearLog();
+    bridge.ClearCalls();
+    for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Cancel}) {
+        ui.shown.clear();
+        ui.answers = {answer};
+        EXPECT_FALSE(window.BitBtn2Click());
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].textId, 2915);
+        EXPECT_EQ(ui.shown[0].text, "T2915\n\n0");
+        EXPECT_EQ(ui.shown[0].buttons, unsigned{BtnYes | BtnNo});
+        EXPECT_EQ(ui.shown[0].defaultButton, 1); // No
+    }
+    EXPECT_EQ(monitor.Snapshot().serialNumber, 1234);
+    EXPECT_TRUE(monitor.RequestLog().empty());
+    EXPECT_TRUE(bridge.Calls().empty());
 }
 
 TEST_F(MaintenanceUsb, FailingBridgeCallIsReportedAndStopsTheSequence) {
@@ -216,8 +239,8 @@ TEST_F(MaintenanceUsb, FailingBridgeCallIsReportedAndStopsTheSequence) {
     window.CSpinEdit1->setValue(0);
     bridge.FailCall("FT_EE_UASize", FT_EEPROM_READ_FAILED);
     window.BitBtn2Click();
-    EXPECT_EQ(ui.TextIds(), std::vector<int>{101});
-    EXPECT_EQ(ui.shown[0].captionId, 90);
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{2915, 101}));
+    EXPECT_EQ(ui.shown[1].captionId, 90);
     EXPECT_FALSE(bridge.IdentityOf(Location).programmed);
     EXPECT_EQ(bridge.IdentityOf(Location).erasures, 1);
     EXPECT_FALSE(LinkIsOpen());
@@ -228,12 +251,12 @@ TEST_F(MaintenanceUsb, RefusedSerialNumberAsksBeforeTheBridge) {
     window.FormActivate();
     window.CSpinEdit1->setValue(7);
     monitor.AddFault(vrxsim::Fault::Error(3).For("vc"));
-    ui.answers = {MsgAnswer::No};
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::No};
     EXPECT_FALSE(window.BitBtn2Click());
-    EXPECT_EQ(ui.TextIds(), std::vector<int>{2810});
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{2915, 2810}));
     EXPECT_FALSE(bridge.IdentityOf(Location).programmed);
     monitor.AddFault(vrxsim::Fault::Error(3).For("vc"));
-    ui.answers = {MsgAnswer::Yes};
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
     EXPECT_TRUE(window.BitBtn2Click());
     EXPECT_EQ(bridge.IdentityOf(Location).serialNumber, "7");
 }
@@ -242,7 +265,7 @@ TEST_F(MaintenancePty, BridgeProgrammingNeedsAUsbLink) {
     TForm_vc window;
     window.FormActivate();
     EXPECT_TRUE(window.BitBtn2Click());
-    EXPECT_EQ(ui.TextIds(), std::vector<int>{2811});
+    EXPECT_EQ(ui.TextIds(), (std::vector<int>{2915, 2811}));
     EXPECT_EQ(ui.beeps, 0);
 }
 

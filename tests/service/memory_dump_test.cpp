@@ -61,8 +61,10 @@ TEST_F(FlashDump, CopiesTheMemoryAndCountsARetry) {
     EXPECT_EQ(out.retries, 1);
     EXPECT_EQ(File(path), Flash(Size));
     EXPECT_EQ(view.statuses.front(), "T1611");
-    EXPECT_EQ(view.statuses.back(), FlashProgressText(Size, 1));
-    EXPECT_EQ(view.statuses.back().substr(view.statuses.back().size() - 2), " 1");
+    // The last progress keeps the retry count; then the dump says it is done.
+    ASSERT_GE(view.statuses.size(), 2u);
+    EXPECT_EQ(view.statuses[view.statuses.size() - 2], FlashProgressText(Size, 1));
+    EXPECT_EQ(view.statuses.back(), "T2914");
     EXPECT_TRUE(ui.shown.empty());
 }
 

@@ -1,6 +1,7 @@
 // The set-up window's programming path against the emulated monitor: the
 // window's controls become the "ks" the monitor receives, and the start it
 // carried comes back to the pickers.
+#include "NullProgrammingView.h"
 #include "link/DeviceStatus.h"
 #include "link/LinkFixture.h"
 #include "setup/CurrentsFile.h"
@@ -27,16 +28,7 @@
 namespace vrx {
 namespace {
 
-class NullView : public ProgrammingView {
-public:
-    void SetStep(ProgrammingStep, StepState) override {}
-    void SetColour(ProgrammingColour) override {}
-    void ShowDevice(const std::string&, uint16_t) override {}
-    void ShowWait(bool) override {}
-    void SetWaitProgress(int) override {}
-    void ToggleBlink() override {}
-    void ShowPoll(bool) override {}
-};
+using NullView = test::NullProgrammingView;
 
 class SetupJoinWindow : public test::PtyLinkTest {
 protected:

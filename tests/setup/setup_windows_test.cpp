@@ -1,9 +1,11 @@
+#include "NullProgrammingView.h"
 #include "link/DeviceStatus.h"
 #include "link/LinkFixture.h"
 #include "setup/CurrentsFile.h"
 #include "setup/Hladiny.h"
 #include "setup/LevelsFile.h"
 #include "setup/Mereni.h"
+#include "setup/ProgramMeasurement.h"
 #include "setup/Proudy.h"
 #include "setup/SetupRules.h"
 #include "shell/DateTime.h"
@@ -97,6 +99,47 @@ TEST_F(SetupWindowTest, FirstActivationOffersWhatTheMonitorHas) {
     for (int q : {15, 16, 17, 24, 25, 26})
         EXPECT_TRUE(f.QuantityBoxes[static_cast<size_t>(q)]->isChecked());
     test::SaveScreenshot(f, "setup_window");
+}
+
+// A monitor whose probes are not in the list reads back with empty probe
+// boxes: the start is refused, naming the inputs, and the monitor keeps its
+// set-up and ranges (no "5 A, code 0" the user never saw).
+TEST_F(SetupWindowTest, ProbesThatTheListLacksStopTheStartBeforeAnythingIsSent) {
+    monitor.Edit([](vrxsim::MonitorState& s) {
+        s.commands.ranges.recProbes = {15, 15, 15, 15};
+        s.commands.ranges.recCurrents = {100, 100, 100, 10};
+        s.commands.settings.quantityFlags.fill(1);
+    });
+    TForm_mereni f;
+    f.FormActivate();
+    f.CheckBox32->setChecked(true); // a probe per input: each box is read
+    f.BitBtn3Click();
+    for (QComboBox* box : f.ProbeBoxes)
+        EXPECT_EQ(box->currentIndex(), -1);
+    const auto before = monitor.Snapshot().commands.ranges;
+    monitor.ClearLog();
+    ui.shown.clear();
+
+    ProgrammingRequest request = f.MakeRequest();
+    test::NullProgrammingView view;
+    EXPECT_EQ(ProgramMeasurement(request, view).result, ProgrammingResult::BadSetup);
+    EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"??"}));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].textId, 2916);
+    EXPECT_EQ(ui.shown[0].text, "T2916\nL1, L2, L3, N");
+    const auto after = monitor.Snapshot().commands.ranges;
+    EXPECT_EQ(after.recProbes, before.recProbes);
+    EXPECT_EQ(after.recCurrents, before.recCurrents);
+
+    // One probe for all: the first box stands for all four inputs. Once a
+    // probe is chosen the start goes ahead.
+    f.CheckBox32->setChecked(false);
+    ui.shown.clear();
+    EXPECT_EQ(ProgramMeasurement(f.MakeRequest(), view).result, ProgrammingResult::BadSetup);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "T2916\nL1, L2, L3, N");
+    Choose(f, 0, 2);
+    EXPECT_EQ(ComputeInputRanges(f.MakeRequest().choices).error, RangesError::None);
 }
 
 TEST_F(SetupWindowTest, AMonitorWithoutOptionsOffersTheBuiltInLevelOnly) {

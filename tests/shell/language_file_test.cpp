@@ -149,7 +149,7 @@ TEST_F(LanguageLoad, AFreshStartNamesTheShippedEnglishFile) {
 // The shipped English file: every id from 1 to the last parses, nothing
 // stops the walk, and a fresh start (no jazyk.r20) comes up with it.
 TEST_F(LanguageLoad, AFreshStartComesUpWithTheWholeShippedEnglishFile) {
-    constexpr size_t kEnglishTexts = 2851;
+    constexpr size_t kEnglishTexts = 2917;
     const std::string english = std::string(VRX20_SOURCE_DIR) + "/lang/english.lng";
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(english, bytes));
@@ -294,6 +294,38 @@ TEST(LanguageLookup, IdsWithoutAnItemDoNotFail) {
     EXPECT_EQ(GetText(2), "");
     ClearLanguage();
     EXPECT_EQ(GetText(1), "Language not loaded");
+}
+
+// Texts added after a language file was written: such a file (its missing
+// ids read "-") keeps the window's own caption.
+TEST(LanguageLookup, AnIdTheFileLacksKeepsTheBuiltInText) {
+    LanguageTable t;
+    t.texts = {"Print", "-"};
+    SetLanguageTable(t, true);
+    EXPECT_EQ(GetTextOr(1, "Tisk"), "Print");
+    EXPECT_EQ(GetTextOr(2, "Tisk"), "Tisk");
+    EXPECT_EQ(GetTextOr(3, "Tisk"), "Tisk");
+    ClearLanguage();
+    EXPECT_EQ(GetTextOr(1, "Tisk"), "Tisk");
+}
+
+// A message box's caption shows no accelerator mark of the menu text it
+// shares ("&Help"); a doubled mark stands for one "&".
+TEST(LanguageLookup, MessageCaptionsLoseTheirAcceleratorMarks) {
+    LanguageTable t;
+    t.texts = {"&Help", "Copy && paste", "Text"};
+    SetLanguageTable(t, true);
+    test::RecordingUi ui;
+    ShowMessage(1, 3, MsgIcon::Information);
+    ShowMessageText(2, "composed", MsgIcon::Information);
+    ShowComposedMessage(1, 3, "Text 7", MsgIcon::Information);
+    ASSERT_EQ(ui.shown.size(), 3u);
+    EXPECT_EQ(ui.shown[0].caption, "Help");
+    EXPECT_EQ(ui.shown[1].caption, "Copy & paste");
+    EXPECT_EQ(ui.shown[2].caption, "Help");
+    EXPECT_EQ(ui.shown[2].textId, 3);
+    EXPECT_EQ(ui.shown[2].text, "Text 7");
+    ClearLanguage();
 }
 
 } // namespace

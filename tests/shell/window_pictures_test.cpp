@@ -66,6 +66,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 
@@ -78,9 +79,15 @@ namespace {
 // Letters that only a Czech text carries: a built-in caption nobody replaced.
 const QString CzechLetters = QString::fromUtf8("ěščřžýáíéůúťďňĚŠČŘŽÝÁÍÉŮÚŤĎŇ");
 
+// Czech captions without such letters.
+const QStringList CzechWords = {"Energie", "Bilance", "Tisk", "Aktualizovat", "Podpora", "pru"};
+
 bool HasCzechLetter(const QString& text) {
     for (QChar c : text)
         if (CzechLetters.contains(c))
+            return true;
+    for (const QString& word : CzechWords)
+        if (QRegularExpression("(^|[^A-Za-z])&?" + word + "($|[^A-Za-z])").match(text).hasMatch())
             return true;
     return false;
 }
@@ -115,6 +122,9 @@ public:
             else if (auto* combo = qobject_cast<QComboBox*>(w))
                 for (int i = 0; i < combo->count(); ++i)
                     Text(name + " item", combo->itemText(i));
+            else if (auto* edit = qobject_cast<QTextEdit*>(w))
+                for (const QString& line : edit->toPlainText().split('\n'))
+                    Text(name + " line", line);
             if (auto* table = qobject_cast<QTableView*>(w))
                 Table(name, *table);
         }
@@ -153,8 +163,18 @@ private:
         if (text.isEmpty() || Qt::mightBeRichText(text))
             return;
         Text(name, text);
-        if (label.wordWrap())
+        if (label.wordWrap()) {
+            // A wrapped text needs its lines' height.
+            const int needed = label.heightForWidth(label.width());
+            if (needed > label.height())
+                problems_ << QString("%1: cut (%2 lines' height %3 > %4): %5")
+                                 .arg(name)
+                                 .arg(needed / std::max(label.fontMetrics().lineSpacing(), 1))
+                                 .arg(needed)
+                                 .arg(label.height())
+                                 .arg(text);
             return;
+        }
         const QFontMetrics metrics = label.fontMetrics();
         for (const QString& line : text.split('\n'))
             if (metrics.horizontalAdvance(line) > label.contentsRect().width() + 1)
@@ -204,6 +224,31 @@ private:
             for (int r = 0; r < model->rowCount(); ++r)
                 for (int c = 0; c < model->columnCount(); ++c)
                     Text(name + " cell", model->data(model->index(r, c)).toString());
+        // A grid's cells are wide enough for their texts.
+        if (auto* grid = qobject_cast<QTableWidget*>(&table))
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    if (!grid->isColumnHidden(c) && CellTextWidth(grid, r, c) > grid->columnWidth(c))
+                        problems_ << QString("%1 cell (%2, %3): cut (%4 > %5): %6")
+                                         .arg(name)
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(CellTextWidth(grid, r, c))
+                                         .arg(grid->columnWidth(c))
+                                         .arg(grid->item(r, c)->text());
+        // And a view's headings for their columns.
+        if (table.horizontalHeader()->isVisible())
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString heading = model->headerData(c, Qt::Horizontal).toString();
+                const int needed = table.horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 8;
+                if (!table.isColumnHidden(c) && !heading.isEmpty() && needed > table.columnWidth(c))
+                    problems_ << QString("%1 heading %2: cut (%3 > %4): %5")
+                                     .arg(name)
+                                     .arg(c)
+                                     .arg(needed)
+                                     .arg(table.columnWidth(c))
+                                     .arg(heading);
+            }
     }
 
     QWidget& window_;
@@ -370,12 +415,7 @@ TEST_F(WindowPictures, EvaluationWindows) {
     Survey(*Form_prubehy, "time_course");
     Form_prubehy->hide();
     Look(*Form_energie, "energy");
-    // The export window writes fixed Czech texts of its own, whatever the
-    // language.
     Form_export->Request(dataFile, dir.File("export.txt"));
-    allowed << "window title: Czech text: Export pro databázi"
-            << "Label1: Czech text: Export byl úspěšně dokončen"
-            << "BitBtn1: Czech text: Zavřít";
     Look(*Form_export, "database_export");
 }
 
@@ -403,6 +443,36 @@ TEST_F(WindowPictures, LiveWindows) {
     Look(*Form_fft, "live_spectrum");
     Look(*Form_fft_tabulka, "live_harmonics");
     Look(*Form_histogramy, "live_statistics");
+    // Every page of the statistics: the tables' headings and values.
+    const std::pair<QWidget*, const char*> pages[] = {
+        {Form_histogramy->TabSheet2, "live_statistics_tables"},
+        {Form_histogramy->TabSheet3, "live_statistics_quarters"},
+        {Form_histogramy->TabSheet4, "live_statistics_graph"}};
+    for (const auto& [page, name] : pages) {
+        Form_histogramy->Zalozky->setCurrentWidget(page);
+        Look(*Form_histogramy, name);
+    }
+    Form_histogramy->Zalozky->setCurrentWidget(Form_histogramy->TabSheet1);
+}
+
+// Leading currents near the top of their range: the meter's reactive powers are negative numbers
+// of many digits, and each still shows whole.
+TEST_F(WindowPictures, LiveMeterWithLargeNegativeReactivePowers) {
+    monitor.Edit([](vrxsim::MonitorState& s) {
+        for (int i = 1; i <= 3; ++i) {
+            s.commands.live.inputs[static_cast<size_t>(i)].rms = 102.0f;
+            // 30 degrees ahead of its voltage (channels 4 to 6).
+            s.commands.live.inputs[static_cast<size_t>(i)].phaseDeg =
+                s.commands.live.inputs[static_cast<size_t>(i + 3)].phaseDeg + 30.0f;
+        }
+        vrxsim::ApplySines(s.commands.live);
+    });
+    Look(*Form_meridlo, "live_meter_leading");
+    bool negative = false;
+    for (int c = 1; c < Form_meridlo->Tabulka_meridlo->columnCount(); ++c)
+        negative =
+            negative || Form_meridlo->Tabulka_meridlo->item(8, c)->text().trimmed().startsWith('-'); // Q
+    EXPECT_TRUE(negative) << "no negative reactive power shown";
 }
 
 TEST_F(WindowPictures, ServiceWindows) {
@@ -415,6 +485,14 @@ TEST_F(WindowPictures, ServiceWindows) {
     Look(*Form_vc, "serial_number");
     Look(*Form_prevod, "ratio_constants");
     Look(*Form_firmware, "firmware");
+    // The update mode's longer details.
+    Form_firmware->show();
+    ui.answers = {MsgAnswer::Yes};
+    Form_firmware->BitBtn1Click();
+    ASSERT_TRUE(Form_firmware->FirmwareUpdateMode);
+    Survey(*Form_firmware, "firmware_update_mode");
+    Form_firmware->BitBtn7Click();
+    Form_firmware->hide();
     Look(*Form_testloop, "probe_test");
     // The dump asks for its file first; cancelling it leaves the window.
     Form_FLASH_BIN->ChooseFile = [] { return std::string(); };
