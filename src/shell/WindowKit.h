@@ -87,9 +87,10 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text);
 // A read-only table view over a model, rows of 19 pixels, cells selectable.
 QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w, int h);
 
-// The application style's standard icon, made once: the style decodes its
-// pictures anew for every icon it makes, and the windows set the same few
-// icons on many buttons while they are created.
+// The application style's standard icon, made once and only when it is
+// first drawn: the style decodes its pictures anew for every icon it makes,
+// and the windows set the same few icons on many buttons while they are
+// created, most of them in windows that are never opened.
 QIcon StandardIcon(QStyle::StandardPixmap which);
 
 // One caption: a control (label, button, check box, radio button, group box,
