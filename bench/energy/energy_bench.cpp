@@ -181,8 +181,7 @@ void CompareWithReferences(int rounds) {
     std::string text;
     std::vector<vrxbench::Timed> works{
         {"energy",
-         [&] { benchmark::DoNotOptimize(vrx::ComputeEnergy(m, request, [](int32_t, int32_t) {})); },
-         {}},
+         [&] { benchmark::DoNotOptimize(vrx::ComputeEnergy(m, request, [](int32_t, int32_t) {})); }},
         {"plain P x t pass",
          [&] {
              float sum[3] = {};
@@ -193,12 +192,11 @@ void CompareWithReferences(int rounds) {
                      sum[p] += t * a[i];
              }
              benchmark::DoNotOptimize(sum);
-         },
-         {}},
-        {"formatting", [&] { FormatExport(d.sourceBytes, text); }, {}},
-        {"plain write", [&] { PlainWrite(d.folder + "/plain.csv", d.exportBytes); }, {}},
-        {"export", [&] { vrx::WriteDatabaseExport(d.source, d.target); }, {}},
-        {"safe write", [&] { vrx::WriteFileAtomic(d.folder + "/safe.csv", d.exportBytes); }, {}},
+         }},
+        {"formatting", [&] { FormatExport(d.sourceBytes, text); }},
+        {"plain write", [&] { PlainWrite(d.folder + "/plain.csv", d.exportBytes); }},
+        {"export", [&] { vrx::WriteDatabaseExport(d.source, d.target); }},
+        {"safe write", [&] { vrx::WriteFileAtomic(d.folder + "/safe.csv", d.exportBytes); }},
     };
     const vrxbench::Medians t = vrxbench::RunInterleaved(works, rounds);
     std::printf("\n%d interleaved rounds, medians (%.1f MB exported), real time:\n", rounds,

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vrxbench {
@@ -30,6 +31,7 @@ inline int Rounds(int fallback) {
 }
 
 struct Timed {
+    Timed(std::string what, std::function<void()> run) : name(std::move(what)), work(std::move(run)) {}
     std::string name;
     std::function<void()> work;
     std::vector<double> ms, cpuMs; // real and CPU time of the calling thread, one figure per round
