@@ -26,6 +26,19 @@
 // 52.3 ms against 31.1 ms (1.7 x) with value and date texts looked up, lines
 // put straight into one buffer and records read 4096 at a time.
 #include "bench/support/Interleaved.h"
+//
+// Database export, 20.9 MB, interleaved medians, the program before and
+// after in turn (8-core machine shared with seven other builds):
+//   before: formatting CPU 15.8-16.6 ms against the plain write's 9.2-10.7 ms
+//           (1.47-1.82 x); export 57.2-61.6 ms against the safe write's
+//           39.9-50.5 ms (1.22-1.44 x);
+//   after:  formatting CPU 14.4-14.5 ms against 11.1-11.6 ms (1.25-1.30 x),
+//           10.8 ms alone in the Google Benchmark table (16.9 ms before:
+//           each value is now the whole part from a 5 KB table and two
+//           digits, where a 512 KB table of every raw value missed the
+//           caches); export 59.3-70.2 ms against 49.1-63.7 ms (1.10-1.21 x):
+//           the safe write hands every written megabyte to the disk at
+//           once, so the final sync waits for little more than the last one.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/DatabaseExport.h"
 #include "evaluation/EnergyEvaluation.h"

@@ -18,6 +18,18 @@
 //              emulated monitor counts them) need at 250000 Bd.
 // The table's Time column is the cycle's real time, from its start to the
 // pictures painted.
+//
+// Results (8-core machine shared with seven other builds, three runs each,
+// the program before and after in turn):
+//   before: all threads 10.9-14.0 ms per cycle (window thread 8.9-11.2 ms,
+//           others 2.0-3.1 ms), 9 threads, 59-91 wake-ups of the window
+//           thread; Qt's raster engine handed about 150 pieces of line
+//           fills per cycle to its thread pool (counted with a breakpoint
+//           on QThreadPool::start: 3202 in a run of 21 refreshes);
+//   after:  all threads 7.9-8.6 ms (window thread 6.8-7.3 ms, others
+//           1.0-1.3 ms), 3-4 threads, 25-27 wake-ups; one hand-off per
+//           picture (67 in the same run), the shapes painted on a thread
+//           of the pool itself.
 #include "link/Exchange.h"
 #include "link/PortLayer.h"
 #include "live/Fazory.h"

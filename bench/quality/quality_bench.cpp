@@ -10,10 +10,12 @@
 // evaluation does, whatever thread and CPU-type variables of the numerical
 // libraries the calling environment holds.
 //
-// Results (8-core machine shared with other builds, medians):
-//   before (numpy timed with its decoding, fastest runs compared, the
-//   environment's library variables passed on): 0.97 x
-//   after: see the figures printed by the benchmark run in the note.
+// Results (8-core machine shared with seven other builds, three runs each):
+//   as measured before (numpy timed with its decoding, fastest runs
+//   compared, the environment's library variables passed on): evaluation
+//   5.5-5.6 ms against numpy 10.0-11.2 ms, 0.49-0.56 x;
+//   the same work on both sides, medians: evaluation 7.1-8.1 ms against
+//   numpy 5.7-6.6 ms, 1.07-1.35 x (goal 1.5 x).
 #include "datafile/DataFileLoader.h"
 #include "quality/VoltageQuality.h"
 #include "shell/ProgramDir.h"

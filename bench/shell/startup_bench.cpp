@@ -27,6 +27,19 @@
 //           ratio of medians 4.96, of mins 5.51
 //   after:  program 137.5 / 127.7, minimal 55.4 / 47.0 (21 rounds):
 //           ratio of medians 2.48, of mins 2.72, median of the pairs 2.53
+// With the bare program as the reference (three runs of 7 rounds each, the
+// program before and after in turn, machine shared with seven other builds):
+//   before: program 82.2-97.0 ms, bare 13.2-15.8 ms, with text 23.0-26.1 ms:
+//           5.8-6.7 x the bare program, 3.4-3.9 x the one with text;
+//           282 M instructions against the bare program's 46.5 M (6.1 x);
+//   after:  program 72.5-78.1 ms, bare 14.2-15.3 ms, with text 23.1-24.7 ms:
+//           4.8-5.2 x the bare program, 3.1-3.2 x the one with text;
+//           229 M instructions (4.9 x): the quality, about, file statistics,
+//           EEPROM and SRAM windows build their contents when first shown,
+//           and standard icons are decoded when first drawn.
+//   What remains: the splash's first text (47 M, the font system's set-up),
+//   the main window (20 M), the windows built at once (repair, measurement
+//   set-up, energy, port: 8-11 M each), the USB bus scan (9 M).
 // Where the time went: every file dialog was made with its window (ten of
 // them: widget trees, icons, and file models whose folder reading and file
 // typing then ran during the first device probe), the style's icons were
