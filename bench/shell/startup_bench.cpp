@@ -34,10 +34,11 @@
 //           282 M instructions against the bare program's 46.5 M (6.1 x);
 //   after:  program 72.5-78.1 ms, bare 14.2-15.3 ms, with text 23.1-24.7 ms:
 //           4.8-5.2 x the bare program, 3.1-3.2 x the one with text;
-//           226 M instructions (4.9 x; callgrind, steadier than the times
+//           222 M instructions (4.8 x; callgrind, steadier than the times
 //           on a busy machine): the quality, about, file statistics, data
-//           file header, EEPROM and SRAM windows build their contents when
-//           first shown, and standard icons are decoded when first drawn.
+//           file header, voltage levels, EEPROM and SRAM windows build
+//           their contents when first shown, and standard icons are decoded
+//           when first drawn.
 //   What remains: the splash's first text (47 M, the font system's set-up),
 //   the main window (20 M), the windows built at once (repair, measurement
 //   set-up, energy, port: 8-11 M each), the USB bus scan (9 M).
