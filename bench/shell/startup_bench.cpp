@@ -1,6 +1,11 @@
 // Start-up of the program with all its windows against the least Qt Widgets
-// program (bench_minimal_qt: a main window with a menu bar and a status bar),
-// both offscreen, started in turn A, B, A, B ... as processes of their own.
+// programs, all offscreen, started in turn A, B, C, A, B, C ... as processes
+// of their own:
+//   bare:  bench_minimal_qt, a QApplication and a QMainWindow shown, no text
+//          drawn (the goal's reference);
+//   text:  bench_minimal_qt --text, the same with a menu bar and a status
+//          bar, whose first text pays for the font system's set-up as the
+//          program's splash does.
 //
 // Each run is timed from the start of the process to the moment it reports
 // on its standard output that its main window is shown and the event loop is
@@ -12,7 +17,8 @@
 //
 //   bench_startup [rounds]      (15 rounds by default, after one warm-up)
 //
-// Goal: the program's median to idle at most 3 x the minimal program's.
+// Goal: the program's median to idle at most 3 x the bare program's (aim:
+// 2 x); the ratio to the program with text is printed beside it.
 //
 // Results on the 8-core build machine (RelWithDebInfo, shared and busy, so
 // the ratios measured in the same run count more than the times), ms,
@@ -21,6 +27,21 @@
 //           ratio of medians 4.96, of mins 5.51
 //   after:  program 137.5 / 127.7, minimal 55.4 / 47.0 (21 rounds):
 //           ratio of medians 2.48, of mins 2.72, median of the pairs 2.53
+// With the bare program as the reference (three runs of 7 rounds each, the
+// program before and after in turn, machine shared with seven other builds):
+//   before: program 82.2-97.0 ms, bare 13.2-15.8 ms, with text 23.0-26.1 ms:
+//           5.8-6.7 x the bare program, 3.4-3.9 x the one with text;
+//           282 M instructions against the bare program's 46.5 M (6.1 x);
+//   after:  program 72.5-78.1 ms, bare 14.2-15.3 ms, with text 23.1-24.7 ms:
+//           4.8-5.2 x the bare program, 3.1-3.2 x the one with text;
+//           222 M instructions (4.8 x; callgrind, steadier than the times
+//           on a busy machine): the quality, about, file statistics, data
+//           file header, voltage levels, EEPROM and SRAM windows build
+//           their contents when first shown, and standard icons are decoded
+//           when first drawn.
+//   What remains: the splash's first text (47 M, the font system's set-up),
+//   the main window (20 M), the windows built at once (repair, measurement
+//   set-up, energy, port: 8-11 M each), the USB bus scan (9 M).
 // Where the time went: every file dialog was made with its window (ten of
 // them: widget trees, icons, and file models whose folder reading and file
 // typing then ran during the first device probe), the style's icons were
@@ -59,7 +80,7 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-Run RunOnce(const char* program) {
+Run RunOnce(const char* program, const char* argument) {
     Run run;
     int out[2];
     if (pipe(out) != 0)
@@ -70,7 +91,7 @@ Run RunOnce(const char* program) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
@@ -135,12 +156,14 @@ int main(int argc, char** argv) {
     setenv("VRX20_QUIT_WHEN_IDLE", "1", 1);
     setenv("VRX20_NO_SPLASH_PAUSE", "1", 1);
 
-    const char* programs[2] = {VRX20_PROGRAM, VRX20_MINIMAL_PROGRAM};
-    std::vector<double> idle[2], exit[2], ratio;
+    constexpr int Count = 3;
+    const char* programs[Count] = {VRX20_PROGRAM, VRX20_MINIMAL_PROGRAM, VRX20_MINIMAL_PROGRAM};
+    const char* arguments[Count] = {nullptr, nullptr, "--text"};
+    std::vector<double> idle[Count], exit[Count], ratio[Count];
     for (int round = -1; round < rounds; ++round) { // round -1 warms up
-        Run runs[2];
-        for (int p = 0; p < 2; ++p) {
-            runs[p] = RunOnce(programs[p]);
+        Run runs[Count];
+        for (int p = 0; p < Count; ++p) {
+            runs[p] = RunOnce(programs[p], arguments[p]);
             if (!runs[p].ok) {
                 std::fprintf(stderr, "%s did not report idle and end cleanly\n", programs[p]);
                 fs::remove_all(home);
@@ -149,21 +172,26 @@ int main(int argc, char** argv) {
         }
         if (round < 0)
             continue;
-        for (int p = 0; p < 2; ++p) {
+        for (int p = 0; p < Count; ++p) {
             idle[p].push_back(runs[p].idleMs);
             exit[p].push_back(runs[p].exitMs);
+            ratio[p].push_back(runs[0].idleMs / runs[p].idleMs);
         }
-        ratio.push_back(runs[0].idleMs / runs[1].idleMs);
     }
     fs::remove_all(home);
 
     std::printf("%d rounds, offscreen, milliseconds (median / min)\n", rounds);
-    const char* names[2] = {"program (47 windows)", "minimal Qt program  "};
-    for (int p = 0; p < 2; ++p)
+    const char* names[Count] = {"program (47 windows)", "bare Qt program     ", "Qt program with text"};
+    for (int p = 0; p < Count; ++p)
         std::printf("%s  to idle %7.1f / %7.1f   to exit %7.1f / %7.1f\n", names[p], Median(idle[p]),
                     Min(idle[p]), Median(exit[p]), Min(exit[p]));
-    const double medianRatio = Median(idle[0]) / Median(idle[1]);
-    std::printf("ratio to idle: medians %.2f, mins %.2f, median of pairs %.2f (goal <= 3)\n", medianRatio,
-                Min(idle[0]) / Min(idle[1]), Median(ratio));
+    for (int p = 1; p < Count; ++p) {
+        const double medianRatio = Median(idle[0]) / Median(idle[p]);
+        std::printf("program against the %s: ratio to idle of medians %.2f, of mins %.2f, median of pairs "
+                    "%.2f%s\n",
+                    p == 1 ? "bare program (goal <= 3, aim 2)" : "program with text", medianRatio,
+                    Min(idle[0]) / Min(idle[p]), Median(ratio[p]),
+                    p == 1 ? (medianRatio <= 3 ? "  goal met" : "  NOT MET") : "");
+    }
     return 0;
 }

@@ -30,6 +30,11 @@ TForm_hlavicka::TForm_hlavicka(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Hlavička souboru"));
     setFixedSize(WindowWidth, WindowHeight);
 
+    FormCreate();
+}
+
+// The table and the buttons, made when the window is first shown or used.
+void TForm_hlavicka::BuildContents() {
     Tabulka_hlavicka = MakeInfoTable(this, "Tabulka_hlavicka", HeaderRowCount,
                                      {LabelColumnWidth, ValueColumnWidth}, 8, 8, TableWidth, 383);
 
@@ -41,8 +46,6 @@ TForm_hlavicka::TForm_hlavicka(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-
-    FormCreate();
 }
 
 void TForm_hlavicka::FormCreate() {
@@ -54,6 +57,7 @@ void TForm_hlavicka::FormActivate() {
 }
 
 void TForm_hlavicka::SetValues(const HeaderRowTexts& values) {
+    EnsureContents();
     for (int r = 0; r < HeaderRowCount; ++r)
         Tabulka_hlavicka->item(r, 1)->setText(Q(values[static_cast<size_t>(r)]));
     SetShownHeaderValues(values);
@@ -61,6 +65,7 @@ void TForm_hlavicka::SetValues(const HeaderRowTexts& values) {
 }
 
 void TForm_hlavicka::FitColumns() {
+    EnsureContents();
     QTableWidget* table = Tabulka_hlavicka;
     int columns = 0;
     const int given[] = {LabelColumnWidth, ValueColumnWidth};
@@ -77,6 +82,7 @@ void TForm_hlavicka::FitColumns() {
 }
 
 void TForm_hlavicka::ShowFileHeader() {
+    EnsureContents();
     BitBtn2->setEnabled(false);
     const std::string path = CurrentDataFile();
     setWindowTitle(Q(HeaderTitle(path)));
@@ -109,6 +115,7 @@ void TForm_hlavicka::ShowFileHeader() {
 }
 
 void TForm_hlavicka::BitBtn2Click() {
+    EnsureContents();
     HeaderRowTexts labels, values;
     for (int r = 0; r < HeaderRowCount; ++r) {
         labels[static_cast<size_t>(r)] = Tabulka_hlavicka->item(r, 0)->text().toStdString();
@@ -119,6 +126,7 @@ void TForm_hlavicka::BitBtn2Click() {
 }
 
 void TForm_hlavicka::BitBtn3Click() {
+    EnsureContents();
     if (!PrintService::Instance().ChoosePrinter(this))
         return;
     // The window prints as its own image, without its buttons.

@@ -22,10 +22,14 @@ public:
     void BitBtn2Click(); // copy the table to the clipboard
     void BitBtn3Click(); // print the window
 
-    QTableWidget* Tabulka_hlavicka;
-    QPushButton* BitBtn1; // OK: closes the window
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
+    // Made with the window's contents (see BuildContents).
+    QTableWidget* Tabulka_hlavicka = nullptr;
+    QPushButton* BitBtn1 = nullptr; // OK: closes the window
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     void SetValues(const HeaderRowTexts& values);

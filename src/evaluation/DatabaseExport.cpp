@@ -108,38 +108,56 @@ struct ShortText {
 };
 static_assert(sizeof(ShortText) == 8);
 
-template <class Put> ShortText MakeShortText(Put put) {
-    ShortText t{};
-    t.length = static_cast<uint8_t>(put(t.bytes) - t.bytes);
-    return t;
-}
-
 // Copies all 8 bytes (the caller's buffer has room) and advances by the length.
 char* PutShortText(char* p, const ShortText& t) {
     std::memcpy(p, &t, sizeof t);
     return p + t.length;
 }
 
-// The text of every raw value, made once: "655.35" at most.
-const std::vector<ShortText>& RawPercentTexts() {
-    static const std::vector<ShortText> texts = [] {
-        std::vector<ShortText> v(65536);
-        for (uint32_t raw = 0; raw < v.size(); ++raw)
-            v[raw] = MakeShortText([raw](char* p) { return PutRawPercent(p, static_cast<uint16_t>(raw)); });
-        return v;
-    }();
-    return texts;
+// The decimal digits of `value`, then `end` unless it is 0.
+constexpr ShortText MakeNumberText(unsigned value, char end) {
+    ShortText t{};
+    char digits[3] = {};
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int k = 0; k < n; ++k)
+        t.bytes[k] = digits[n - 1 - k];
+    if (end != 0)
+        t.bytes[n++] = end;
+    t.length = static_cast<uint8_t>(n);
+    return t;
 }
 
+// "0." .. "655.", the whole part of a raw value / 100 and its point: a
+// table small enough to stay in the first-level cache while millions of
+// values are written.
+constexpr std::array<ShortText, 656> WholePartTexts = [] {
+    std::array<ShortText, 656> a{};
+    for (unsigned w = 0; w < a.size(); ++w)
+        a[w] = MakeNumberText(w, '.');
+    return a;
+}();
+
 // "0" .. "255", the date and time bytes of a record.
-const std::array<ShortText, 256>& ByteTexts() {
-    static const std::array<ShortText, 256> texts = [] {
-        std::array<ShortText, 256> a{};
-        for (unsigned b = 0; b < a.size(); ++b)
-            a[b] = MakeShortText([b](char* p) { return PutSmall(p, b); });
-        return a;
-    }();
-    return texts;
+constexpr std::array<ShortText, 256> ByteTexts = [] {
+    std::array<ShortText, 256> a{};
+    for (unsigned b = 0; b < a.size(); ++b)
+        a[b] = MakeNumberText(b, 0);
+    return a;
+}();
+
+// raw / 100 and a comma, as PutRawPercent writes it: the whole part and its
+// point, two decimals, and a third decimal 0 below 49.
+char* PutValueAndComma(char* p, uint16_t raw) {
+    p = PutShortText(p, WholePartTexts[raw / 100u]);
+    p = PutTwoDigits(p, raw % 100u);
+    *p = '0';
+    p += raw < 4900;
+    *p++ = ',';
+    return p;
 }
 
 // Room for the longest record line: every value "655.35,", then
@@ -156,15 +174,15 @@ char* PutRecordLine(char* p, const uint8_t* record, int valueCount) {
     const auto status = static_cast<int8_t>(record[length - 1]);
     if (status > LargestExportedStatus)
         return nullptr;
-    for (int k = 0; k < valueCount; ++k)
-        if (RecordValue(record, k) > LargestExportedRaw)
-            return nullptr;
-    const std::vector<ShortText>& values = RawPercentTexts();
+    // A value too large leaves the record out; what was written of its line
+    // is then no part of the text.
     for (int k = 0; k < valueCount; ++k) {
-        p = PutShortText(p, values[RecordValue(record, k)]);
-        *p++ = ',';
+        const uint16_t raw = RecordValue(record, k);
+        if (raw > LargestExportedRaw)
+            return nullptr;
+        p = PutValueAndComma(p, raw);
     }
-    const std::array<ShortText, 256>& bytes = ByteTexts();
+    const std::array<ShortText, 256>& bytes = ByteTexts;
     const uint8_t* t = record + 2 * valueCount;
     *p++ = '2'; // years 2000 .. 2255
     *p++ = static_cast<char>('0' + t[2] / 100u);
@@ -271,12 +289,12 @@ std::string DatabaseQuantityLine(const DataFileHeader& h) {
 }
 
 bool AppendRecordLine(std::string& out, const uint8_t* record, int valueCount) {
-    std::vector<char> line(LongestRecordLine(valueCount));
-    const char* end = PutRecordLine(line.data(), record, valueCount);
-    if (!end)
-        return false;
-    out.append(line.data(), static_cast<size_t>(end - line.data()));
-    return true;
+    // The line is put straight behind the text and the text cut to its end.
+    const size_t size = out.size();
+    out.resize(size + LongestRecordLine(valueCount));
+    const char* end = PutRecordLine(out.data() + size, record, valueCount);
+    out.resize(end ? static_cast<size_t>(end - out.data()) : size);
+    return end != nullptr;
 }
 
 std::optional<std::string> DatabaseRecordLine(const uint8_t* record, int valueCount) {

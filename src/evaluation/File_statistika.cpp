@@ -93,16 +93,6 @@ TForm_statistika::TForm_statistika(QWidget* parent) : TFormBase(parent) {
     setSizeGripEnabled(true);
     setMinimumSize(500, 480);
 
-    Label2 = MakeLabel(this, "Label2", QString::fromUtf8("Tabulka statistického rozložení napětí a proudů"),
-                       15, 25, 738);
-    Tabulka_histogramy =
-        MakeStatisticsGrid(this, "Tabulka_histogramy", 8, StatisticsColumnCount, 15, 46, 738, 187);
-    Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Tabulka zaznamenaných extrémů"), 15, 281, 738);
-    Tabulka_extremy =
-        MakeStatisticsGrid(this, "Tabulka_extremy", ExtremesRowCount, ExtremesColumnCount, 15, 305, 738, 120);
-    Btn_graf = MakeButton(this, "Btn_graf", "&Graf", 584, 432);
-    Btn_zavrit = MakeButton(this, "Btn_zavrit", QString::fromUtf8("Zavřít"), 680, 432);
-
     PopupMenu_histogramy = new QMenu(this);
     PopupMenu_histogramy->setObjectName("PopupMenu_histogramy");
     PopupMenu_extremy = new QMenu(this);
@@ -126,14 +116,6 @@ TForm_statistika::TForm_statistika(QWidget* parent) : TFormBase(parent) {
         item(PopupMenu_extremy, "Zkoprovattabulkudoschrnky2", "Zkopírovat tabulku do schránky");
     Tisk2 = item(PopupMenu_extremy, "Tisk2", "Tisk");
 
-    connect(Tabulka_histogramy, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu_histogramy->popup(Tabulka_histogramy->viewport()->mapToGlobal(at));
-    });
-    connect(Tabulka_extremy, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu_extremy->popup(Tabulka_extremy->viewport()->mapToGlobal(at));
-    });
-    connect(Btn_zavrit, &QPushButton::clicked, this, [this] { Btn_zavritClick(); });
-    connect(Btn_graf, &QPushButton::clicked, this, [this] { Btn_grafClick(); });
     connect(Zobrazitgraf1, &QAction::triggered, this, [this] { Zobrazitgraf1Click(); });
     connect(Hodnotyvminutch1, &QAction::triggered, this, [this] { Hodnotyvminutch1Click(); });
     connect(Hodnotyvprocentech1, &QAction::triggered, this, [this] { Hodnotyvprocentech1Click(); });
@@ -146,11 +128,34 @@ TForm_statistika::TForm_statistika(QWidget* parent) : TFormBase(parent) {
     FormCreate();
 }
 
+// The tables, their titles and the buttons, made when the window is first
+// shown or used.
+void TForm_statistika::BuildContents() {
+    Label2 = MakeLabel(this, "Label2", QString::fromUtf8("Tabulka statistického rozložení napětí a proudů"),
+                       15, 25, 738);
+    Tabulka_histogramy =
+        MakeStatisticsGrid(this, "Tabulka_histogramy", 8, StatisticsColumnCount, 15, 46, 738, 187);
+    Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Tabulka zaznamenaných extrémů"), 15, 281, 738);
+    Tabulka_extremy =
+        MakeStatisticsGrid(this, "Tabulka_extremy", ExtremesRowCount, ExtremesColumnCount, 15, 305, 738, 120);
+    Btn_graf = MakeButton(this, "Btn_graf", "&Graf", 584, 432);
+    Btn_zavrit = MakeButton(this, "Btn_zavrit", QString::fromUtf8("Zavřít"), 680, 432);
+    connect(Tabulka_histogramy, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu_histogramy->popup(Tabulka_histogramy->viewport()->mapToGlobal(at));
+    });
+    connect(Tabulka_extremy, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu_extremy->popup(Tabulka_extremy->viewport()->mapToGlobal(at));
+    });
+    connect(Btn_zavrit, &QPushButton::clicked, this, [this] { Btn_zavritClick(); });
+    connect(Btn_graf, &QPushButton::clicked, this, [this] { Btn_grafClick(); });
+}
+
 void TForm_statistika::FormCreate() {
     CentreOnScreen();
 }
 
 void TForm_statistika::FormActivate() {
+    EnsureContents();
     SetInfoPalette(Tabulka_histogramy);
     SetInfoPalette(Tabulka_extremy);
     setWindowTitle(T(920) + ": " + Q(CurrentDataFile()));
@@ -174,6 +179,7 @@ void TForm_statistika::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm_statistika::FormResize() {
+    EnsureContents();
     const QSize outer = FormOuterSize(this);
     const int W = outer.width(), H = outer.height();
     for (QWidget* control :
@@ -187,6 +193,7 @@ void TForm_statistika::FormResize() {
 }
 
 void TForm_statistika::SetupStatisticsHeaders(bool minutes) {
+    EnsureContents();
     const StatisticsHeadings h = vrx::SetupStatisticsHeaders(minutes, i0InputType_);
     StatisticsHeaderRow = h.headerRow;
     // Only the headings and the row names change; the counts stay.
@@ -204,6 +211,7 @@ void TForm_statistika::SetupStatisticsHeaders(bool minutes) {
 }
 
 void TForm_statistika::LoadFileStatistics() {
+    EnsureContents();
     const bool minutes = Hodnotyvminutch1->isChecked();
     const std::string path = CurrentDataFile();
     DataFileHeader header;
@@ -284,10 +292,12 @@ void TForm_statistika::CopyTable(const QTableWidget* table) {
 }
 
 void TForm_statistika::Zkoprovattabulkudoschrnky1Click() {
+    EnsureContents();
     CopyTable(Tabulka_histogramy);
 }
 
 void TForm_statistika::Zkoprovattabulkudoschrnky2Click() {
+    EnsureContents();
     CopyTable(Tabulka_extremy);
 }
 
@@ -298,10 +308,12 @@ void TForm_statistika::PrintTable(const QLabel* title, const QTableWidget* table
 }
 
 void TForm_statistika::Tisk1Click() {
+    EnsureContents();
     PrintTable(Label2, Tabulka_histogramy);
 }
 
 void TForm_statistika::Tisk2Click() {
+    EnsureContents();
     PrintTable(Label1, Tabulka_extremy);
 }
 

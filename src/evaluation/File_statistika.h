@@ -41,12 +41,13 @@ public:
     // A table's cells as text rows (row 0 first).
     static TextGrid GridTexts(const QTableWidget* table);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QTableWidget* Tabulka_histogramy;
-    QTableWidget* Tabulka_extremy;
-    QPushButton* Btn_graf;
-    QPushButton* Btn_zavrit;
+    // Made with the window's contents (see BuildContents).
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTableWidget* Tabulka_histogramy = nullptr;
+    QTableWidget* Tabulka_extremy = nullptr;
+    QPushButton* Btn_graf = nullptr;
+    QPushButton* Btn_zavrit = nullptr;
     QMenu* PopupMenu_histogramy;
     QAction* Hodnotyvminutch1;
     QAction* Hodnotyvprocentech1;
@@ -65,6 +66,7 @@ public:
     int StatisticsHeaderRow = 0;
 
 protected:
+    void BuildContents() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

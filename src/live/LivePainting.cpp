@@ -3,6 +3,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 namespace vrx {
 
@@ -17,9 +20,8 @@ void Fill(QPainter& painter, const PictureBar& b) {
                      BgrColour(b.colour));
 }
 
-} // namespace
-
-QImage PaintPicture(const Picture& p) {
+// Everything of the picture but its texts, on a white canvas.
+QImage PaintShapes(const Picture& p) {
     QImage image(std::max(p.width, 1), std::max(p.height, 1), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -47,6 +49,37 @@ QImage PaintPicture(const Picture& p) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const auto& b : p.topBars)
         Fill(painter, b);
+    return image;
+}
+
+// PaintShapes on a thread of Qt's global thread pool, the calling thread
+// waiting. Qt's raster engine splits a fill of many spans (a line in mask
+// mode is a span for every row it crosses) into pieces that it hands to
+// that pool's threads, and waits for them: hundreds of thread wake-ups for
+// every refresh of the live pictures. On a thread of the pool itself it
+// fills every piece at once, so the picture costs one hand-off.
+QImage PaintShapesInPool(const Picture& p) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread()))
+        return PaintShapes(p);
+    QImage image;
+    QSemaphore painted;
+    pool->start([&] {
+        image = PaintShapes(p);
+        painted.release();
+    });
+    painted.acquire();
+    return image;
+}
+
+} // namespace
+
+QImage PaintPicture(const Picture& p) {
+    QImage image = PaintShapesInPool(p);
+    if (p.texts.empty())
+        return image;
+    // The texts on the calling thread: the fonts and their caches stay there.
+    QPainter painter(&image);
     for (const auto& t : p.texts) {
         QFont font = painter.font();
         font.setPointSize(t.pointSize);

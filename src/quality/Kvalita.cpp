@@ -86,6 +86,40 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     setWindowTitle("Kvalita");
     resize(754, 396);
 
+    // The menus are made now (other windows reach their commands); the
+    // pages, the table and the picture when the window is first needed.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    Vytisknoutobrzek1 = PopupMenu1->addAction(QString::fromUtf8("Vytisknout obrázek"));
+    Vytisknoutobrzek1->setObjectName("Vytisknoutobrzek1");
+    Uloitobrzekdoschrnky1 = PopupMenu1->addAction(QString::fromUtf8("Uložit obrázek do schránky"));
+    Uloitobrzekdoschrnky1->setObjectName("Uloitobrzekdoschrnky1");
+    Nastavenparamtervyhodnocenkvality1 =
+        PopupMenu1->addAction(QString::fromUtf8("Nastavení paramterů vyhodnocení kvality"));
+    Nastavenparamtervyhodnocenkvality1->setObjectName("Nastavenparamtervyhodnocenkvality1");
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    Zkoprovatdoschrnky1 = PopupMenu2->addAction(QString::fromUtf8("Zkopírovat do schránky"));
+    Zkoprovatdoschrnky1->setObjectName("Zkoprovatdoschrnky1");
+    Vytisknouttabulku1 = PopupMenu2->addAction("Vytisknout tabulku");
+    Vytisknouttabulku1->setObjectName("Vytisknouttabulku1");
+    Nastavenparametrvyhodnocenkvality1 =
+        PopupMenu2->addAction(QString::fromUtf8("Nastavení parametrů vyhodnocení kvality"));
+    Nastavenparametrvyhodnocenkvality1->setObjectName("Nastavenparametrvyhodnocenkvality1");
+
+    connect(Vytisknoutobrzek1, &QAction::triggered, this, [this] { Vytisknoutobrzek1Click(); });
+    connect(Uloitobrzekdoschrnky1, &QAction::triggered, this, [this] { Uloitobrzekdoschrnky1Click(); });
+    connect(Nastavenparamtervyhodnocenkvality1, &QAction::triggered, this,
+            [this] { Nastavenparamtervyhodnocenkvality1Click(); });
+    connect(Zkoprovatdoschrnky1, &QAction::triggered, this, [this] { Zkoprovatdoschrnky1Click(); });
+    connect(Vytisknouttabulku1, &QAction::triggered, this, [this] { Vytisknouttabulku1Click(); });
+    connect(Nastavenparametrvyhodnocenkvality1, &QAction::triggered, this,
+            [this] { Nastavenparametrvyhodnocenkvality1Click(); });
+
+    FormCreate();
+}
+
+void TForm_kvalita::BuildContents() {
     PageControl1 = MakePageControl(this, "PageControl1", 0, 0, 749, 385);
     TabSheet1 = new QWidget();
     TabSheet1->setObjectName("TabSheet1");
@@ -186,25 +220,6 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
     }
     ProgressBar1 = MakeProgressBar(TabSheet2, "ProgressBar1", 1, 340, 630, 10);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    Vytisknoutobrzek1 = PopupMenu1->addAction(QString::fromUtf8("Vytisknout obrázek"));
-    Vytisknoutobrzek1->setObjectName("Vytisknoutobrzek1");
-    Uloitobrzekdoschrnky1 = PopupMenu1->addAction(QString::fromUtf8("Uložit obrázek do schránky"));
-    Uloitobrzekdoschrnky1->setObjectName("Uloitobrzekdoschrnky1");
-    Nastavenparamtervyhodnocenkvality1 =
-        PopupMenu1->addAction(QString::fromUtf8("Nastavení paramterů vyhodnocení kvality"));
-    Nastavenparamtervyhodnocenkvality1->setObjectName("Nastavenparamtervyhodnocenkvality1");
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    Zkoprovatdoschrnky1 = PopupMenu2->addAction(QString::fromUtf8("Zkopírovat do schránky"));
-    Zkoprovatdoschrnky1->setObjectName("Zkoprovatdoschrnky1");
-    Vytisknouttabulku1 = PopupMenu2->addAction("Vytisknout tabulku");
-    Vytisknouttabulku1->setObjectName("Vytisknouttabulku1");
-    Nastavenparametrvyhodnocenkvality1 =
-        PopupMenu2->addAction(QString::fromUtf8("Nastavení parametrů vyhodnocení kvality"));
-    Nastavenparametrvyhodnocenkvality1->setObjectName("Nastavenparametrvyhodnocenkvality1");
-
     connect(Image1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
     connect(Tabulka_kvalita, &QWidget::customContextMenuRequested, this,
@@ -220,24 +235,15 @@ TForm_kvalita::TForm_kvalita(QWidget* parent) : TFormBase(parent) {
             [this] { Nastavenparamtervyhodnocenkvality1Click(); });
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { DateTimePicker1Change(); });
     connect(DateTimePicker3, &QDateEdit::dateChanged, this, [this] { DateTimePicker3Change(); });
-    connect(Vytisknoutobrzek1, &QAction::triggered, this, [this] { Vytisknoutobrzek1Click(); });
-    connect(Uloitobrzekdoschrnky1, &QAction::triggered, this, [this] { Uloitobrzekdoschrnky1Click(); });
-    connect(Nastavenparamtervyhodnocenkvality1, &QAction::triggered, this,
-            [this] { Nastavenparamtervyhodnocenkvality1Click(); });
-    connect(Zkoprovatdoschrnky1, &QAction::triggered, this, [this] { Zkoprovatdoschrnky1Click(); });
-    connect(Vytisknouttabulku1, &QAction::triggered, this, [this] { Vytisknouttabulku1Click(); });
-    connect(Nastavenparametrvyhodnocenkvality1, &QAction::triggered, this,
-            [this] { Nastavenparametrvyhodnocenkvality1Click(); });
-
-    FormCreate();
+    ProgressBar1->hide();
 }
 
 void TForm_kvalita::FormCreate() {
     CentreOnScreen();
-    ProgressBar1->hide();
 }
 
 void TForm_kvalita::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 2300},
                    {PageControl1->widget(0), 2301},
                    {PageControl1->widget(1), 2302},
@@ -297,20 +303,24 @@ void TForm_kvalita::FormResize() {
 }
 
 double TForm_kvalita::RangeStart() const {
+    EnsureContents();
     return Combine(DateTimePicker1->date(), DateTimePicker2->time());
 }
 
 double TForm_kvalita::RangeEnd() const {
+    EnsureContents();
     return Combine(DateTimePicker3->date(), DateTimePicker4->time());
 }
 
 void TForm_kvalita::SetRangeStart(double value) {
+    EnsureContents();
     const QSignalBlocker blockDate(DateTimePicker1);
     DateTimePicker1->setDate(DateOf(value));
     DateTimePicker2->setTime(TimeOf(value));
 }
 
 void TForm_kvalita::SetRangeEnd(double value) {
+    EnsureContents();
     const QSignalBlocker blockDate(DateTimePicker3);
     DateTimePicker3->setDate(DateOf(value));
     DateTimePicker4->setTime(TimeOf(value));
@@ -334,6 +344,7 @@ void TForm_kvalita::SpeedButton3Click() {
 }
 
 void TForm_kvalita::SpeedButton4Click() {
+    EnsureContents();
     if (!SpeedButton6->isChecked() && !SpeedButton7->isChecked())
         SpeedButton6->setChecked(true);
     reportRefusal_ = true;
@@ -341,22 +352,26 @@ void TForm_kvalita::SpeedButton4Click() {
 }
 
 void TForm_kvalita::DateTimePicker1Change() {
+    EnsureContents();
     if (RangeStart() < QualityRangeFrom)
         SetRangeStart(QualityRangeFrom);
 }
 
 void TForm_kvalita::DateTimePicker3Change() {
+    EnsureContents();
     if (RangeEnd() > QualityRangeTo)
         SetRangeEnd(QualityRangeTo);
 }
 
 void TForm_kvalita::Nastavenparamtervyhodnocenkvality1Click() {
+    EnsureContents();
     if (Form_norma)
         Form_norma->ShowModal();
     EvaluateVoltageQuality();
 }
 
 void TForm_kvalita::Nastavenparametrvyhodnocenkvality1Click() {
+    EnsureContents();
     Nastavenparamtervyhodnocenkvality1Click();
 }
 
@@ -387,6 +402,7 @@ void TForm_kvalita::FillTable(const QualityTableBody& cells, bool body) {
 }
 
 void TForm_kvalita::EvaluateVoltageQuality() {
+    EnsureContents();
     if (running_) {
         rerun_ = true;
         return;
@@ -499,11 +515,13 @@ void TForm_kvalita::SizeColumns() {
 }
 
 QString TForm_kvalita::TableTitle() const {
+    EnsureContents();
     return T(2332) + " " + T(2306).toLower() + " " + SystemShortDate(DateTimePicker1->date()) + " " +
            T(2307).toLower() + " " + SystemShortDate(DateTimePicker3->date());
 }
 
 std::string TForm_kvalita::TableCopyText() const {
+    EnsureContents();
     std::string text = S(TableTitle()) + "\r\n";
     const std::pair<QLabel*, QLabel*> lines[4] = {
         {Label1, Label5}, {Label2, Label6}, {Label3, Label7}, {Label4, Label8}};
@@ -513,6 +531,7 @@ std::string TForm_kvalita::TableCopyText() const {
 }
 
 std::vector<TextRow> TForm_kvalita::TableRows() const {
+    EnsureContents();
     std::vector<TextRow> rows;
     for (int r = 0; r < Tabulka_kvalita->rowCount(); ++r) {
         TextRow row;
@@ -526,16 +545,19 @@ std::vector<TextRow> TForm_kvalita::TableRows() const {
 }
 
 void TForm_kvalita::Vytisknoutobrzek1Click() {
+    EnsureContents();
     if (!PrintService::Instance().ChoosePrinter(this))
         return;
     PrintBitmap(100, picture_);
 }
 
 void TForm_kvalita::Uloitobrzekdoschrnky1Click() {
+    EnsureContents();
     QApplication::clipboard()->setImage(picture_);
 }
 
 void TForm_kvalita::Vytisknouttabulku1Click() {
+    EnsureContents();
     const std::string title = S(TableTitle());
     if (!PrintService::Instance().ChoosePrinter(this))
         return;
@@ -543,6 +565,7 @@ void TForm_kvalita::Vytisknouttabulku1Click() {
 }
 
 void TForm_kvalita::Zkoprovatdoschrnky1Click() {
+    EnsureContents();
     QApplication::clipboard()->setText(Q(TableCopyText()));
 }
 

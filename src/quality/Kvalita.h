@@ -72,36 +72,38 @@ public:
     double QualityRangeFrom = 0; // first record of the loaded file
     double QualityRangeTo = 0;   // last record
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5; // data file
-    QLabel* Label6; // measurement name
-    QLabel* Label7; // operator
-    QLabel* Label8; // note
-    QLabel* Label9;
-    QLabel* Label10;
-    QDateEdit* DateTimePicker1;
-    QTimeEdit* DateTimePicker2;
-    QDateEdit* DateTimePicker3;
-    QTimeEdit* DateTimePicker4;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
-    QToolButton* SpeedButton5;
-    QToolButton* SpeedButton6; // marks of all values
-    QToolButton* SpeedButton7; // marks of the retained values
-    QToolButton* SpeedButton8;
-    QToolButton* SpeedButton9;
-    QToolButton* SpeedButton10;
-    QTableWidget* Tabulka_kvalita;
-    QLabel* Image1;
-    QProgressBar* ProgressBar1;
+    // The pages, made with the window's contents (see BuildContents); the
+    // window's public methods make them first.
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr; // data file
+    QLabel* Label6 = nullptr; // measurement name
+    QLabel* Label7 = nullptr; // operator
+    QLabel* Label8 = nullptr; // note
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QTimeEdit* DateTimePicker2 = nullptr;
+    QDateEdit* DateTimePicker3 = nullptr;
+    QTimeEdit* DateTimePicker4 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton6 = nullptr; // marks of all values
+    QToolButton* SpeedButton7 = nullptr; // marks of the retained values
+    QToolButton* SpeedButton8 = nullptr;
+    QToolButton* SpeedButton9 = nullptr;
+    QToolButton* SpeedButton10 = nullptr;
+    QTableWidget* Tabulka_kvalita = nullptr;
+    QLabel* Image1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
     QMenu* PopupMenu1; // the picture's
     QAction* Vytisknoutobrzek1;
     QAction* Uloitobrzekdoschrnky1;
@@ -112,6 +114,7 @@ public:
     QAction* Nastavenparametrvyhodnocenkvality1;
 
 protected:
+    void BuildContents() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

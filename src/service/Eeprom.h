@@ -12,12 +12,14 @@ public:
     void BitBtn1Click() { ReadDump(); }
     void BitBtn3Click() { SaveDump(); }
 
-    QTableWidget* Tabulka_eeprom;
-    QPushButton* BitBtn1; // read
-    QPushButton* BitBtn3; // save
-    QPushButton* BitBtn2; // close
+    // The window's contents under their own names, made with them.
+    QTableWidget* Tabulka_eeprom = nullptr;
+    QPushButton* BitBtn1 = nullptr; // read
+    QPushButton* BitBtn3 = nullptr; // save
+    QPushButton* BitBtn2 = nullptr; // close
 
 protected:
+    void BuildContents() override;
     int ReadMemory(MemoryImage& image, const std::function<void(uint32_t, uint8_t)>& onByte,
                    const std::function<void(int)>& progress) override {
         return ReadEepromDump(image, onByte, progress);

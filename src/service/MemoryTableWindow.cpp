@@ -19,27 +19,7 @@ MemoryTableWindow::MemoryTableWindow(const char* name, const char* title, uint32
     : TFormBase(parent), size_(size), texts_(texts) {
     setObjectName(name);
     setWindowTitle(QString::fromUtf8(title));
-    const int rows = static_cast<int>(size / 16);
-    std::vector<int> widths{50};
-    widths.insert(widths.end(), 16, 25);
-    const int tableHeight = std::min(rows, 16) * 19 + 4;
-    // Wide enough for every column beside the vertical scroll bar.
-    const int tableWidth = 50 + 16 * 25 + 16 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    Table = MakeInfoTable(this, "Tabulka", rows, widths, 8, 8, tableWidth, tableHeight);
-    Table->horizontalHeader()->setMinimumSectionSize(1);
-    Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int buttonsY = 8 + tableHeight + 10;
-    ReadButton = MakeButton(this, "BitBtn1", QString::fromUtf8("Načíst"), 8, buttonsY, 100, 27);
-    SaveButton = MakeButton(this, "SaveButton", QString::fromUtf8("Uložit"), 116, buttonsY, 100, 27);
-    CloseButton =
-        MakeButton(this, "CloseButton", QString::fromUtf8("Zavřít"), 8 + tableWidth - 100, buttonsY, 100, 27);
-    ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 8, buttonsY + 5, tableWidth, 16);
-    ProgressBar1->hide();
-    setFixedSize(tableWidth + 16, buttonsY + 37);
-    connect(ReadButton, &QPushButton::clicked, this, [this] { ReadDump(); });
-    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveDump(); });
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-
+    setFixedSize(TableWidth() + 16, ButtonsTop() + 37);
     SaveDialog1.Prepare(this, [](QFileDialog* dialog) {
         dialog->setObjectName("SaveDialog1");
         dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -48,12 +28,46 @@ MemoryTableWindow::MemoryTableWindow(const char* name, const char* title, uint32
     FormCreate();
 }
 
+int MemoryTableWindow::TableHeight() const {
+    return std::min(static_cast<int>(size_ / 16), 16) * 19 + 4;
+}
+
+int MemoryTableWindow::TableWidth() const {
+    // Wide enough for every column beside the vertical scroll bar.
+    return 50 + 16 * 25 + 16 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+int MemoryTableWindow::ButtonsTop() const {
+    return 8 + TableHeight() + 10;
+}
+
+void MemoryTableWindow::BuildContents() {
+    const int rows = static_cast<int>(size_ / 16);
+    std::vector<int> widths{50};
+    widths.insert(widths.end(), 16, 25);
+    const int tableWidth = TableWidth();
+    Table = MakeInfoTable(this, "Tabulka", rows, widths, 8, 8, tableWidth, TableHeight());
+    Table->horizontalHeader()->setMinimumSectionSize(1);
+    Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int buttonsY = ButtonsTop();
+    ReadButton = MakeButton(this, "BitBtn1", QString::fromUtf8("Načíst"), 8, buttonsY, 100, 27);
+    SaveButton = MakeButton(this, "SaveButton", QString::fromUtf8("Uložit"), 116, buttonsY, 100, 27);
+    CloseButton =
+        MakeButton(this, "CloseButton", QString::fromUtf8("Zavřít"), 8 + tableWidth - 100, buttonsY, 100, 27);
+    ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 8, buttonsY + 5, tableWidth, 16);
+    ProgressBar1->hide();
+    connect(ReadButton, &QPushButton::clicked, this, [this] { ReadDump(); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveDump(); });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
 void MemoryTableWindow::FormCreate() {
     CentreOnScreen();
     image_.valid = false;
 }
 
 void MemoryTableWindow::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, texts_.caption},
                    {ReadButton, texts_.read},
                    {SaveButton, texts_.save},
@@ -72,6 +86,7 @@ void MemoryTableWindow::ShowButtons(bool shown) {
 }
 
 int MemoryTableWindow::ReadDump() {
+    EnsureContents();
     ShowButtons(false);
     const int result = ReadMemory(
         image_,

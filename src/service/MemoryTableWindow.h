@@ -38,19 +38,26 @@ public:
     // The file name chosen in the save dialog; tests set it through this.
     std::function<std::string()> ChooseFile;
 
-    QTableWidget* Table;
-    QProgressBar* ProgressBar1;
-    QPushButton* ReadButton;
-    QPushButton* SaveButton;
-    QPushButton* CloseButton;
+    // Made with the window's contents (see BuildContents): when it is first
+    // shown, activated or read.
+    QTableWidget* Table = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* ReadButton = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* CloseButton = nullptr;
     LazyFileDialog SaveDialog1;
 
 protected:
+    // The table of the memory and the buttons.
+    void BuildContents() override;
     virtual int ReadMemory(MemoryImage& image, const std::function<void(uint32_t, uint8_t)>& onByte,
                            const std::function<void(int)>& progress) = 0;
 
 private:
     void ShowButtons(bool shown);
+    int TableHeight() const;
+    int TableWidth() const;
+    int ButtonsTop() const;
     uint32_t size_;
     MemoryWindowTexts texts_;
     MemoryImage image_;

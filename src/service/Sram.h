@@ -12,12 +12,14 @@ public:
     void BitBtn1Click() { ReadDump(); }
     void BitBtn2Click() { SaveDump(); }
 
-    QTableWidget* Tabulka_sram;
-    QPushButton* BitBtn1; // read
-    QPushButton* BitBtn2; // save
-    QPushButton* BitBtn3; // close
+    // The window's contents under their own names, made with them.
+    QTableWidget* Tabulka_sram = nullptr;
+    QPushButton* BitBtn1 = nullptr; // read
+    QPushButton* BitBtn2 = nullptr; // save
+    QPushButton* BitBtn3 = nullptr; // close
 
 protected:
+    void BuildContents() override;
     int ReadMemory(MemoryImage& image, const std::function<void(uint32_t, uint8_t)>& onByte,
                    const std::function<void(int)>& progress) override {
         return ReadSramDump(image, onByte, progress);

@@ -20,6 +20,12 @@ TForm_hladiny::TForm_hladiny(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Definice napěťových hladin"));
     setFixedSize(454, 400);
 
+    FormCreate();
+}
+
+// The table of the levels and the buttons, made when the window is first
+// shown or used.
+void TForm_hladiny::BuildContents() {
     Tabulka_hladiny = new QTableWidget(LevelTableRows, 3, this);
     Tabulka_hladiny->setObjectName("Tabulka_hladiny");
     Tabulka_hladiny->setGeometry(8, 8, 438, 340);
@@ -43,7 +49,6 @@ TForm_hladiny::TForm_hladiny(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     UpdateLevelTableEditing();
-    FormCreate();
 }
 
 void TForm_hladiny::FormCreate() {
@@ -51,6 +56,7 @@ void TForm_hladiny::FormCreate() {
 }
 
 void TForm_hladiny::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 1500}, {CheckBox1, 1501}, {BitBtn3, 1502}, {BitBtn2, 1503}, {BitBtn1, 1504}});
     Tabulka_hladiny->setHorizontalHeaderLabels({"  " + T(1505), " " + T(1506), " " + T(1507)});
     CheckBox1->setToolTip(T(1522));
@@ -80,10 +86,12 @@ void TForm_hladiny::FormActivate() {
 }
 
 void TForm_hladiny::CheckBox1Click() {
+    EnsureContents();
     UpdateLevelTableEditing();
 }
 
 void TForm_hladiny::UpdateLevelTableEditing() {
+    EnsureContents();
     const bool edit = CheckBox1->isChecked();
     Tabulka_hladiny->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers
                                           : QAbstractItemView::NoEditTriggers);
@@ -93,6 +101,7 @@ void TForm_hladiny::UpdateLevelTableEditing() {
 }
 
 LevelTable TForm_hladiny::Table() const {
+    EnsureContents();
     LevelTable table;
     table.lineText = lineText_;
     table.phaseText = phaseText_;
@@ -104,6 +113,7 @@ LevelTable TForm_hladiny::Table() const {
 }
 
 void TForm_hladiny::SetTable(const LevelTable& table) {
+    EnsureContents();
     const QSignalBlocker block(Tabulka_hladiny);
     for (int r = 0; r < LevelTableRows; ++r)
         for (int c = 0; c < 3; ++c)
@@ -113,18 +123,21 @@ void TForm_hladiny::SetTable(const LevelTable& table) {
 }
 
 void TForm_hladiny::Tabulka_hladinySetEditText() {
+    EnsureContents();
     LevelTable table = Table();
     ValidateLevelCell(table);
     SetTable(table);
 }
 
 void TForm_hladiny::BitBtn3Click() {
+    EnsureContents();
     LevelTable table = Table();
     SortLevelTable(table);
     SetTable(table);
 }
 
 void TForm_hladiny::BitBtn1Click() {
+    EnsureContents();
     LevelTable table = Table();
     const int checked = SortLevelTable(table);
     SetTable(table);

@@ -32,11 +32,15 @@ public:
     LevelTable Table() const;
     void SetTable(const LevelTable& table);
 
-    QTableWidget* Tabulka_hladiny;
-    QCheckBox* CheckBox1;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn1;
+    // Made with the window's contents (see BuildContents).
+    QTableWidget* Tabulka_hladiny = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     std::string lineText_, phaseText_;

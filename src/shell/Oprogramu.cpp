@@ -109,6 +109,19 @@ TForm_oprogramu::TForm_oprogramu(QWidget* parent) : TFormBase(parent) {
     const int w = 470, h = 330;
     setFixedSize(w, h);
 
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TForm_oprogramu::Timer1Timer);
+
+    // FormCreate: centre, keep the base position of the moving name.
+    CentreOnScreen();
+    label2Base_ = Label2Home;
+}
+
+// The background picture and the texts over it, made before the window is
+// first shown: their fonts are loaded only then.
+void TForm_oprogramu::BuildContents() {
+    const int w = width(), h = height();
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(0, 0, w, h);
@@ -124,7 +137,7 @@ TForm_oprogramu::TForm_oprogramu(QWidget* parent) : TFormBase(parent) {
     Label15 = MakeLabel(this, "Label15", "Verze:", 20, 46);
     Label16 = MakeLabel(this, "Label16", ProgramVersion, 80, 46);
 
-    Label2 = MakeLabel(this, "Label2", MakerInfo::Name, 32, 92);
+    Label2 = MakeLabel(this, "Label2", MakerInfo::Name, Label2Home.x(), Label2Home.y());
     QFont maker = Label2->font();
     maker.setBold(true);
     maker.setPixelSize(16);
@@ -158,22 +171,11 @@ TForm_oprogramu::TForm_oprogramu(QWidget* parent) : TFormBase(parent) {
     Label2->adjustSize();
     Image1->setMouseTracking(true);
     Image1->installEventFilter(this);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TForm_oprogramu::Timer1Timer);
-
-    // FormCreate: centre, keep the base position of the moving name.
-    CentreOnScreen();
-    label2Base_ = Label2->pos();
-}
-
-// The background picture, drawn before the window is first shown.
-void TForm_oprogramu::BuildContents() {
-    Image1->setPixmap(AboutPicture(width(), height()));
+    Image1->setPixmap(AboutPicture(w, h));
 }
 
 void TForm_oprogramu::FormActivate() {
+    EnsureContents();
     setWindowTitle(QString::fromStdString(GetText(1940)));
     Label1->setText(QString::fromStdString(GetText(1941)));
     Label3->setText(QString::fromStdString(GetText(1945)));
@@ -192,6 +194,7 @@ void TForm_oprogramu::FormClose() {
 }
 
 void TForm_oprogramu::Timer1Timer() {
+    EnsureContents();
     animation_.Step();
     Label2->move(label2Base_.x() + animation_.Dx(), label2Base_.y() + animation_.Dy());
     ProcessPendingEvents();
@@ -221,10 +224,12 @@ void TForm_oprogramu::SetLinkLook(QLabel* link, bool highlighted) {
 }
 
 void TForm_oprogramu::LinkMouseMove(QLabel* link) {
+    EnsureContents();
     SetLinkLook(link, true);
 }
 
 void TForm_oprogramu::Image1MouseMove() {
+    EnsureContents();
     for (QLabel* link : {Label2, Label3, Label12, Label13})
         SetLinkLook(link, false);
 }

@@ -4,6 +4,8 @@
 #include "shell/AboutAnimation.h"
 #include "shell/FormBase.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <string>
 
@@ -47,22 +49,23 @@ public:
     void LinkMouseMove(QLabel* link);
     void Image1MouseMove();
 
-    QLabel* Image1; // its picture is drawn before the first show
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLabel* Label15;
-    QLabel* Label16;
+    // The picture and the texts, made with the window's contents.
+    QLabel* Image1 = nullptr; // its picture is drawn before the first show
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label16 = nullptr;
     QTimer* Timer1;
 
     const AboutAnimation& Animation() const { return animation_; }
@@ -76,6 +79,8 @@ protected:
 private:
     void SetLinkLook(QLabel* link, bool highlighted);
     AboutAnimation animation_;
+    // Where the moving name rests.
+    static constexpr QPoint Label2Home{32, 92};
     QPoint label2Base_;
 };
 

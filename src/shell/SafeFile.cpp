@@ -28,6 +28,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
             target_ = real.string();
     }
     written_ = 0;
+    handedToDisk_ = 0;
     failed_ = false;
     error_.clear();
     temp_ = target_ + ".XXXXXX.part";
@@ -63,6 +64,15 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
         p += n;
         size -= static_cast<size_t>(n);
         written_ += static_cast<uint64_t>(n);
+    }
+    // A long file written piece by piece goes to the disk while the rest is
+    // made: each full stretch is handed to the disk now (without waiting),
+    // so that the sync at the end finds less left to write. The sync still
+    // checks every byte; a failure here shows there.
+    if (written_ - handedToDisk_ >= WriteBehindStretch) {
+        sync_file_range(fd_, static_cast<off_t>(handedToDisk_), static_cast<off_t>(written_ - handedToDisk_),
+                        SYNC_FILE_RANGE_WRITE);
+        handedToDisk_ = written_;
     }
     return true;
 }

@@ -34,6 +34,8 @@ private:
     int fd_ = -1;
     std::string target_, temp_, error_;
     uint64_t written_ = 0;
+    uint64_t handedToDisk_ = 0; // bytes whose writing to the disk has begun
+    static constexpr uint64_t WriteBehindStretch = 1 << 20;
     bool failed_ = false;
 };
 

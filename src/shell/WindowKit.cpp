@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -158,14 +159,54 @@ QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w
     return view;
 }
 
-QIcon StandardIcon(QStyle::StandardPixmap which) {
-    // Kept to the end of the process (icons outliving the application
-    // object must not be destroyed at exit).
+namespace {
+
+// The style's icon itself, made once and kept to the end of the process
+// (icons outliving the application object must not be destroyed at exit).
+const QIcon& StyleIcon(QStyle::StandardPixmap which) {
     static auto* made = new std::map<QStyle::StandardPixmap, QIcon>;
     auto found = made->find(which);
     if (found == made->end())
         found = made->emplace(which, QApplication::style()->standardIcon(which)).first;
     return found->second;
+}
+
+// Stands for a standard icon until it is first drawn or measured: most
+// buttons that carry one are in windows that are never opened, and the
+// style decodes its pictures when it makes the icon.
+class StandardIconEngine : public QIconEngine {
+public:
+    explicit StandardIconEngine(QStyle::StandardPixmap which) : which_(which) {}
+    QIconEngine* clone() const override { return new StandardIconEngine(which_); }
+    QString key() const override { return QStringLiteral("vrx-standard-icon"); }
+    // Asked while buttons are laid out: answered without making the icon (the
+    // style has a picture for every standard icon).
+    bool isNull() override { return false; }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        StyleIcon(which_).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return StyleIcon(which_).pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return StyleIcon(which_).pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return StyleIcon(which_).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return StyleIcon(which_).availableSizes(mode, state);
+    }
+    QString iconName() override { return StyleIcon(which_).name(); }
+
+private:
+    QStyle::StandardPixmap which_;
+};
+
+} // namespace
+
+QIcon StandardIcon(QStyle::StandardPixmap which) {
+    return QIcon(new StandardIconEngine(which));
 }
 
 namespace {

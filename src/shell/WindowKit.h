@@ -98,9 +98,10 @@ void FitTextsToColumns(QTableWidget* table, int smallestPixels = 9);
 // A read-only table view over a model, rows of 19 pixels, cells selectable.
 QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w, int h);
 
-// The application style's standard icon, made once: the style decodes its
-// pictures anew for every icon it makes, and the windows set the same few
-// icons on many buttons while they are created.
+// The application style's standard icon, made once and only when it is
+// first drawn: the style decodes its pictures anew for every icon it makes,
+// and the windows set the same few icons on many buttons while they are
+// created, most of them in windows that are never opened.
 QIcon StandardIcon(QStyle::StandardPixmap which);
 // The pictures of the "copy to the clipboard" and "print" buttons: the
 // desktop theme's own where it has them, else two sheets and a printer drawn

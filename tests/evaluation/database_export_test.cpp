@@ -125,9 +125,16 @@ TEST(DatabaseExport, RecordLinesAndDropRules) {
 
 TEST(DatabaseExport, RawValuesAreWrittenAsFormatValueTextWritesThem) {
     for (uint32_t raw = 0; raw <= 65535; ++raw) {
+        const std::string expected = FormatValueText(static_cast<float>(raw * 0.01));
         std::string fast;
         AppendRawPercent(fast, static_cast<uint16_t>(raw));
-        ASSERT_EQ(fast, FormatValueText(static_cast<float>(raw * 0.01))) << raw;
+        ASSERT_EQ(fast, expected) << raw;
+        // The record line writes its values on its own: the same texts.
+        if (raw > 65500)
+            continue;
+        const uint8_t record[] = {
+            static_cast<uint8_t>(raw >> 8), static_cast<uint8_t>(raw), 31, 12, 255, 23, 59, 0};
+        ASSERT_EQ(DatabaseRecordLine(record, 1), expected + ",2255-12-31 23:59:00,0") << raw;
     }
 }
 

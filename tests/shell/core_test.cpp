@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -125,6 +126,42 @@ TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoStrayFile) {
         EXPECT_FALSE(WriteFileAtomic(path, "x"));
         chmod(dir.c_str(), 0700);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A long file goes to the disk in stretches while it is written: the
+// target gets every byte in order, and a long write given up halfway still
+// leaves the old file and no stray one.
+TEST(SafeFile, LongFileWrittenInPiecesArrivesWholeOrNotAtAll) {
+    auto dir = std::filesystem::temp_directory_path() / ("vrx_safe_long_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "export.csv").string();
+    ASSERT_TRUE(WriteFileAtomic(path, "old"));
+    std::string bytes(3 * 1024 * 1024 + 17, '\0');
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<char>('a' + (k * 7 + k / 4096) % 26);
+    auto writeInPieces = [&](AtomicFileWriter& w, size_t upTo) {
+        for (size_t at = 0; at < upTo; at += 65536)
+            ASSERT_TRUE(w.Write(bytes.data() + at, std::min<size_t>(65536, upTo - at)));
+    };
+    {
+        AtomicFileWriter w;
+        ASSERT_TRUE(w.Open(path));
+        writeInPieces(w, 2 * 1024 * 1024 + 5);
+        // given up without Commit
+    }
+    std::string s;
+    ASSERT_TRUE(ReadWholeFile(path, s));
+    EXPECT_EQ(s, "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(path));
+    writeInPieces(w, bytes.size());
+    ASSERT_TRUE(w.Commit());
+    ASSERT_TRUE(ReadWholeFile(path, s));
+    EXPECT_TRUE(s == bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
     std::filesystem::remove_all(dir);
 }
 
