@@ -66,6 +66,32 @@ std::string ExportCell(const std::string& utf8) {
     return bytes;
 }
 
+// The longest decimal separator written directly by PutHundredths.
+constexpr size_t MaxDirectDecimal = 8;
+
+// Whether a column shows its values as they are (percent of the range, or
+// degrees), that is raw / 100.
+bool ShownAsStored(IntervalColumnKind kind, IntervalMode mode) {
+    return kind == IntervalColumnKind::Angle ? mode.angles : mode.relative;
+}
+
+// Writes raw / 100 with two decimals, as "#,##0.00" shows the stored value
+// (raw x 0.01 as a 32-bit float is within 0.0001 of it, so its two-decimal
+// rounding is exact). Values shown reach 655.00: never a group separator.
+char* PutHundredths(char* p, unsigned raw, const std::string& decimal) {
+    const unsigned whole = raw / 100, cents = raw % 100;
+    if (whole >= 100)
+        *p++ = static_cast<char>('0' + whole / 100);
+    if (whole >= 10)
+        *p++ = static_cast<char>('0' + whole / 10 % 10);
+    *p++ = static_cast<char>('0' + whole % 10);
+    std::memcpy(p, decimal.data(), decimal.size());
+    p += decimal.size();
+    *p++ = static_cast<char>('0' + cents / 10);
+    *p++ = static_cast<char>('0' + cents % 10);
+    return p;
+}
+
 } // namespace
 
 IntervalScales ComputeIntervalScales(const DataFileHeader& h) {
@@ -127,6 +153,11 @@ std::string IntervalValueText(IntervalColumnKind kind, uint16_t raw, IntervalMod
                               const IntervalScales& s) {
     if (raw > IntervalLastShownRaw)
         return IntervalDashCell;
+    if (const std::string& decimal = GetNumberLocale().decimal;
+        ShownAsStored(kind, mode) && decimal.size() <= MaxDirectDecimal) {
+        char text[8 + MaxDirectDecimal];
+        return std::string(text, PutHundredths(text, raw, decimal));
+    }
     const float v = static_cast<float>(raw * 0.01);
     double shown = v;
     if (kind == IntervalColumnKind::Angle) {
@@ -323,6 +354,8 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
     // Numbers are ASCII unless the locale's separators are not.
     const NumberLocale& locale = GetNumberLocale();
     const bool asciiNumbers = IsAscii(locale.decimal) && IsAscii(locale.thousands);
+    const std::string decimal = ExportCell(locale.decimal);
+    const bool directNumbers = decimal.size() <= MaxDirectDecimal;
     for (int row = first; row < last; ++row) {
         if (row == 0) {
             for (const std::string& h : headings_)
@@ -359,10 +392,15 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
         *p++ = sep;
         for (int k = 0; k < QuantityCount(); ++k) {
             const IntervalColumnKind kind = columns_[static_cast<size_t>(k)].kind;
+            const uint16_t raw = RecordValue(record, k);
+            if (raw <= IntervalLastShownRaw && directNumbers && ShownAsStored(kind, mode_)) {
+                p = PutHundredths(p, raw, decimal);
+                *p++ = sep;
+                continue;
+            }
             std::vector<std::string>& made = texts.values[static_cast<size_t>(kind)];
             if (made.empty())
                 made.resize(65536);
-            const uint16_t raw = RecordValue(record, k);
             std::string& text = made[raw];
             if (text.empty()) // no value text is empty
                 text = IntervalValueText(kind, raw, mode_, scales_);

@@ -292,6 +292,23 @@ vrxsim::Measurement Small() {
     return m;
 }
 
+// Values shown as stored are written from the integer: the same text as
+// the two-decimal format of the 32-bit value, for every raw value shown.
+TEST_F(IntervalTableTest, StoredValuesTextAsTheirFormat) {
+    const IntervalScales scales = Scales(230);
+    for (const NumberLocale& locale : {NumberLocale{".", ","}, NumberLocale{",", "."}}) {
+        SetNumberLocale(locale);
+        for (unsigned raw = 0; raw <= IntervalLastShownRaw; ++raw) {
+            const auto r = static_cast<uint16_t>(raw);
+            const std::string expected = FormatNumber(static_cast<float>(raw * 0.01), 2, true);
+            ASSERT_EQ(IntervalValueText(IntervalColumnKind::Voltage, r, {true, true}, scales), expected)
+                << raw;
+            ASSERT_EQ(IntervalValueText(IntervalColumnKind::Angle, r, {false, true}, scales), expected)
+                << raw;
+        }
+    }
+}
+
 TEST_F(IntervalTableTest, ExportBytesBySuffix) {
     const IntervalTable t = Load(Write("small.vrx", Small()));
     const std::string csv = " T1098;T1022;T1051;T1083;\r"

@@ -185,15 +185,42 @@ TEST_F(TablesWindowsTest, TimeColumnStaysWhileTheValuesScroll) {
     EXPECT_EQ(view->model()->columnCount(), 2);
 }
 
+// Reads a table's headings and first cells when its window is hidden, as
+// the desktop's accessibility bridge does when a dialog ends.
+class ReadsTableWhenHidden : public QObject {
+public:
+    explicit ReadsTableWhenHidden(QTableView* view) : view_(view) {}
+    int reads = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            QAbstractItemModel* model = view_->model();
+            for (int r = 0; r < std::min(model->rowCount(), 3); ++r) {
+                model->headerData(r, Qt::Vertical).toString();
+                for (int c = 0; c < model->columnCount(); ++c)
+                    model->index(r, c).data().toString();
+            }
+            ++reads;
+        }
+        return false;
+    }
+
+private:
+    QTableView* view_;
+};
+
 // The program closing with the table open: the window is destroyed while
-// it is shown, and its view must not reach the table freed before it.
+// it is shown, and what reads its table then must not reach the table's
+// data freed before the window (AddressSanitizer shows such a read).
 TEST_F(TablesWindowsTest, DestroyedWhileShown) {
     Load("week.vrx", Week());
     Open(Form_intervaly);
-    Form_intervaly->Tabulka_intervaly->selectAll();
+    ReadsTableWhenHidden reader(Form_intervaly->Tabulka_intervaly);
+    Form_intervaly->installEventFilter(&reader);
     delete Form_intervaly;
     Form_intervaly = nullptr;
-    QApplication::processEvents();
+    EXPECT_EQ(reader.reads, 1);
 }
 
 // The save dialog's file type gives a name typed without an extension its
