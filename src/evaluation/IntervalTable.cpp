@@ -348,6 +348,14 @@ std::vector<std::string> IntervalTable::WidthCandidates(int column) const {
 
 void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::string& out,
                                      ExportTexts& texts) const {
+    PutExportRows(first, last, semicolons, texts, [&out](std::string_view bytes) {
+        out.append(bytes);
+        return true;
+    });
+}
+
+bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
+                                  const std::function<bool(std::string_view)>& sink) const {
     const char sep = semicolons ? ';' : ' ';
     first = std::max(first, 0);
     last = std::min(last, RowCount());
@@ -356,21 +364,32 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
     const bool asciiNumbers = IsAscii(locale.decimal) && IsAscii(locale.thousands);
     const std::string decimal = ExportCell(locale.decimal);
     const bool directNumbers = decimal.size() <= MaxDirectDecimal;
+    if (first == 0 && first < last) {
+        std::string headings;
+        for (const std::string& h : headings_)
+            (headings += ExportCell(h)) += sep;
+        headings += '\r';
+        if (!sink(headings))
+            return false;
+        ++first;
+    }
+    // Rows are put together in a block that goes to `out` when less room is
+    // left in it than a row can take: a time, at most 30 numbers and an
+    // event text of at most 255 bytes, each with its separator, stay far
+    // below RowRoom.
+    constexpr size_t RowRoom = 16384;
+    std::vector<char> block(8 * RowRoom);
+    char* p = block.data();
+    const char* const full = block.data() + block.size() - RowRoom;
     for (int row = first; row < last; ++row) {
-        if (row == 0) {
-            for (const std::string& h : headings_)
-                (out += ExportCell(h)) += sep;
-            out += '\r';
-            continue;
+        if (p >= full) {
+            if (!sink({block.data(), static_cast<size_t>(p - block.data())}))
+                return false;
+            p = block.data();
         }
         const uint8_t* record =
             records_.data() + static_cast<size_t>(row - 1) * static_cast<size_t>(recordLength_);
         const RecordStamp s = ReadRecordStamp(record, recordLength_);
-        // The row is put together in a local buffer: a time, at most 30
-        // numbers and an event text of at most 255 bytes, each with its
-        // separator, stay far below its size.
-        char line[16384];
-        char* p = line;
         // Short texts (nearly all) are copied as 16 fixed bytes, which the
         // compiler does in one move: a short string's storage holds at least
         // 16 bytes, and the bytes after the text are overwritten next.
@@ -416,8 +435,8 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
         }
         put(texts.statuses[status]);
         *p++ = '\r';
-        out.append(line, static_cast<size_t>(p - line));
     }
+    return sink({block.data(), static_cast<size_t>(p - block.data())});
 }
 
 // ------------------------------------------------------------ clipboard, export
@@ -439,7 +458,10 @@ std::string IntervalClipboardText(const IntervalTable& t, int left, int right, i
 std::string IntervalExportText(const IntervalTable& table, bool semicolons) {
     std::string out;
     IntervalTable::ExportTexts texts;
-    table.AppendExportRows(0, table.RowCount(), semicolons, out, texts);
+    // Room for the rows, estimated from the headings and the first row.
+    table.AppendExportRows(0, std::min(2, table.RowCount()), semicolons, out, texts);
+    out.reserve(out.size() * static_cast<size_t>(table.RowCount()) * 9 / 16);
+    table.AppendExportRows(2, table.RowCount(), semicolons, out, texts);
     return out;
 }
 
@@ -452,19 +474,15 @@ IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const
             *error = writer.Error();
         return IntervalExportStatus::CannotCreate;
     }
-    // Rows go out in chunks of a few hundred kilobytes; progress is told
-    // once per chunk.
+    // Rows are made and written in blocks; progress is told every ChunkRows.
     constexpr int ChunkRows = 8192;
     const int rows = table.RowCount();
-    std::string chunk;
-    chunk.reserve(size_t{1} << 20);
     IntervalTable::ExportTexts texts;
+    auto write = [&writer](std::string_view bytes) { return writer.Write(bytes); };
     for (int first = 0; first < rows; first += ChunkRows) {
         if (progress)
             progress(static_cast<int>(static_cast<int64_t>(first) * 100 / rows));
-        chunk.clear();
-        table.AppendExportRows(first, std::min(first + ChunkRows, rows), semicolons, chunk, texts);
-        if (!writer.Write(chunk)) {
+        if (!table.PutExportRows(first, std::min(first + ChunkRows, rows), semicolons, texts, write)) {
             if (error)
                 *error = writer.Error();
             writer.Abandon();

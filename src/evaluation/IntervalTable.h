@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrx {
@@ -105,6 +106,10 @@ public:
     // Windows-1250, cut to 255 bytes and followed by the separator, one CR
     // after each row.
     void AppendExportRows(int first, int last, bool semicolons, std::string& out, ExportTexts& texts) const;
+    // The same bytes handed to `sink` in blocks of up to a few hundred
+    // kilobytes; false as soon as the sink returns false.
+    bool PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
+                       const std::function<bool(std::string_view)>& sink) const;
 
 private:
     struct Caches;
