@@ -31,6 +31,14 @@ if [ "${VRX20_SANITIZE:-1}" != 0 ]; then
   VRX20_BUILD=$sanitize_build VRX20_BUILD_TYPE=Debug "$root/scripts/build.sh" \
     -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF -DVRX20_WINDOWS=OFF
   (cd "$sanitize_build" && ctest --output-on-failure -j"$(nproc)" --timeout 600 | tail -n 15)
+  # The windows whose tables show their own data, destroyed while shown (as
+  # at the program's end), under AddressSanitizer: their tests alone.
+  echo "Window tests that close tables under AddressSanitizer ($sanitize_build-windows)"
+  VRX20_BUILD=$sanitize_build-windows VRX20_BUILD_TYPE=Debug \
+    VRX20_TARGETS="test_evaluation_tables_windows test_energy_windows test_service_maintenance" \
+    "$root/scripts/build.sh" -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF
+  (cd "$sanitize_build-windows" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" \
+    --timeout 600 -R '^(TablesWindowsTest|EnergyWindowTest|FirmwareTransfer)\.')
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
 cd "$build"

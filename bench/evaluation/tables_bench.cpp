@@ -1,18 +1,21 @@
 // The interval table of the largest data file the monitor's memory can
-// fill, 262 144 records: opening the window offscreen until its first rows
-// are painted (goal: 200 ms at most), and the full export of the table
-// (goal: at most twice the time of writing the same bytes with one buffered
-// write, measured in the same run as BM_WriteSameBytesOnce).
+// fill, 262 144 records, each figure beside its reference in one run:
 //
-// Export results (medians of 5, same run): 21 ms against the plain write's
-// 4.5 ms (4.7 x) with each cached text copied by its length; 19.7 ms against
-// 5.3 ms (3.7 x) with short texts copied as 16 fixed bytes and each row
-// ended in its buffer. The goal is out of reach while the export is synced:
-// the same bytes through the safe write alone (temporary file, fsync,
-// rename: BM_WriteSameBytesOnceSafely) take 12-14 ms, 2.7-3 x the plain
-// write; the export is about 1.5 x that safe write.
+// - Memory: what the program holds with that file loaded, its interval
+//   table and its time-course graph open, over the bare program (the same
+//   windows made, no file). Goal: at most 8 MiB.
+// - First open: the window shown offscreen until its first rows are
+//   painted. Goal: at most 50 ms.
+// - Export formatting: the export's bytes made in memory, against a plain
+//   write of the same bytes (one buffered write, no sync). Goal: at most 2 x.
+// - The whole export (formatting and the safe write: temporary file, sync,
+//   rename), against the safe write of the same bytes. Goal: at most 1.3 x.
+//
+// Each timed figure is the median of 5 repetitions. The temporary folder
+// is removed at the end.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/Intervaly.h"
+#include "evaluation/Prubehy.h"
 #include "shell/Format.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
@@ -23,29 +26,48 @@
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string Folder() {
-    static std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vrx20-bench-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()));
-    }();
-    return folder;
+std::string folder;
+
+// Bytes the program has taken from the allocator and not given back.
+double HeapMiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
-// The largest file, loaded as the current data file.
-void LoadLargestFile() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+struct MemoryFigure {
+    double heap = 0, resident = 0;
+};
+MemoryFigure memory;
+
+// The bare program (application, language, the two windows), then the
+// largest file loaded with its interval table and time-course graph open.
+void OpenLargestFile(int& argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     new QApplication(argc, argv);
     vrx::LanguageTable table;
@@ -53,22 +75,34 @@ void LoadLargestFile() {
         table.texts.push_back("T" + std::to_string(id));
     vrx::SetLanguageTable(std::move(table), true);
     vrx::SetNumberLocale({".", ","});
-    vrx::SetProgramDir(Folder() + "/"); // the loader's file history goes there
+    vrx::SetProgramDir(folder + "/"); // the loader's file history goes there
     vrxsim::Measurement m;
     m.quantities = {vrx::U1pru};
     m.recordCount = 262144;
     m.intervalSeconds = 60;
     m.overloadEvery = 97;
     m.missingEvery = 101;
-    const std::string path = Folder() + "/largest.vrx";
+    const std::string path = folder + "/largest.vrx";
     vrxsim::WriteDataFile(path, m);
-    vrx::OpenDataFile(path);
     vrx::Form_intervaly = new vrx::TForm_intervaly();
-    loaded = true;
+    vrx::Form_prubehy = new vrx::TForm_prubehy();
+    QApplication::processEvents();
+    malloc_trim(0);
+    const MemoryFigure bare{HeapMiB(), ResidentMiB()};
+
+    vrx::OpenDataFile(path);
+    vrx::Form_intervaly->show();
+    QApplication::processEvents();
+    vrx::Form_prubehy->show();
+    QApplication::processEvents();
+    malloc_trim(0);
+    memory = {HeapMiB() - bare.heap, ResidentMiB() - bare.resident};
+    vrx::Form_prubehy->hide();
+    vrx::Form_intervaly->hide();
+    QApplication::processEvents();
 }
 
 void BM_OpenIntervalTable262144Records(benchmark::State& state) {
-    LoadLargestFile();
     vrx::TForm_intervaly& w = *vrx::Form_intervaly;
     for (auto _ : state) {
         w.show(); // the activation reads the file and builds the table
@@ -81,57 +115,110 @@ void BM_OpenIntervalTable262144Records(benchmark::State& state) {
     }
 }
 
-void BM_ExportIntervalTable262144Records(benchmark::State& state) {
-    LoadLargestFile();
-    vrx::Form_intervaly->show();
-    const vrx::IntervalTable& table = vrx::Form_intervaly->Table();
-    const std::string path = Folder() + "/export.csv";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(vrx::ExportIntervalTableToFile(table, path));
-    vrx::Form_intervaly->hide();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(std::filesystem::file_size(path)));
+const vrx::IntervalTable& ShownTable() {
+    if (!vrx::Form_intervaly->isVisible())
+        vrx::Form_intervaly->show();
+    return vrx::Form_intervaly->Table();
 }
 
 // The export's bytes, made beforehand for the reference writes.
 const std::string& ExportBytes() {
-    static const std::string bytes = [] {
-        LoadLargestFile();
-        vrx::Form_intervaly->show();
-        std::string b = vrx::IntervalExportText(vrx::Form_intervaly->Table(), true);
-        vrx::Form_intervaly->hide();
-        return b;
-    }();
+    static const std::string bytes = vrx::IntervalExportText(ShownTable(), true);
     return bytes;
 }
 
-// The reference: the export's bytes written with one buffered write.
-void BM_WriteSameBytesOnce(benchmark::State& state) {
+void BM_ExportFormatting(benchmark::State& state) {
+    const vrx::IntervalTable& table = ShownTable();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vrx::IntervalExportText(table, true));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ExportBytes().size()));
+}
+
+// One buffered write of the same bytes, without a sync.
+void BM_PlainWriteSameBytes(benchmark::State& state) {
     const std::string& bytes = ExportBytes();
-    const std::string path = Folder() + "/reference.csv";
+    const std::string path = folder + "/plain.csv";
     for (auto _ : state) {
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
 // The same bytes through the safe write (temporary file, sync, rename), as
 // every file of the program is written.
-void BM_WriteSameBytesOnceSafely(benchmark::State& state) {
+void BM_SafeWriteSameBytes(benchmark::State& state) {
     const std::string& bytes = ExportBytes();
-    const std::string path = Folder() + "/reference-safe.csv";
+    const std::string path = folder + "/safe.csv";
     for (auto _ : state)
         benchmark::DoNotOptimize(vrx::WriteFileAtomic(path, bytes));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-BENCHMARK(BM_OpenIntervalTable262144Records)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportIntervalTable262144Records)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteSameBytesOnce)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteSameBytesOnceSafely)->Unit(benchmark::kMillisecond);
+void BM_ExportIntervalTable262144Records(benchmark::State& state) {
+    const vrx::IntervalTable& table = ShownTable();
+    const std::string path = folder + "/export.csv";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vrx::ExportIntervalTableToFile(table, path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ExportBytes().size()));
+}
+
+BENCHMARK(BM_OpenIntervalTable262144Records)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ExportFormatting)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SafeWriteSameBytes)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ExportIntervalTable262144Records)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Collects the real time of every repetition of every benchmark.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                ms[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // The median in ms; 0 when the benchmark did not run.
+    double Median(const std::string& name) {
+        std::vector<double>& times = ms[name];
+        if (times.empty())
+            return 0;
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> ms;
+};
+
+void PrintRatio(const char* what, double figure, const char* reference, double base, double goal,
+                const char* unit) {
+    if (figure <= 0 || base <= 0)
+        return;
+    const double ratio = figure / base;
+    std::printf("  %-22s %8.2f %s  %-24s %8.2f %s  ratio %.2f (goal %.2f)%s\n", what, figure, unit, reference,
+                base, unit, ratio, goal, ratio <= goal ? "" : "  OVER THE GOAL");
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vrx20-bench-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
+    OpenLargestFile(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nThe interval table of 262144 records (medians of the repetitions):\n");
+    PrintRatio("memory held", memory.heap, "goal", 8.0, 1.0, "MiB");
+    std::printf("  %-22s %8.2f MiB resident over the bare program\n", "", memory.resident);
+    PrintRatio("first open", reporter.Median("BM_OpenIntervalTable262144Records"), "goal", 50.0, 1.0, "ms");
+    PrintRatio("export formatting", reporter.Median("BM_ExportFormatting"), "plain write, same bytes",
+               reporter.Median("BM_PlainWriteSameBytes"), 2.0, "ms");
+    PrintRatio("whole export", reporter.Median("BM_ExportIntervalTable262144Records"),
+               "safe write, same bytes", reporter.Median("BM_SafeWriteSameBytes"), 1.3, "ms");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}

@@ -250,6 +250,13 @@ struct RecordLayout {
 RecordLayout MakeRecordLayout(const std::array<uint8_t, QuantityCount>& flags);
 // Whole records after the header; bytes after the last whole record are ignored.
 int64_t RecordCountForSize(uint64_t fileSize, int recordLength);
+// Every reader decides by the size whether a file holds records. Byte 1001
+// only tells why a file of the header alone holds none (0: the statistics
+// were downloaded alone, 1: every chosen block was empty); a file whose byte
+// 1001 is 0 but that holds records is read with its records.
+inline bool HoldsStatisticsOnly(const DataFileHeader& header, uint64_t fileSize) {
+    return header.blocksChosen == 0 && RecordCountForSize(fileSize, header.RecordLength()) == 0;
+}
 
 // Raw value k (0-based) of a record: big-endian u16.
 inline uint16_t RecordValue(const uint8_t* record, int k) {

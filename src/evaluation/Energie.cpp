@@ -120,6 +120,15 @@ TForm_energie::TForm_energie(QWidget* parent) : TFormBase(parent) {
     FormCreate();
 }
 
+TForm_energie::~TForm_energie() {
+    // The tables' cells come from this window's data: the view asks for them
+    // until the window is gone, after the data is freed.
+    if (energyModel_)
+        energyModel_->Clear();
+    if (balanceModel_)
+        balanceModel_->Clear();
+}
+
 void TForm_energie::CreateControls() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Výběr vyhodnocovaného časového úseku"), 16,
                              8, 625, 97);

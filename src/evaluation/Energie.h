@@ -34,6 +34,7 @@ class TForm_energie : public TFormBase {
     Q_OBJECT
 public:
     explicit TForm_energie(QWidget* parent = nullptr);
+    ~TForm_energie() override;
 
     void FormCreate();
     // Every showing starts from the whole file and the default interval.
@@ -138,8 +139,8 @@ private:
     void ShowInterval(const EnergyInterval& interval);
     void SetBusy(bool busy);
 
-    TextTableModel* energyModel_;
-    TextTableModel* balanceModel_;
+    TextTableModel* energyModel_ = nullptr;
+    TextTableModel* balanceModel_ = nullptr;
     EnergyResult result_;
     bool hasTotals_ = false;
     bool computing_ = false;

@@ -66,6 +66,32 @@ std::string ExportCell(const std::string& utf8) {
     return bytes;
 }
 
+// The longest decimal separator written directly by PutHundredths.
+constexpr size_t MaxDirectDecimal = 8;
+
+// Whether a column shows its values as they are (percent of the range, or
+// degrees), that is raw / 100.
+bool ShownAsStored(IntervalColumnKind kind, IntervalMode mode) {
+    return kind == IntervalColumnKind::Angle ? mode.angles : mode.relative;
+}
+
+// Writes raw / 100 with two decimals, as "#,##0.00" shows the stored value
+// (raw x 0.01 as a 32-bit float is within 0.0001 of it, so its two-decimal
+// rounding is exact). Values shown reach 655.00: never a group separator.
+char* PutHundredths(char* p, unsigned raw, const std::string& decimal) {
+    const unsigned whole = raw / 100, cents = raw % 100;
+    if (whole >= 100)
+        *p++ = static_cast<char>('0' + whole / 100);
+    if (whole >= 10)
+        *p++ = static_cast<char>('0' + whole / 10 % 10);
+    *p++ = static_cast<char>('0' + whole % 10);
+    std::memcpy(p, decimal.data(), decimal.size());
+    p += decimal.size();
+    *p++ = static_cast<char>('0' + cents / 10);
+    *p++ = static_cast<char>('0' + cents % 10);
+    return p;
+}
+
 } // namespace
 
 IntervalScales ComputeIntervalScales(const DataFileHeader& h) {
@@ -127,6 +153,11 @@ std::string IntervalValueText(IntervalColumnKind kind, uint16_t raw, IntervalMod
                               const IntervalScales& s) {
     if (raw > IntervalLastShownRaw)
         return IntervalDashCell;
+    if (const std::string& decimal = GetNumberLocale().decimal;
+        ShownAsStored(kind, mode) && decimal.size() <= MaxDirectDecimal) {
+        char text[8 + MaxDirectDecimal];
+        return std::string(text, PutHundredths(text, raw, decimal));
+    }
     const float v = static_cast<float>(raw * 0.01);
     double shown = v;
     if (kind == IntervalColumnKind::Angle) {
@@ -178,21 +209,16 @@ IntervalInfoTexts IntervalInfo(const DataFileHeader& h) {
 
 // ------------------------------------------------------------ IntervalTable
 
-// Texts already made, so that a cell is formatted once per distinct value:
-// a table of a quarter of a million records holds few distinct values, and
-// painting and the export then only look them up.
+// Date, time and event texts already made: a table of a quarter of a
+// million records holds few distinct ones. Values are formatted when shown.
 struct IntervalTable::Caches {
-    static constexpr int KindCount = 9;
-    std::array<std::vector<std::string>, KindCount> values; // by kind, then raw value
-    std::unordered_map<uint32_t, std::string> dates;        // by day, month, year
+    std::unordered_map<uint32_t, std::string> dates; // by day, month, year
     // By minute of the day; times outside the day (erased or damaged
     // records) by their two bytes.
     std::vector<std::string> timesOfDay = std::vector<std::string>(24 * 60);
     std::unordered_map<uint32_t, std::string> oddTimes;
     std::array<std::string, 256> statuses;
     std::bitset<256> statusMade;
-    std::array<std::string, 256> statusExport; // Windows-1250, cut to 255 bytes
-    std::bitset<256> statusExportMade;
     uint32_t lastDateKey = UINT32_MAX;
     const std::string* lastDate = nullptr;
 };
@@ -225,20 +251,15 @@ void IntervalTable::Truncate(int count) {
     records_.resize(static_cast<size_t>(recordCount_) * static_cast<size_t>(recordLength_));
 }
 
-uint16_t IntervalTable::Raw(int record, int k) const {
-    return RecordValue(records_.data() + static_cast<size_t>(record) * static_cast<size_t>(recordLength_), k);
-}
-
-const std::string& IntervalTable::ValueText(int k, uint16_t raw) const {
-    const IntervalColumnKind kind = columns_[static_cast<size_t>(k)].kind;
-    std::vector<std::string>& texts = caches_->values[static_cast<size_t>(kind)];
-    if (texts.empty())
-        texts.resize(65536);
-    std::string& text = texts[raw];
-    if (text.empty()) // no cell text is empty
-        text = IntervalValueText(kind, raw, mode_, scales_);
-    return text;
-}
+// The export's texts: each distinct value of a kind is formatted once, and
+// each event text converted once.
+class IntervalTable::ExportTexts {
+public:
+    static constexpr int KindCount = 9;
+    std::array<std::vector<std::string>, KindCount> values; // by kind, then raw value
+    std::array<std::string, 256> statuses;                  // Windows-1250, cut to 255 bytes
+    std::bitset<256> statusMade;
+};
 
 const std::string& IntervalTable::DateText(const RecordStamp& s) const {
     const uint32_t key = static_cast<uint8_t>(s.day) | static_cast<uint8_t>(s.month) << 8 |
@@ -291,7 +312,8 @@ std::string IntervalTable::Cell(int row, int column) const {
     }
     if (column == ColumnCount() - 1)
         return StatusText(RecordStatusByte(record, recordLength_));
-    return ValueText(column - 1, RecordValue(record, column - 1));
+    return IntervalValueText(columns_[static_cast<size_t>(column - 1)].kind, RecordValue(record, column - 1),
+                             mode_, scales_);
 }
 
 std::vector<std::string> IntervalTable::WidthCandidates(int column) const {
@@ -299,96 +321,75 @@ std::vector<std::string> IntervalTable::WidthCandidates(int column) const {
     if (column < 0 || column >= ColumnCount())
         return out;
     out.push_back(Heading(column));
-    if (recordCount_ == 0)
-        return out;
     if (column == 0) {
-        // The longest date and the longest time of day, each found among the
-        // distinct ones, together make a text at least as wide as any cell.
-        std::string date, time;
-        uint32_t lastDate = UINT32_MAX;
-        std::bitset<65536> times;
-        for (int r = 0; r < recordCount_; ++r) {
-            const RecordStamp s = ReadRecordStamp(
-                records_.data() + static_cast<size_t>(r) * static_cast<size_t>(recordLength_), recordLength_);
-            const uint32_t dateKey = static_cast<uint8_t>(s.day) | static_cast<uint8_t>(s.month) << 8 |
-                                     static_cast<uint32_t>(static_cast<uint8_t>(s.year)) << 16;
-            if (dateKey != lastDate) {
-                lastDate = dateKey;
-                if (const std::string& d = DateText(s); d.size() > date.size())
-                    date = d;
-            }
-            const size_t timeKey = static_cast<uint8_t>(s.hour) << 8 | static_cast<uint8_t>(s.minute);
-            if (!times[timeKey]) {
-                times[timeKey] = true;
-                if (const std::string& t = TimeOfDayText(s); t.size() > time.size())
-                    time = t;
-            }
-        }
-        out.push_back(date + " " + time + " ");
+        // Two-digit day, month, hour and minute with a four-digit year; and
+        // an erased record, whose bytes read as -1.
+        const RecordStamp widest{28, 12, 88, 23, 58};
+        const RecordStamp erased{-1, -1, -1, -1, -1};
+        for (const RecordStamp& s : {widest, erased})
+            out.push_back(FormatDate(s.day, s.month, s.year) + " " + FormatTime(s.hour, s.minute, 0) + " ");
         return out;
     }
     if (column == ColumnCount() - 1) {
-        std::bitset<256> seen;
-        for (int r = 0; r < recordCount_; ++r)
-            seen[RecordStatusByte(records_.data() +
-                                      static_cast<size_t>(r) * static_cast<size_t>(recordLength_),
-                                  recordLength_)] = true;
         for (int status = 0; status < 256; ++status)
-            if (seen[static_cast<size_t>(status)])
-                out.push_back(StatusText(static_cast<uint8_t>(status)));
+            out.push_back(StatusText(static_cast<uint8_t>(status)));
         return out;
     }
     // Every kind is a straight line of the raw value, so its widest text is
-    // at an end of the range of values shown; the power factor, a cosine,
-    // reaches -1 at 180 degrees.
-    const int k = column - 1;
-    uint16_t lo = UINT16_MAX, hi = 0;
-    bool dash = false;
-    for (int r = 0; r < recordCount_; ++r) {
-        const uint16_t raw = Raw(r, k);
-        if (raw > IntervalLastShownRaw) {
-            dash = true;
-            continue;
-        }
-        lo = std::min(lo, raw);
-        hi = std::max(hi, raw);
-    }
-    if (dash)
-        out.push_back(IntervalDashCell);
-    if (lo <= hi) {
-        out.push_back(ValueText(k, lo));
-        out.push_back(ValueText(k, hi));
-        constexpr uint16_t HalfCircle = 18000;
-        if (columns_[static_cast<size_t>(k)].kind == IntervalColumnKind::Angle && !mode_.angles &&
-            lo <= HalfCircle && HalfCircle <= hi)
-            out.push_back(ValueText(k, HalfCircle));
-    }
+    // at an end of the values shown (0 and 655.00) or the dash; the power
+    // factor, a cosine, reaches -1 at 180 degrees and has negative fractions
+    // around it.
+    const IntervalColumnKind kind = columns_[static_cast<size_t>(column - 1)].kind;
+    out.push_back(IntervalDashCell);
+    for (uint16_t raw : {uint16_t{0}, IntervalLastShownRaw, uint16_t{18000}, uint16_t{17000}})
+        out.push_back(IntervalValueText(kind, raw, mode_, scales_));
     return out;
 }
 
-void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::string& out) const {
+void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::string& out,
+                                     ExportTexts& texts) const {
+    PutExportRows(first, last, semicolons, texts, [&out](std::string_view bytes) {
+        out.append(bytes);
+        return true;
+    });
+}
+
+bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
+                                  const std::function<bool(std::string_view)>& sink) const {
     const char sep = semicolons ? ';' : ' ';
     first = std::max(first, 0);
     last = std::min(last, RowCount());
     // Numbers are ASCII unless the locale's separators are not.
     const NumberLocale& locale = GetNumberLocale();
     const bool asciiNumbers = IsAscii(locale.decimal) && IsAscii(locale.thousands);
-    Caches& c = *caches_;
+    const std::string decimal = ExportCell(locale.decimal);
+    const bool directNumbers = decimal.size() <= MaxDirectDecimal;
+    if (first == 0 && first < last) {
+        std::string headings;
+        for (const std::string& h : headings_)
+            (headings += ExportCell(h)) += sep;
+        headings += '\r';
+        if (!sink(headings))
+            return false;
+        ++first;
+    }
+    // Rows are put together in a block that goes to `out` when less room is
+    // left in it than a row can take: a time, at most 30 numbers and an
+    // event text of at most 255 bytes, each with its separator, stay far
+    // below RowRoom.
+    constexpr size_t RowRoom = 16384;
+    std::vector<char> block(8 * RowRoom);
+    char* p = block.data();
+    const char* const full = block.data() + block.size() - RowRoom;
     for (int row = first; row < last; ++row) {
-        if (row == 0) {
-            for (const std::string& h : headings_)
-                (out += ExportCell(h)) += sep;
-            out += '\r';
-            continue;
+        if (p >= full) {
+            if (!sink({block.data(), static_cast<size_t>(p - block.data())}))
+                return false;
+            p = block.data();
         }
         const uint8_t* record =
             records_.data() + static_cast<size_t>(row - 1) * static_cast<size_t>(recordLength_);
         const RecordStamp s = ReadRecordStamp(record, recordLength_);
-        // The row is put together in a local buffer: a time, at most 30
-        // numbers and an event text of at most 255 bytes, each with its
-        // separator, stay far below its size.
-        char line[16384];
-        char* p = line;
         // Short texts (nearly all) are copied as 16 fixed bytes, which the
         // compiler does in one move: a short string's storage holds at least
         // 16 bytes, and the bytes after the text are overwritten next.
@@ -409,21 +410,33 @@ void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
         *p++ = ' ';
         *p++ = sep;
         for (int k = 0; k < QuantityCount(); ++k) {
-            const std::string& text = ValueText(k, RecordValue(record, k));
+            const IntervalColumnKind kind = columns_[static_cast<size_t>(k)].kind;
+            const uint16_t raw = RecordValue(record, k);
+            if (raw <= IntervalLastShownRaw && directNumbers && ShownAsStored(kind, mode_)) {
+                p = PutHundredths(p, raw, decimal);
+                *p++ = sep;
+                continue;
+            }
+            std::vector<std::string>& made = texts.values[static_cast<size_t>(kind)];
+            if (made.empty())
+                made.resize(65536);
+            std::string& text = made[raw];
+            if (text.empty()) // no value text is empty
+                text = IntervalValueText(kind, raw, mode_, scales_);
             if (asciiNumbers)
                 put(text);
             else
                 put(ExportCell(text));
         }
         const uint8_t status = RecordStatusByte(record, recordLength_);
-        if (!c.statusExportMade[status]) {
-            c.statusExport[status] = ExportCell(StatusText(status));
-            c.statusExportMade[status] = true;
+        if (!texts.statusMade[status]) {
+            texts.statuses[status] = ExportCell(StatusText(status));
+            texts.statusMade[status] = true;
         }
-        put(c.statusExport[status]);
+        put(texts.statuses[status]);
         *p++ = '\r';
-        out.append(line, static_cast<size_t>(p - line));
     }
+    return sink({block.data(), static_cast<size_t>(p - block.data())});
 }
 
 // ------------------------------------------------------------ clipboard, export
@@ -444,7 +457,11 @@ std::string IntervalClipboardText(const IntervalTable& t, int left, int right, i
 
 std::string IntervalExportText(const IntervalTable& table, bool semicolons) {
     std::string out;
-    table.AppendExportRows(0, table.RowCount(), semicolons, out);
+    IntervalTable::ExportTexts texts;
+    // Room for the rows, estimated from the headings and the first row.
+    table.AppendExportRows(0, std::min(2, table.RowCount()), semicolons, out, texts);
+    out.reserve(out.size() * static_cast<size_t>(table.RowCount()) * 9 / 16);
+    table.AppendExportRows(2, table.RowCount(), semicolons, out, texts);
     return out;
 }
 
@@ -457,18 +474,15 @@ IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const
             *error = writer.Error();
         return IntervalExportStatus::CannotCreate;
     }
-    // Rows go out in chunks of a few hundred kilobytes; progress is told
-    // once per chunk.
+    // Rows are made and written in blocks; progress is told every ChunkRows.
     constexpr int ChunkRows = 8192;
     const int rows = table.RowCount();
-    std::string chunk;
-    chunk.reserve(size_t{1} << 20);
+    IntervalTable::ExportTexts texts;
+    auto write = [&writer](std::string_view bytes) { return writer.Write(bytes); };
     for (int first = 0; first < rows; first += ChunkRows) {
         if (progress)
             progress(static_cast<int>(static_cast<int64_t>(first) * 100 / rows));
-        chunk.clear();
-        table.AppendExportRows(first, std::min(first + ChunkRows, rows), semicolons, chunk);
-        if (!writer.Write(chunk)) {
+        if (!table.PutExportRows(first, std::min(first + ChunkRows, rows), semicolons, texts, write)) {
             if (error)
                 *error = writer.Error();
             writer.Abandon();
@@ -510,7 +524,7 @@ IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
         result.status = IntervalReadStatus::NotDataFile;
         return result;
     }
-    if (result.header.blocksChosen == 0) {
+    if (HoldsStatisticsOnly(result.header, static_cast<uint64_t>(size))) {
         result.status = IntervalReadStatus::StatisticsOnly;
         return result;
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrx {
@@ -93,20 +94,25 @@ public:
     // The text of a grid cell (UTF-8); empty outside the grid.
     std::string Cell(int row, int column) const;
     const std::string& Heading(int column) const;
-    // A column's texts among which its widest cell is (heading included):
-    // found from the column's extremes and its distinct times and events,
-    // without formatting every cell.
+    // A column's texts among which its widest possible cell is (heading
+    // included): the widest texts its format can give, whatever the records
+    // hold, so that no record is looked at.
     std::vector<std::string> WidthCandidates(int column) const;
 
+    // Texts made once per distinct value while the table is exported; they
+    // live as long as the export.
+    class ExportTexts;
     // Appends the export bytes of rows [first, last) to `out`: every cell in
     // Windows-1250, cut to 255 bytes and followed by the separator, one CR
     // after each row.
-    void AppendExportRows(int first, int last, bool semicolons, std::string& out) const;
+    void AppendExportRows(int first, int last, bool semicolons, std::string& out, ExportTexts& texts) const;
+    // The same bytes handed to `sink` in blocks of up to a few hundred
+    // kilobytes; false as soon as the sink returns false.
+    bool PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
+                       const std::function<bool(std::string_view)>& sink) const;
 
 private:
     struct Caches;
-    uint16_t Raw(int record, int k) const;
-    const std::string& ValueText(int k, uint16_t raw) const;
     const std::string& DateText(const RecordStamp& s) const;
     const std::string& TimeOfDayText(const RecordStamp& s) const;
     const std::string& StatusText(uint8_t status) const;
@@ -148,7 +154,7 @@ enum class IntervalReadStatus {
     CannotOpen,
     TooShort,       // shorter than the header
     NotDataFile,    // no "VRX" mark
-    StatisticsOnly, // byte 1001 is 0: the header is read, no records
+    StatisticsOnly, // the statistics alone were downloaded: the header is read, no records
     Shrunk,         // shorter than at its load, or shorter than its size while read
     Cancelled,      // the records read so far are kept
 };

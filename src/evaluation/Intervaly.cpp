@@ -9,7 +9,7 @@
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
-#include <QAbstractTableModel>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableView>
 
 #include <algorithm>
@@ -47,43 +49,28 @@ bool TimeCourseGraphAvailable() {
 
 } // namespace
 
-// The grid over the interval table: row r of the view is record r (grid row
-// r + 1), the headings are the horizontal header. With recorded quantities
-// the time column is fixed: it cannot be selected.
-class IntervalTableModel : public QAbstractTableModel {
+// Paints a heading into the table's corner, above the row header that
+// holds the record times, so that the time column keeps its heading.
+class CornerHeading : public QObject {
 public:
-    explicit IntervalTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+    using QObject::QObject;
+    QString text;
 
-    // Null: the empty grid of the preparation (the time heading, one empty row).
-    void SetTable(const IntervalTable* table) {
-        beginResetModel();
-        table_ = table;
-        endResetModel();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* corner = static_cast<QWidget*>(watched);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.rect = corner->rect();
+        option.text = text;
+        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        QStylePainter painter(corner);
+        painter.drawControl(QStyle::CE_Header, option);
+        return true;
     }
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : (table_ ? table_->RecordCount() : 1);
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : (table_ ? table_->ColumnCount() : 1);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !table_ || !index.isValid())
-            return {};
-        return Q(table_->Cell(index.row() + 1, index.column()));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
-            return {};
-        return table_ ? Q(table_->Heading(section)) : QString(" ") + T(TimeHeadingId);
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (table_ && table_->HasFixedColumn() && index.column() == 0)
-            return Qt::ItemIsEnabled;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    }
-
-private:
-    const IntervalTable* table_ = nullptr;
 };
 
 TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
@@ -115,8 +102,17 @@ TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
     Tabulka_intervaly->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Tabulka_intervaly->setSelectionMode(QAbstractItemView::ContiguousSelection);
     Tabulka_intervaly->setContextMenuPolicy(Qt::CustomContextMenu);
-    model_ = new IntervalTableModel(this);
+    model_ = new TextTableModel(this);
     Tabulka_intervaly->setModel(model_);
+    // With recorded quantities the row header holds the record times: it
+    // stays in place while the values scroll sideways.
+    QHeaderView* rowHeader = Tabulka_intervaly->verticalHeader();
+    rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowHeader->setHighlightSections(false);
+    if (auto* corner = Tabulka_intervaly->findChild<QAbstractButton*>()) {
+        cornerHeading_ = new CornerHeading(this);
+        corner->installEventFilter(cornerHeading_);
+    }
 
     Label13 = MakeLabel(this, "Label13", QString(), 16, 376, 300);
     QFont bold = Label13->font();
@@ -170,7 +166,11 @@ TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
     FormCreate();
 }
 
-TForm_intervaly::~TForm_intervaly() = default;
+TForm_intervaly::~TForm_intervaly() {
+    // The view asks for cells and headings until the window is gone (hiding
+    // it is the dialog's last step): it must not reach the table freed first.
+    model_->Clear();
+}
 
 void TForm_intervaly::FormCreate() {
     CentreOnScreen();
@@ -241,7 +241,7 @@ void TForm_intervaly::LoadIntervalTable() {
     Btn_export->hide();
     Btn_graf->hide();
     SetBusy(true);
-    model_->SetTable(nullptr);
+    ShowTable(nullptr);
     table_.Clear();
     ProgressBar1->hide();
     ProgressBar1->setValue(0);
@@ -298,7 +298,7 @@ void TForm_intervaly::LoadIntervalTable() {
     case IntervalReadStatus::StatisticsOnly:
         showInfo(read.header);
         table_.Build(read.header, {}, mode);
-        model_->SetTable(&table_);
+        ShowTable(&table_, true);
         finish(false);
         Shell().SetStatusPanelText(3, GetText(1084) + FileTitleOf(path));
         ShowPlainMessage(GetText(NoRecordsId));
@@ -311,11 +311,33 @@ void TForm_intervaly::LoadIntervalTable() {
     table_.Build(read.header, std::move(read.records), mode);
     const bool complete = read.status == IntervalReadStatus::Ok;
     Tabulka_intervaly->setUpdatesEnabled(false);
-    model_->SetTable(&table_);
+    ShowTable(&table_);
     if (complete)
         FitColumnWidths();
     Tabulka_intervaly->setUpdatesEnabled(true);
     finish(complete);
+}
+
+void TForm_intervaly::ShowTable(const IntervalTable* table, bool statisticsOnly) {
+    const bool timesInRowHeader = table && table->HasFixedColumn();
+    if (!table) { // the time heading and one empty row
+        model_->Reset(1, 1, [](int, int) { return std::string(); }, {" " + GetText(TimeHeadingId)});
+    } else {
+        std::vector<std::string> headings;
+        for (int c = 0; c < table->ColumnCount(); ++c)
+            headings.push_back(table->Heading(c));
+        // A file of the statistics alone keeps one empty row under the headings.
+        const int rows = statisticsOnly ? 1 : table->RecordCount();
+        auto recordTime = [table](int row) { return table->Cell(row + 1, 0); };
+        model_->Reset(
+            rows, table->ColumnCount(), [table](int row, int column) { return table->Cell(row + 1, column); },
+            std::move(headings), {},
+            timesInRowHeader ? TextTableModel::RowHeaderFunction(recordTime) : nullptr);
+    }
+    Tabulka_intervaly->setColumnHidden(0, timesInRowHeader);
+    Tabulka_intervaly->verticalHeader()->setVisible(timesInRowHeader);
+    if (cornerHeading_)
+        cornerHeading_->text = timesInRowHeader ? Q(table->Heading(0)) : QString();
 }
 
 void TForm_intervaly::FitColumnWidths() {
@@ -326,6 +348,8 @@ void TForm_intervaly::FitColumnWidths() {
         for (const std::string& text : table_.WidthCandidates(c))
             widest = std::max(widest, metrics.horizontalAdvance(Q(text)));
         Tabulka_intervaly->setColumnWidth(c, widest + CellPadding);
+        if (c == 0) // the row header, when it holds the times
+            Tabulka_intervaly->verticalHeader()->setFixedWidth(widest + CellPadding);
     }
 }
 
@@ -425,9 +449,18 @@ std::string TForm_intervaly::ChooseExportFile() {
     dialog.setObjectName("SaveDialog1");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("csv");
-    dialog.setNameFilter(QtFileFilter(GetText(2005) + "|*.txt|" + GetText(2006) + "|*.csv"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setNameFilter(QtFileFilter(GetText(2005) + "|*.txt|" + GetText(2006) + "|*.csv"));
+    // The chosen type gives a name typed without an extension its extension,
+    // and the extension decides the separator: blanks for text, semicolons
+    // for CSV. The CSV type is chosen first.
+    const QStringList types = dialog.nameFilters();
+    auto suffixOf = [](const QString& type) { return type.contains("*.csv") ? "csv" : "txt"; };
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, suffixOf](const QString& type) { dialog.setDefaultSuffix(suffixOf(type)); });
+    if (!types.isEmpty())
+        dialog.selectNameFilter(types.back());
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return S(dialog.selectedFiles().front());

@@ -19,7 +19,8 @@ class QTableView;
 
 namespace vrx {
 
-class IntervalTableModel;
+class CornerHeading;
+class TextTableModel;
 
 class TForm_intervaly : public TFormBase {
     Q_OBJECT
@@ -94,11 +95,15 @@ protected:
 
 private:
     void SetBusy(bool busy);
+    // Shows a table (null: the time heading over one empty row); a file of
+    // the statistics alone shows the headings over one empty row.
+    void ShowTable(const IntervalTable* table, bool statisticsOnly = false);
     void FitColumnWidths();
     std::string ChooseExportFile();
 
     IntervalTable table_;
-    IntervalTableModel* model_;
+    TextTableModel* model_;
+    CornerHeading* cornerHeading_ = nullptr;
     bool busy_ = false;
 };
 

@@ -101,6 +101,13 @@ TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     FormCreate();
 }
 
+TForm_firmware::~TForm_firmware() {
+    // The tables' cells come from this window's data: the view asks for them
+    // until the window is gone, after the data is freed.
+    if (FirmwareTable)
+        FirmwareTable->Clear();
+}
+
 void TForm_firmware::FormCreate() {
     CentreOnScreen();
 }

@@ -27,6 +27,7 @@ class TForm_firmware : public TFormBase {
     Q_OBJECT
 public:
     explicit TForm_firmware(QWidget* parent = nullptr);
+    ~TForm_firmware() override;
 
     void FormCreate();
     void FormActivate() override;
@@ -56,7 +57,7 @@ public:
     std::function<std::string()> ChooseOpenFile, ChooseSaveFile;
 
     QTableView* Tabulka_firmware;
-    TextTableModel* FirmwareTable;
+    TextTableModel* FirmwareTable = nullptr;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7;
     QCheckBox* CheckBox1;
     QProgressBar* Procenta;

@@ -14,9 +14,11 @@ namespace {
 
 NumberLocale numberLocale;
 
+// A minute or second below 10 gets a leading "0"; a negative one too (an
+// erased record's 0xFF minute, read as a signed byte, shows as "0-1").
 std::string TwoDigits(int v) {
     std::string s = std::to_string(v);
-    return v >= 0 && v < 10 ? "0" + s : s;
+    return v < 10 ? "0" + s : s;
 }
 
 // The fixed-point text of |value| as digits: integer part and `decimals`

@@ -337,13 +337,14 @@ void FitTextsToColumns(QTableWidget* table, int smallestPixels) {
 TextTableModel::TextTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TextTableModel::Reset(int rows, int columns, CellFunction cell, std::vector<std::string> headers,
-                           std::vector<Qt::Alignment> alignments) {
+                           std::vector<Qt::Alignment> alignments, RowHeaderFunction rowHeader) {
     beginResetModel();
     rows_ = cell ? rows : 0;
     columns_ = cell ? columns : 0;
     cell_ = std::move(cell);
     headers_ = std::move(headers);
     alignments_ = std::move(alignments);
+    rowHeader_ = cell_ ? std::move(rowHeader) : nullptr;
     endResetModel();
 }
 
@@ -372,6 +373,12 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && rowHeader_ && section >= 0 && section < rows_) {
+        if (role == Qt::DisplayRole)
+            return Q(rowHeader_(section));
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
     if (section >= 0 && static_cast<size_t>(section) < headers_.size())

@@ -130,15 +130,17 @@ void ApplyCaptionsOr(std::initializer_list<CaptionOr> captions);
 
 // A table model whose cells are computed when shown. `cell(row, column)`
 // gives the cell's text; `header(column)` the column's heading (empty: no
-// heading); `alignment(column)` the cells' alignment.
+// heading); `alignment(column)` the cells' alignment; `rowHeader(row)`, when
+// given, the text of the row header (a column that stays in place).
 class TextTableModel : public QAbstractTableModel {
 public:
     using CellFunction = std::function<std::string(int row, int column)>;
+    using RowHeaderFunction = std::function<std::string(int row)>;
     explicit TextTableModel(QObject* parent = nullptr);
 
     // Replaces the table's content and tells every view.
     void Reset(int rows, int columns, CellFunction cell, std::vector<std::string> headers = {},
-               std::vector<Qt::Alignment> alignments = {});
+               std::vector<Qt::Alignment> alignments = {}, RowHeaderFunction rowHeader = {});
     void Clear() { Reset(0, 0, nullptr); }
     std::string Cell(int row, int column) const;
 
@@ -153,6 +155,7 @@ private:
     CellFunction cell_;
     std::vector<std::string> headers_;
     std::vector<Qt::Alignment> alignments_;
+    RowHeaderFunction rowHeader_;
 };
 
 } // namespace vrx

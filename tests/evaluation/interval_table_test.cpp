@@ -2,8 +2,11 @@
 // scales from the header, reading the file again (with a file that shrank,
 // vanished or holds the statistics only), the widest texts of each column,
 // the export bytes and the clipboard text.
+#include "datafile/DataFileLoader.h"
+#include "evaluation/DatabaseExport.h"
 #include "evaluation/IntervalTable.h"
 #include "shell/Format.h"
+#include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
 #include "support/Fixtures.h"
 
@@ -37,6 +40,17 @@ protected:
     }
     TempDir dir;
 };
+
+// Overwrites the time bytes of record `index` with 0xFF, as in an erased
+// slot of the monitor's memory.
+void EraseRecordStamp(const std::string& path, int index, int recordLength) {
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    const size_t at = DataFileHeaderSize + static_cast<size_t>(index * recordLength + recordLength - 6);
+    ASSERT_LE(at + 5, bytes.size());
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 5, '\xFF');
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+}
 
 IntervalScales Scales(float voltageRange, uint8_t phaseFlag = 0) {
     vrxsim::Measurement m;
@@ -155,8 +169,9 @@ TEST_F(IntervalTableTest, NoRecordedQuantityLeavesTimeAndEvents) {
     EXPECT_EQ(t.RowCount(), 5);
 }
 
-// The widest text of every column is among its candidates, in every mode,
-// with overloads, missing values and events in the file.
+// The candidates of every column, taken from its format alone, are at least
+// as wide as any of its cells, in every mode, with overloads, missing
+// values, events and an erased record in the file.
 TEST_F(IntervalTableTest, WidthCandidatesHoldTheWidestCell) {
     vrxsim::Measurement m;
     m.quantities = vrxsim::AllQuantities();
@@ -170,6 +185,7 @@ TEST_F(IntervalTableTest, WidthCandidatesHoldTheWidestCell) {
     m.events = {{5, 0x1F}, {6, 0xFF}};
     m.jumps = {{1500, 5000}};
     const std::string path = Write("all.vrx", m);
+    EraseRecordStamp(path, 7, 66);
     for (IntervalMode mode :
          {IntervalMode{true, true}, IntervalMode{false, false}, IntervalMode{false, true}}) {
         const IntervalTable t = Load(path, mode);
@@ -180,7 +196,7 @@ TEST_F(IntervalTableTest, WidthCandidatesHoldTheWidestCell) {
             size_t candidate = 0;
             for (const std::string& text : t.WidthCandidates(c))
                 candidate = std::max(candidate, text.size());
-            EXPECT_EQ(candidate, widest) << "column " << c;
+            EXPECT_GE(candidate, widest) << "column " << c;
         }
     }
 }
@@ -200,6 +216,34 @@ TEST_F(IntervalTableTest, ReadRefusesAFileThatShrankOrVanished) {
     EXPECT_EQ(ReadIntervalFile(path, 0).recordCount, 50);
     std::filesystem::remove(path);
     EXPECT_EQ(ReadIntervalFile(path, loadedSize).status, IntervalReadStatus::CannotOpen);
+}
+
+// Whether a file holds records is decided by its size for every reader: a
+// file whose statistics-only byte is 0 but that holds records is read with
+// its records by the loader, the interval table and the database export; a
+// file of the header alone with that byte 0 holds the statistics only.
+TEST_F(IntervalTableTest, StatisticsOnlyByteWithRecordsIsReadWithItsRecordsByEveryReader) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, I1pru};
+    m.recordCount = 5;
+    m.blocksChosen = 0;
+    const std::string path = Write("flag0.vrx", m);
+
+    const IntervalReadResult read = ReadIntervalFile(path, 0);
+    EXPECT_EQ(read.status, IntervalReadStatus::Ok);
+    EXPECT_EQ(read.recordCount, 5);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    LoadedDataFile loaded;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_EQ(DecodeDataFile({data, bytes.size()}, loaded).status, DecodeStatus::Ok);
+    EXPECT_EQ(loaded.RecordCount, 5);
+    EXPECT_EQ(WriteDatabaseExport(path, dir.File("flag0.txt")).recordsWritten, 5);
+
+    m.recordCount = 0;
+    const std::string header = Write("stat.vrx", m);
+    EXPECT_EQ(ReadIntervalFile(header, 0).status, IntervalReadStatus::StatisticsOnly);
+    EXPECT_EQ(WriteDatabaseExport(header, dir.File("stat.txt")).recordsWritten, 0);
 }
 
 TEST_F(IntervalTableTest, ReadChecksTheHeader) {
@@ -246,6 +290,23 @@ vrxsim::Measurement Small() {
                    {1, I1pru, 0xFFFF}, {2, U1pru, 10001}, {2, I1pru, 123}};
     m.events = {{1, 1}};
     return m;
+}
+
+// Values shown as stored are written from the integer: the same text as
+// the two-decimal format of the 32-bit value, for every raw value shown.
+TEST_F(IntervalTableTest, StoredValuesTextAsTheirFormat) {
+    const IntervalScales scales = Scales(230);
+    for (const NumberLocale& locale : {NumberLocale{".", ","}, NumberLocale{",", "."}}) {
+        SetNumberLocale(locale);
+        for (unsigned raw = 0; raw <= IntervalLastShownRaw; ++raw) {
+            const auto r = static_cast<uint16_t>(raw);
+            const std::string expected = FormatNumber(static_cast<float>(raw * 0.01), 2, true);
+            ASSERT_EQ(IntervalValueText(IntervalColumnKind::Voltage, r, {true, true}, scales), expected)
+                << raw;
+            ASSERT_EQ(IntervalValueText(IntervalColumnKind::Angle, r, {false, true}, scales), expected)
+                << raw;
+        }
+    }
 }
 
 TEST_F(IntervalTableTest, ExportBytesBySuffix) {
@@ -312,6 +373,18 @@ TEST_F(IntervalTableTest, ExportWritesWindows1250AndCutsLongCells) {
     const std::string bytes = IntervalExportText(t, true);
     EXPECT_EQ(bytes.substr(0, 256), " " + std::string(254, 'x') + ";");
     EXPECT_NE(bytes.find("F1avg [\xB0];"), std::string::npos);
+}
+
+// An erased record's time bytes read as -1: the minute gets its leading
+// "0" like any minute below 10, in the cell, the export and the clipboard.
+TEST_F(IntervalTableTest, ErasedRecordTimeInCellExportAndClipboard) {
+    const std::string path = Write("erased.vrx", Small());
+    EraseRecordStamp(path, 1, 10);
+    const IntervalTable t = Load(path);
+    const std::string time = "-1.-1. 1999 -1:0-1.00 ";
+    EXPECT_EQ(t.Cell(2, 0), time);
+    EXPECT_NE(IntervalExportText(t, true).find("\r" + time + ";99.50;"), std::string::npos);
+    EXPECT_EQ(IntervalClipboardText(t, 1, 1, 2, 2), " T1098\tT1022\r\n" + time + "\t99.50\r\n");
 }
 
 TEST_F(IntervalTableTest, ClipboardCarriesTimesAndHeadings) {

@@ -20,12 +20,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -99,12 +101,14 @@ TEST_F(TablesWindowsTest, IntervalTableOfTheCurrentFile) {
     EXPECT_EQ(w.Label4->text(), "Substation");
     EXPECT_EQ(w.Label12->text().toStdString(), "10 " + GetText(1015));
 
-    // No cell of a column is wider than the column.
+    // No cell of a column is wider than the column; the times are the row
+    // header.
     const QFontMetrics fm = view->fontMetrics();
+    ASSERT_TRUE(view->isColumnHidden(0));
     for (int c = 0; c < w.Table().ColumnCount(); ++c)
         for (int r = 0; r < w.Table().RowCount(); ++r)
             ASSERT_LE(fm.horizontalAdvance(QString::fromStdString(w.Table().Cell(r, c))) + 8,
-                      view->columnWidth(c))
+                      c == 0 ? view->verticalHeader()->width() : view->columnWidth(c))
                 << "row " << r << " column " << c;
     SaveScreenshot(w, "interval_table_relative");
 
@@ -142,6 +146,138 @@ TEST_F(TablesWindowsTest, IntervalTableOfTheCurrentFile) {
     Open(&w);
     EXPECT_TRUE(w.Hodnotyvprocentech1->isChecked());
     EXPECT_TRUE(w.Fzovposunyo1->isChecked());
+}
+
+// With recorded quantities the record times stay in place while the values
+// scroll sideways: they are the row header, under the time heading.
+TEST_F(TablesWindowsTest, TimeColumnStaysWhileTheValuesScroll) {
+    Load("week.vrx", Week());
+    TForm_intervaly& w = *Form_intervaly;
+    w.resize(520, 360);
+    Open(&w);
+    QTableView* view = w.Tabulka_intervaly;
+    QHeaderView* rows = view->verticalHeader();
+    EXPECT_TRUE(view->isColumnHidden(0));
+    ASSERT_TRUE(rows->isVisible());
+    const int headerRight = rows->geometry().right();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_GT(view->horizontalScrollBar()->value(), 0);
+    EXPECT_LT(view->columnViewportPosition(1), 0); // the first values scrolled away
+    EXPECT_EQ(rows->geometry().right(), headerRight);
+    for (int r : {0, 7, 1007})
+        EXPECT_EQ(view->model()->headerData(r, Qt::Vertical).toString().toStdString(),
+                  w.Table().Cell(r + 1, 0));
+    // The times fit their header.
+    const int widest = rows->fontMetrics().horizontalAdvance(QString::fromStdString(w.Table().Cell(1, 0)));
+    EXPECT_GE(rows->width(), widest);
+    SaveScreenshot(w, "interval_table_scrolled");
+
+    // Without recorded quantities the time column is an ordinary column.
+    vrxsim::Measurement none;
+    none.quantities = {};
+    none.recordCount = 3;
+    Load("none.vrx", none);
+    w.hide();
+    Open(&w);
+    EXPECT_FALSE(view->isColumnHidden(0));
+    EXPECT_FALSE(rows->isVisible());
+    EXPECT_EQ(view->model()->columnCount(), 2);
+}
+
+// Reads a table's headings and first cells when its window is hidden, as
+// the desktop's accessibility bridge does when a dialog ends.
+class ReadsTableWhenHidden : public QObject {
+public:
+    explicit ReadsTableWhenHidden(QTableView* view) : view_(view) {}
+    int reads = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            QAbstractItemModel* model = view_->model();
+            for (int r = 0; r < std::min(model->rowCount(), 3); ++r) {
+                model->headerData(r, Qt::Vertical).toString();
+                for (int c = 0; c < model->columnCount(); ++c)
+                    model->index(r, c).data().toString();
+            }
+            ++reads;
+        }
+        return false;
+    }
+
+private:
+    QTableView* view_;
+};
+
+// The program closing with the table open: the window is destroyed while
+// it is shown, and what reads its table then must not reach the table's
+// data freed before the window (AddressSanitizer shows such a read).
+TEST_F(TablesWindowsTest, DestroyedWhileShown) {
+    Load("week.vrx", Week());
+    Open(Form_intervaly);
+    ReadsTableWhenHidden reader(Form_intervaly->Tabulka_intervaly);
+    Form_intervaly->installEventFilter(&reader);
+    delete Form_intervaly;
+    Form_intervaly = nullptr;
+    EXPECT_EQ(reader.reads, 1);
+}
+
+// The save dialog's file type gives a name typed without an extension its
+// extension, and the extension decides the separator.
+TEST_F(TablesWindowsTest, ExportFileTypeDecidesExtensionAndSeparator) {
+    Load("week.vrx", Week());
+    TForm_intervaly& w = *Form_intervaly;
+    Open(&w);
+    struct Case {
+        int type; // index of the dialog's file type; -1 keeps the one offered
+        const char* typed;
+        const char* written;
+        char separator;
+    } cases[] = {{-1, "offered", "offered.csv", ';'},
+                 {0, "plain", "plain.txt", ' '},
+                 {1, "sheet", "sheet.csv", ';'},
+                 {0, "named.csv", "named.csv", ';'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            if (c.type >= 0) {
+                auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+                ASSERT_NE(types, nullptr);
+                types->setCurrentIndex(c.type);
+                emit types->activated(c.type);
+                emit types->textActivated(types->currentText());
+            }
+            d->selectFile(QString::fromStdString(dir.File(c.typed)));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        w.Btn_export->click();
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(dir.File(c.written), bytes));
+        EXPECT_EQ(bytes, IntervalExportText(w.Table(), c.separator == ';'));
+    }
+}
+
+// A file of the statistics alone: its headings over one empty row and the
+// message that there are no records.
+TEST_F(TablesWindowsTest, StatisticsOnlyFileShowsHeadingsOverOneEmptyRow) {
+    vrxsim::Measurement m = Week();
+    m.recordCount = 0;
+    m.blocksChosen = 0;
+    Load("stat.vrx", m);
+    TForm_intervaly& w = *Form_intervaly;
+    Open(&w);
+    QAbstractItemModel* model = w.Tabulka_intervaly->model();
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->columnCount(), 14);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString().toStdString(), GetText(1016));
+    EXPECT_EQ(model->index(0, 1).data().toString(), "");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, GetText(1013));
+    EXPECT_FALSE(w.Btn_export->isVisible());
+    EXPECT_EQ(w.Label4->text(), "Substation");
 }
 
 TEST_F(TablesWindowsTest, FileThatShrankAfterItsLoadGivesAMessageAndAnEmptyTable) {

@@ -75,6 +75,7 @@ TEST_F(ShellFormat, DatesAndTimes) {
     EXPECT_EQ(FormatTime(0, 9, 59), "0:09.59");
     EXPECT_EQ(FormatTime(0, 10, 59), "0:10.59");
     EXPECT_EQ(FormatTime(23, 59, 9), "23:59.09");
+    EXPECT_EQ(FormatTime(-1, -1, 0), "-1:0-1.00"); // an erased record's bytes 0xFF
     EXPECT_EQ(FormatDeviceDateTime(5, 3, 9, 7, 5, 0), "5.3.2009 7:05.00");
     EXPECT_EQ(FormatDeviceDateTime(1, 1, 200, 12, 30, 45), "1.1.2200 12:30.45"); // unsigned here
 }
