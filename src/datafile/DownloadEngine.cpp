@@ -14,7 +14,6 @@
 #include "shell/Clock.h"
 #include "shell/DateTime.h"
 #include "shell/Format.h"
-#include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/SafeFile.h"
 #include "shell/UiHooks.h"

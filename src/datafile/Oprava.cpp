@@ -633,7 +633,7 @@ void TForm_oprava::BitBtn1Click() {
         return;
 
     if (ShowMessage(2236, 2482, MsgIcon::Information, BtnYes | BtnNo | BtnCancel, 1) == MsgAnswer::Yes)
-        OpenDataFile(target);
+        ShowLoadOutcome(OpenDataFile(target));
     // The window shows the file it repaired (it may have been the target).
     FormActivate();
 }

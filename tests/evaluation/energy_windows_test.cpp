@@ -56,7 +56,7 @@ protected:
     std::string Load(vrxsim::Measurement m, const std::string& name = "energy.vrx") {
         const std::string path = settings.File(name);
         EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
-        EXPECT_EQ(OpenDataFile(path), 0);
+        EXPECT_EQ(OpenDataFile(path).status, LoadStatus::Loaded);
         return path;
     }
     static vrxsim::Measurement Powers(int records, int periodSeconds) {
@@ -276,7 +276,7 @@ TEST_F(EnergyWindowTest, MainWindowOffersEnergyOnlyWithRecords) {
     bytes.push_back(1);
     const std::string cut = settings.File("cut.vrx");
     ASSERT_TRUE(vrxsim::WriteBytes(cut, bytes));
-    ASSERT_EQ(OpenDataFile(cut), 0);
+    ASSERT_EQ(OpenDataFile(cut).status, LoadStatus::Loaded);
     EXPECT_FALSE(Form1->Energie1->isEnabled());
     Load(Powers(10, 900));
     EXPECT_TRUE(Form1->Energie1->isEnabled());
