@@ -346,9 +346,9 @@ void TForm_histogramy::FormActivate() {
         return;
     }
     if (RefreshMayStart()) {
-        RecordingRanges ranges;
+        InputRanges ranges;
         if (QueryRecordingConstants(ranges) == 0)
-            stats_.temperature = ranges.probeI0 == 13;
+            stats_.temperature = ranges.probeCodes[FourthInput] == 13;
     }
     ApplyTexts();
     for (QLabel* l : {Label4, Label8, Label9})

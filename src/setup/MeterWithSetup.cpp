@@ -55,7 +55,7 @@ MeterSetupResult PrepareMeterWithSetup(const SetupChoices& choices) {
         ShowConversionError(ranges.badText);
         return MeterSetupResult::BadChoices;
     }
-    if (SendMeterRanges(ToMeterRanges(ranges.ranges)) < 0) {
+    if (SendMeterRanges(ranges.ranges) < 0) {
         ShowMessage(CaptionMeter, TextRangesFailed, MsgIcon::Error);
         return MeterSetupResult::RangesFailed;
     }

@@ -14,8 +14,8 @@
 namespace vrx {
 
 // The four current inputs in the order of the set-up's boxes: L1 (I1), L2
-// (I2), L3 (I3), N (I0, the fourth input).
-constexpr int SetupInputCount = 4;
+// (I2), L3 (I3), N (I0, the fourth input), the order of InputRanges.
+constexpr int SetupInputCount = RangeInputCount;
 
 // The probe codes whose nominal current is the current box's number (the
 // RC-AXI probe at its 1 A and 5 A ranges).
@@ -41,15 +41,6 @@ struct SetupChoices {
     bool probesConnectable = false;
 };
 
-// The ranges of the four inputs, in the order I1, I2, I3, I0.
-struct InputRanges {
-    float nominalVoltage = 0.0f; // line-to-line volts
-    std::array<float, SetupInputCount> currents{};
-    std::array<uint8_t, SetupInputCount> probeCodes{};
-    float sensorOffset = 0.0f;
-    uint8_t phaseFlag = 0;
-};
-
 enum class RangesError {
     None,
     NoLevel,    // no level chosen, or the index is outside the level list
@@ -67,10 +58,8 @@ struct RangesResult {
 // current (one probe for all inputs unless currents differ); codes 5 and 6
 // take the number of the input's current box instead; the offset is that of
 // the fourth input's probe.
+// The same ranges serve "cm" and "cr".
 RangesResult ComputeInputRanges(const SetupChoices& choices);
-
-RecordingRanges ToRecordingRanges(const InputRanges& ranges);
-MeterRanges ToMeterRanges(const InputRanges& ranges);
 
 // A current box's text as a number: blanks around it are allowed, the
 // locale's decimal separator or a point; anything else is no number.
