@@ -137,6 +137,7 @@ private:
     void CreateControls();
     void ShowInterval(const EnergyInterval& interval);
     void SetBusy(bool busy);
+    void SizeEnergyColumns();
 
     TextTableModel* energyModel_;
     TextTableModel* balanceModel_;

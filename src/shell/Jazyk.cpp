@@ -51,11 +51,7 @@ TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_jazyk::BitBtn1Click);
 
-    OpenDialog1.Prepare(this, [](QFileDialog* dialog) {
-        dialog->setObjectName("OpenDialog1");
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-    });
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
     RunOpenDialog = [this](std::string& path) {
         if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
             return false;
