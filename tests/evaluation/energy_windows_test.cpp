@@ -88,6 +88,16 @@ TEST_F(EnergyWindowTest, ActivationEvaluatesTheWholeFileAndShowsThreePages) {
     EXPECT_TRUE(w.BitBtn4->isVisible());
     EXPECT_FALSE(w.Procenta->isVisible());
     EXPECT_TRUE(ui.shown.empty());
+    // Every cell's text fits its column with the table's 40 pixels beside
+    // it, though the columns were sized without formatting the cells.
+    const QFontMetrics metrics(w.Tabulka_energie->font());
+    const QAbstractItemModel* cells = w.Tabulka_energie->model();
+    for (int c = 0; c < cells->columnCount(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < cells->rowCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(cells->index(r, c).data().toString()));
+        EXPECT_LE(widest + 40, w.Tabulka_energie->columnWidth(c)) << "column " << c;
+    }
 
     const std::vector<TextRow> balance = w.BalanceGrid();
     EXPECT_EQ(balance[2][1], "   " + FormatValue(w.Results().totals.PositiveActive(0)));
