@@ -62,8 +62,8 @@ constexpr int kTextLimit = 20;
 
 } // namespace
 
-// The loader offers this window for a file whose records it cannot take,
-// through the hub (Shell().OpenRepairWindow).
+// A load's outcome offers this window for a file whose records the loader
+// cannot take (ShowLoadOutcome, through the hub's Shell().OpenRepairWindow).
 TForm_oprava::TForm_oprava(QWidget* parent) : TFormBase(parent) {
     FormCreate();
 }
