@@ -96,7 +96,7 @@ void BM_Decode(benchmark::State& state) {
 void BM_OpenDataFile(benchmark::State& state) {
     const std::string& path = FileOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (vrx::OpenDataFile(path) != 0)
+        if (!vrx::OpenDataFile(path).Loaded())
             state.SkipWithError("load failed");
     }
 }

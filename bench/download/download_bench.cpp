@@ -11,7 +11,6 @@
 #include "datafile/DownloadGlobals.h"
 #include "link/Exchange.h"
 #include "link/PortLayer.h"
-#include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "sim/FlashFill.h"

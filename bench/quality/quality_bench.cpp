@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     m.intervalSeconds = 60;
     m.recordCount = 32 * (65536 / 12);
     dataFile = dir + "/three_voltages.vrx";
-    if (!vrxsim::WriteDataFile(dataFile, m) || vrx::OpenDataFile(dataFile) != 0) {
+    if (!vrxsim::WriteDataFile(dataFile, m) || !vrx::OpenDataFile(dataFile).Loaded()) {
         std::fprintf(stderr, "cannot write or load %s\n", dataFile.c_str());
         return 1;
     }

@@ -2,8 +2,6 @@
 
 #include "datafile/FileHistory.h"
 #include "shell/DateTime.h"
-#include "shell/Globals.h"
-#include "shell/Language.h"
 #include "shell/Packing.h"
 #include "shell/UiHooks.h"
 
@@ -90,25 +88,6 @@ void RepaintStatus() {
 }
 void SetChooseFileEnabled(bool enabled) {
     Shell().SetChooseFileEnabled(enabled);
-}
-
-// A language text with its places %1, %2 ... filled in.
-std::string FillText(int id, std::initializer_list<std::string> values) {
-    std::string text = GetText(id);
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-            const size_t k = static_cast<size_t>(text[i + 1] - '1');
-            if (k < values.size()) {
-                out += *(values.begin() + k);
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
 }
 
 std::string JoinQuantityNames(const std::vector<int>& quantities, const DataFileHeader& h) {
@@ -451,27 +430,16 @@ bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, boo
     return ok;
 }
 
-void ReportImpossibleDate(const std::string& path, const DecodeOutcome& outcome, int32_t count) {
-    std::string text = FillText(2493, {std::to_string(outcome.badRecord + 1), std::to_string(count),
-                                       FileTitleOf(path), DescribeRecordStamp(outcome.badStamp)});
-    if (!Shell().RepairWindowAvailable()) {
-        ShowMessageText(42, text, MsgIcon::Error);
-        return;
-    }
-    text += "\n\n" + GetText(2494);
-    if (ShowMessageText(42, text, MsgIcon::Error, BtnYes | BtnNo, 0) == MsgAnswer::Yes)
-        Shell().OpenRepairWindow(path);
-}
-
 } // namespace
 
-int32_t OpenDataFile(std::string path) {
-    CommandLineFile.clear();
+LoadOutcome OpenDataFile(std::string path) {
+    LoadOutcome result;
     if (path.empty())
-        return -1;
+        return result;
     if (loading) { // a load runs already (this call came from its pending events)
-        Beep();
-        return -1;
+        result.status = LoadStatus::Busy;
+        result.path = path;
+        return result;
     }
     LoadingScope scope;
     // A path relative to the working folder (a command line) is kept whole,
@@ -482,26 +450,25 @@ int32_t OpenDataFile(std::string path) {
         if (!ec)
             path = whole.lexically_normal().string();
     }
+    result.path = path;
 
     std::vector<uint8_t> bytes;
     bool tooLarge = false;
-    if (!ReadDataFileBytes(path, bytes, tooLarge)) {
-        ShowPlainMessage(GetText(42));
-        RepaintStatus();
-        return -1;
-    }
+    const bool read = ReadDataFileBytes(path, bytes, tooLarge);
     RepaintStatus();
+    if (!read) {
+        result.status = LoadStatus::CannotOpen;
+        return result;
+    }
     if (tooLarge) {
-        ShowMessage(42, 46, MsgIcon::Error);
-        RepaintStatus();
-        return -1;
+        result.status = LoadStatus::TooLarge;
+        return result;
     }
     DataFileHeader header;
     HeaderStatus hs = DecodeHeader(bytes, header);
     if (hs != HeaderStatus::Ok) {
-        ShowHeaderProblem(hs);
-        RepaintStatus();
-        return -1;
+        result.status = hs == HeaderStatus::TooShort ? LoadStatus::TooShort : LoadStatus::NotDataFile;
+        return result;
     }
 
     SetChooseFileEnabled(false);
@@ -514,10 +481,7 @@ int32_t OpenDataFile(std::string path) {
         if (headerOnly) {
             outcome = DecodeDataFile(bytes, next);
         } else {
-            const std::vector<int> odd = OddQuantityFlags(header);
-            if (!odd.empty())
-                ShowMessageText(42, FillText(2495, {FileTitleOf(path), JoinQuantityNames(odd, header)}),
-                                MsgIcon::Warning);
+            result.oddQuantities = JoinQuantityNames(OddQuantityFlags(header), header);
             if (loadCheck) {
                 loadCheck->ShowLoadCheck();
                 const auto rows = LoadCheckValues(header);
@@ -537,24 +501,26 @@ int32_t OpenDataFile(std::string path) {
     } catch (const std::bad_alloc&) {
         if (loadCheck && !headerOnly)
             loadCheck->CloseLoadCheck();
-        ShowMessageText(42, FillText(2496, {FileTitleOf(path)}), MsgIcon::Error);
         RepaintStatus();
-        return -1;
+        result.status = LoadStatus::OutOfMemory;
+        return result;
     }
     if (loadCheck && !headerOnly)
         loadCheck->CloseLoadCheck();
+    result.decode = outcome;
 
     if (outcome.status != DecodeStatus::Ok) {
         RepaintStatus();
-        if (outcome.status == DecodeStatus::ImpossibleDate)
-            ReportImpossibleDate(
-                path, outcome, static_cast<int32_t>(RecordCountForSize(bytes.size(), header.RecordLength())));
-        return -1;
+        // Decoding checked the size and the mark already: only a date is left.
+        result.status = LoadStatus::ImpossibleDate;
+        result.recordCount = static_cast<int32_t>(RecordCountForSize(bytes.size(), header.RecordLength()));
+        return result;
     }
 
     // Success: the new model replaces the old one, whose arrays are freed.
     next.DataFilePath = path;
     next.DataFileTitle = FileTitleOf(path);
+    result.recordCount = next.RecordCount;
     model = std::move(next);
     currentFile = path;
     shown = true;
@@ -562,13 +528,9 @@ int32_t OpenDataFile(std::string path) {
     Shell().SetDataFileItems(loadedKind);
     SetChooseFileEnabled(true);
     RepaintStatus();
-
-    if (outcome.TimeGoesBackwards()) {
-        ShowMessage(2471, 2479, MsgIcon::Warning);
-        if (Shell().RepairWindowAvailable())
-            Shell().OpenRepairWindow(path);
-    }
-    return 0;
+    result.status = LoadStatus::Loaded;
+    result.kind = loadedKind;
+    return result;
 }
 
 } // namespace vrx

@@ -3,7 +3,9 @@
 // LoadedDataFile.h. It checks size and mark, enters the file in the
 // recent-files history, decodes every record while the load-check window
 // shows the progress, and keeps the main window's menu in step (through
-// Shell(), shell/ShellEvents.h).
+// Shell(), shell/ShellEvents.h). It shows no message: it returns what the
+// load came to, and whoever asked for the load shows that with
+// ShowLoadOutcome.
 #include "datafile/LoadedDataFile.h"
 #include "shell/ShellEvents.h"
 
@@ -33,18 +35,6 @@ void SetLoadCheckView(LoadCheckView* view);
 // What is loaded now (LoadedKind is in shell/ShellEvents.h).
 LoadedKind CurrentLoadedKind();
 
-// Loads a data file. 0 when a data file or a header-only file was loaded
-// (CurrentDataFile() then names it: the one place that keeps the current
-// file's path), -1 when nothing was loaded: the previous model, the current
-// data file and the menu state then stay as they were. A file with an
-// impossible date or with time going backwards offers the repair window
-// when the shell has one (Shell().RepairWindowAvailable()). A call while a load runs is
-// refused with -1. Empties CommandLineFile at every call (the path is taken
-// as a copy, so OpenDataFile(CommandLineFile) loads the named file).
-int32_t OpenDataFile(std::string path);
-
-// ---- Decoding from bytes (the loader's core; tests, fuzzing, benchmarks).
-
 enum class DecodeStatus { Ok, TooShort, NotDataFile, TooLarge, ImpossibleDate };
 
 struct DecodeOutcome {
@@ -55,6 +45,49 @@ struct DecodeOutcome {
     int32_t firstBackwardsRecord = -1;
     bool TimeGoesBackwards() const { return firstBackwardsRecord >= 0; }
 };
+
+enum class LoadStatus {
+    Loaded,         // a data file or a header-only file is now the loaded one
+    NoPath,         // the path was empty: nothing done
+    Busy,           // asked for while a load runs (from its pending events)
+    CannotOpen,     // missing, not a regular file, or unreadable
+    TooLarge,       // larger than any data file can be
+    TooShort,       // shorter than the header
+    NotDataFile,    // without the data file's mark
+    OutOfMemory,    // the records do not fit into memory
+    ImpossibleDate, // a record with an impossible date (decode.badRecord)
+};
+
+// What a load came to. Every status but Loaded leaves the previous model,
+// the current data file and the menu state as they were.
+struct LoadOutcome {
+    LoadStatus status = LoadStatus::NoPath;
+    std::string path;                   // the file asked for, made whole (relative to the working folder)
+    LoadedKind kind = LoadedKind::None; // Loaded: a header alone, or a file with records
+    // The records the file's size holds (ImpossibleDate names "record n of m").
+    int32_t recordCount = 0;
+    // ImpossibleDate: the record and its stamp. Loaded: the first record
+    // whose time goes backwards, if any.
+    DecodeOutcome decode;
+    // The quantities whose flag is neither 0 nor 1, with their flags
+    // ("I1pru = 2"); such a quantity is not read. Empty for most files.
+    std::string oddQuantities;
+
+    bool Loaded() const { return status == LoadStatus::Loaded; }
+};
+
+// Loads a data file. On success CurrentDataFile() names it (the one place
+// that keeps the current file's path).
+LoadOutcome OpenDataFile(std::string path);
+
+// Shows what a load came to, as the one who asked for the load does: a
+// warning for odd quantity flags, then the failure's message (a beep for a
+// refused second load, nothing for an empty path). An impossible date, and
+// time going backwards in a loaded file, offer the repair window when the
+// shell has one (Shell().RepairWindowAvailable()).
+void ShowLoadOutcome(const LoadOutcome& outcome);
+
+// ---- Decoding from bytes (the loader's core; tests, fuzzing, benchmarks).
 
 // Told at every hundredth record (0 included) while records are decoded.
 class DecodeProgress {

@@ -14,7 +14,6 @@
 #include "shell/Clock.h"
 #include "shell/DateTime.h"
 #include "shell/Format.h"
-#include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/SafeFile.h"
 #include "shell/UiHooks.h"
@@ -240,16 +239,17 @@ DownloadOutcome DownloadRun::Run() {
 // Reads "c?", "k?", "HU"/"HI" and "EX" and writes the 1002-byte header.
 // False when a read or the write failed (DownloadDone tells which).
 bool DownloadRun::WriteHeader() {
-    RecordingRanges ranges;
+    InputRanges ranges;
     if (QueryRecordingConstants(ranges) < 0)
         return false;
     header_.voltageRange = ranges.nominalVoltage;
-    header_.fallbackCurrentRange = ranges.currentI1;
-    header_.currentRanges = {ranges.currentI1, ranges.currentI2, ranges.currentI3, ranges.currentI0};
+    header_.fallbackCurrentRange = ranges.currents[0];
+    header_.currentRanges = ranges.currents;
     header_.i0Offset = ranges.sensorOffset;
     header_.rangesPresent = 1;
-    header_.probeCodes = {ranges.probeI0, ranges.probeI1, ranges.probeI2, ranges.probeI3};
-    header_.temperatureFlag = ranges.probeI0 == TemperatureProbeCode ? 1 : 0;
+    header_.probeCodes = {ranges.probeCodes[FourthInput], ranges.probeCodes[0], ranges.probeCodes[1],
+                          ranges.probeCodes[2]};
+    header_.temperatureFlag = ranges.probeCodes[FourthInput] == TemperatureProbeCode ? 1 : 0;
 
     if (QueryMeasurementSetup(setup_) < 0)
         return false;

@@ -12,7 +12,7 @@
 // fails or is cancelled after the header keeps what arrived under the chosen
 // name and sets DownloadIncomplete.
 //
-// Works through the shared values of DownloadGlobals.h and DataFileName; the
+// Works through the shared values of DownloadGlobals.h; the
 // caller sets DownloadSelection and DataFileName and reads DownloadDone and
 // DownloadIncomplete afterwards.
 #include <string>

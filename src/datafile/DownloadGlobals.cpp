@@ -2,6 +2,7 @@
 
 namespace vrx {
 
+std::string DataFileName;
 std::array<uint8_t, MemoryBlockCount> DownloadSelection{};
 uint8_t DownloadDone = 0;
 uint8_t DownloadIncomplete = 0;

@@ -1,14 +1,18 @@
 #pragma once
 // The values that the link window, the download dialog, the memory map and
 // the download window share. They live from start-up to the end of the
-// program. DataFileName (the file to write) is in shell/Globals.h.
+// program.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vrx {
 
 inline constexpr int MemoryBlockCount = 32;
+
+// The data file a download writes.
+extern std::string DataFileName;
 
 // One entry per 64 KiB memory block; an entry above 0 (read as a signed
 // byte) asks for the block. The download clears the entry of every block

@@ -115,10 +115,10 @@ int ReadMeasurementInfo(MeasurementInfo& info) {
     MeasurementSetup setup;
     if (QueryMeasurementSetup(setup) < 0)
         return -1;
-    RecordingRanges ranges;
+    InputRanges ranges;
     if (QueryRecordingConstants(ranges) < 0)
         return -1;
-    FillSetupInfo(setup, ranges.probeI0, info);
+    FillSetupInfo(setup, ranges.probeCodes[FourthInput], info);
     MemoryPointers pointers;
     if (QueryMemoryPointers(pointers) < 0)
         return -1;

@@ -23,9 +23,7 @@ TForm_expres::TForm_expres(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Stahování dat z VRX"));
     setFixedSize(441, 393);
 
-    Label1 = new QLabel(QString::fromUtf8("Informace o průběhu stahování"), this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(8, 6, 425, 16);
+    Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Informace o průběhu stahování"), 8, 6, 425);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setGeometry(8, 24, 425, 257);
@@ -33,24 +31,13 @@ TForm_expres::TForm_expres(QWidget* parent) : TFormBase(parent) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    Label4 = new QLabel(QString::fromUtf8("Blok:"), this);
-    Label4->setObjectName("Label4");
-    Label4->setGeometry(8, 292, 60, 16);
-    ProgressBar2 = new QProgressBar(this);
-    ProgressBar2->setObjectName("ProgressBar2");
-    ProgressBar2->setGeometry(72, 290, 361, 20);
-    ProgressBar2->setRange(0, 100);
-    Label3 = new QLabel(QString::fromUtf8("Celkem:"), this);
-    Label3->setObjectName("Label3");
-    Label3->setGeometry(8, 320, 60, 16);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setGeometry(72, 318, 361, 20);
-    ProgressBar1->setRange(0, 100);
+    Label4 = MakeLabel(this, "Label4", QString::fromUtf8("Blok:"), 8, 292, 60);
+    ProgressBar2 = MakeProgressBar(this, "ProgressBar2", 72, 290, 361, 20);
+    Label3 = MakeLabel(this, "Label3", QString::fromUtf8("Celkem:"), 8, 320, 60);
+    ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 72, 318, 361, 20);
 
-    BitBtn1 = new QPushButton(StandardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("Zrušit"), this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setGeometry(318, 356, 115, 27);
+    BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8("Zrušit"), 318, 356, 115, 27);
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_expres::BitBtn1Click);
 
     FormCreate();

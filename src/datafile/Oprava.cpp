@@ -62,8 +62,8 @@ constexpr int kTextLimit = 20;
 
 } // namespace
 
-// The loader offers this window for a file whose records it cannot take,
-// through the hub (Shell().OpenRepairWindow).
+// A load's outcome offers this window for a file whose records the loader
+// cannot take (ShowLoadOutcome, through the hub's Shell().OpenRepairWindow).
 TForm_oprava::TForm_oprava(QWidget* parent) : TFormBase(parent) {
     FormCreate();
 }
@@ -74,32 +74,31 @@ void TForm_oprava::FormCreate() {
     setObjectName("Form_oprava");
     setWindowTitle("Oprava datového souboru");
 
+    // The window's layouts below place and size every control: the makers'
+    // places are only where a control starts.
     auto label = [this](const char* name, const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
-        l->setObjectName(name);
-        return l;
+        return MakeLabel(this, name, QString::fromUtf8(text), 0, 0);
     };
     auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+        const int width = fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
+        auto* e = MakeEdit(this, name, QString(), 0, 0, width);
+        e->setMinimumWidth(width);
         return e;
     };
     auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
+        auto* c = MakeComboBox(this, name, 0, 0, 0);
         c->setEnabled(false);
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         return c;
     };
     auto check = [this](const char* name, const char* text) {
-        auto* c = new QCheckBox(QString::fromUtf8(text), this);
-        c->setObjectName(name);
-        return c;
+        return MakeCheckBox(this, name, QString::fromUtf8(text), 0, 0, 0);
+    };
+    auto group = [this](const char* name, const char* text) {
+        return MakeGroupBox(this, name, QString::fromUtf8(text), 0, 0, 0, 0);
     };
 
-    GroupBox1 = new QGroupBox(QString::fromUtf8("Nastavení napětí"), this);
-    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1 = group("GroupBox1", "Nastavení napětí");
     Label1 = label("Label1", "Jmenovité napětí [V]:");
     Edit1 = edit("Edit1");
     Label2 = label("Label2", "Konstanta relativních hodnot:");
@@ -112,8 +111,7 @@ void TForm_oprava::FormCreate() {
     g1->addWidget(Label2, 1, 0);
     g1->addWidget(ComboBox1, 1, 1);
 
-    GroupBox2 = new QGroupBox(QString::fromUtf8("Nastavení proudů"), this);
-    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2 = group("GroupBox2", "Nastavení proudů");
     Label3 = label("Label3", "Jmenovitý proud I1 [A]:");
     Label4 = label("Label4", "Jmenovitý proud I2 [A]:");
     Label5 = label("Label5", "Jmenovitý proud I3 [A]:");
@@ -143,8 +141,7 @@ void TForm_oprava::FormCreate() {
         g2->addWidget(probeCombos[k], k, 3);
     }
 
-    GroupBox3 = new QGroupBox(QString::fromUtf8("Nastavení textů"), this);
-    GroupBox3->setObjectName("GroupBox3");
+    GroupBox3 = group("GroupBox3", "Nastavení textů");
     Label11 = label("Label11", "Název:");
     Label12 = label("Label12", "Poznámka:");
     Label13 = label("Label13", "Měřil:");
@@ -160,8 +157,7 @@ void TForm_oprava::FormCreate() {
         g3->addWidget(textEdits[k], k, 1);
     }
 
-    GroupBox4 = new QGroupBox(QString::fromUtf8("Volba časového intervalu"), this);
-    GroupBox4->setObjectName("GroupBox4");
+    GroupBox4 = group("GroupBox4", "Volba časového intervalu");
     Label14 = label("Label14", "Od:");
     Label15 = label("Label15", "Do:");
     Label16 = label("Label16", "Posun [min]:");
@@ -183,9 +179,7 @@ void TForm_oprava::FormCreate() {
     DateTimePicker2 = timeEdit("DateTimePicker2");
     DateTimePicker3 = dateEdit("DateTimePicker3");
     DateTimePicker4 = timeEdit("DateTimePicker4");
-    CSpinEdit1 = new QSpinBox(this);
-    CSpinEdit1->setObjectName("CSpinEdit1");
-    CSpinEdit1->setRange(-1440, 1440);
+    CSpinEdit1 = MakeSpinEdit(this, "CSpinEdit1", -1440, 1440, 0, 0, 0, 0);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setIcon(StandardIcon(QStyle::SP_BrowserReload));
@@ -216,8 +210,7 @@ void TForm_oprava::FormCreate() {
     Label17->setPalette(red);
     Label17->setVisible(false);
 
-    GroupBox5 = new QGroupBox(QString::fromUtf8("Oprava fáze (posun o 180 stupňů)"), this);
-    GroupBox5->setObjectName("GroupBox5");
+    GroupBox5 = group("GroupBox5", "Oprava fáze (posun o 180 stupňů)");
     CheckBox2 = check("CheckBox2", "Fáze L1");
     CheckBox3 = check("CheckBox3", "Fáze L2");
     CheckBox4 = check("CheckBox4", "Fáze L3");
@@ -229,15 +222,13 @@ void TForm_oprava::FormCreate() {
     Label18 = label("Label18", "");
     Label18->setFont(bold);
     Label18->setVisible(false);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
+    ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 0, 0, 0);
     ProgressBar1->setVisible(false);
 
-    BitBtn1 = new QPushButton(StandardIcon(QStyle::SP_DialogSaveButton), "Zapsat soubor", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton(StandardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("Zrušit"), this);
-    BitBtn2->setObjectName("BitBtn2");
+    BitBtn1 = MakeButton(this, "BitBtn1", "Zapsat soubor", 0, 0);
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
+    BitBtn2 = MakeButton(this, "BitBtn2", QString::fromUtf8("Zrušit"), 0, 0);
+    BitBtn2->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
 
@@ -633,7 +624,7 @@ void TForm_oprava::BitBtn1Click() {
         return;
 
     if (ShowMessage(2236, 2482, MsgIcon::Information, BtnYes | BtnNo | BtnCancel, 1) == MsgAnswer::Yes)
-        OpenDataFile(target);
+        ShowLoadOutcome(OpenDataFile(target));
     // The window shows the file it repaired (it may have been the target).
     FormActivate();
 }

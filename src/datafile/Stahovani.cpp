@@ -7,7 +7,6 @@
 #include "datafile/Hlavicka.h"
 #include "datafile/Mapa.h"
 #include "link/IdentityCommands.h"
-#include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
@@ -228,7 +227,9 @@ void TForm_stahovani::Download(bool allBlocks) {
     if (ShowMessage(DownloadText::OpenCaption, question, MsgIcon::Question, BtnYes | BtnNo, 1) !=
         MsgAnswer::Yes)
         return;
-    if (OpenDataFile(DataFileName) >= 0 && Form_hlavicka)
+    const LoadOutcome outcome = OpenDataFile(DataFileName);
+    ShowLoadOutcome(outcome);
+    if (outcome.Loaded() && Form_hlavicka)
         Form_hlavicka->ShowModal();
 }
 

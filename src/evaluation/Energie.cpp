@@ -51,20 +51,6 @@ const QColor Fuchsia(255, 0, 255);
 // Phasor colours of L1, L2, L3.
 const QColor PhaseColours[3] = {QColor(0, 0, 255), QColor(0, 255, 0), QColor(255, 0, 0)};
 
-QDate DateOf(double value) {
-    DateTimeParts p;
-    if (!DecodeDateTime(value, p))
-        return {};
-    return QDate(p.year, p.month, p.day);
-}
-
-QTime TimeOf(double value) {
-    DateTimeParts p;
-    if (!DecodeDateTime(value, p))
-        return QTime(0, 0);
-    return QTime(p.hour, p.minute, p.second);
-}
-
 double ValueOf(const QDate& date, const QTime& time) {
     DateTimeParts p;
     p.year = date.year();
@@ -86,15 +72,40 @@ std::string TimeText(const QTime& time) {
 
 // A record time of the table: the short date, a blank and the long time.
 std::string RecordTimeText(double value) {
-    return DateText(DateOf(value)) + " " + TimeText(TimeOf(value));
+    return DateText(DateOfDays(value)) + " " + TimeText(TimeOfDays(value));
 }
 
 // A picker's value as text: the date alone at midnight, else date and time.
 std::string PickerText(double value) {
-    const QTime time = TimeOf(value);
+    const QTime time = TimeOfDays(value);
     if (time == QTime(0, 0))
-        return DateText(DateOf(value));
-    return DateText(DateOf(value)) + " " + TimeText(time);
+        return DateText(DateOfDays(value));
+    return DateText(DateOfDays(value)) + " " + TimeText(time);
+}
+
+// The widest texts a record time can take in the user's formats: two-digit
+// days, months and hours, in every month (a format may name the month) and
+// both halves of a day (a format may mark them).
+std::vector<std::string> WidestRecordTimeTexts() {
+    std::vector<std::string> texts;
+    for (int month = 1; month <= 12; ++month)
+        for (int hour : {10, 22})
+            texts.push_back(DateText(QDate(2088, month, 28)) + " " + TimeText(QTime(hour, 58, 58)));
+    return texts;
+}
+
+// The widest texts FormatValue gives for values up to `largest` in size
+// (with a sign when a value is negative): the largest itself, and the
+// widest forms with two and three decimals, which can be wider than a
+// larger whole number.
+std::vector<std::string> WidestValueTexts(double largest, bool negative) {
+    const double sign = negative ? -1.0 : 1.0;
+    std::vector<std::string> texts{FormatValue(sign * largest)};
+    if (largest >= 48.888)
+        texts.push_back(FormatValue(sign * 48.888));
+    if (largest >= 888.88)
+        texts.push_back(FormatValue(sign * 888.88));
+    return texts;
 }
 
 // Lower case of the letters A to Z only.
@@ -377,14 +388,14 @@ double TForm_energie::SpanEnd() const {
 
 void TForm_energie::SetSpanStart(double value) {
     const QSignalBlocker b1(DateTimePicker1), b2(DateTimePicker2);
-    DateTimePicker1->setDate(DateOf(value));
-    DateTimePicker2->setTime(TimeOf(value));
+    DateTimePicker1->setDate(DateOfDays(value));
+    DateTimePicker2->setTime(TimeOfDays(value));
 }
 
 void TForm_energie::SetSpanEnd(double value) {
     const QSignalBlocker b3(DateTimePicker3), b4(DateTimePicker4);
-    DateTimePicker3->setDate(DateOf(value));
-    DateTimePicker4->setTime(TimeOf(value));
+    DateTimePicker3->setDate(DateOfDays(value));
+    DateTimePicker4->setTime(TimeOfDays(value));
 }
 
 void TForm_energie::SetWholeFileSpan() {
@@ -395,8 +406,8 @@ void TForm_energie::SetWholeFileSpan() {
     spanEndLimit_ = data.RecordTimes[data.RecordCount - 1];
     for (QDateEdit* picker : {DateTimePicker1, DateTimePicker3}) {
         const QSignalBlocker block(picker);
-        picker->setDateRange(DateOf(std::min(spanStartLimit_, spanEndLimit_)),
-                             DateOf(std::max(spanStartLimit_, spanEndLimit_)));
+        picker->setDateRange(DateOfDays(std::min(spanStartLimit_, spanEndLimit_)),
+                             DateOfDays(std::max(spanStartLimit_, spanEndLimit_)));
     }
     SetSpanStart(spanStartLimit_);
     SetSpanEnd(spanEndLimit_);
@@ -524,21 +535,48 @@ void TForm_energie::ComputeEnergy() {
             return FormatValue(iv.values[static_cast<size_t>(column - 1)]);
         },
         EnergyTableHeadings());
-    // Every column as wide as its widest text.
-    const QFontMetrics metrics(Tabulka_energie->font());
-    const QFontMetrics headerMetrics(Tabulka_energie->horizontalHeader()->font());
-    for (int c = 0; c <= EnergyColumnCount; ++c) {
-        int widest = headerMetrics.horizontalAdvance(
-            energyModel_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-        for (int r = 0; r < energyModel_->rowCount(); ++r)
-            widest = std::max(widest, metrics.horizontalAdvance(Q(energyModel_->Cell(r, c))));
-        Tabulka_energie->setColumnWidth(c, widest + ColumnPadding);
-    }
+    SizeEnergyColumns();
 
     hasTotals_ = true;
     SetBusy(false);
     FillBalanceTable();
     computing_ = false;
+}
+
+void TForm_energie::SizeEnergyColumns() {
+    // Every column as wide as the widest text its format can give for the
+    // rows' values, measured on a few texts: the cells themselves are
+    // formatted only when shown.
+    const QFontMetrics metrics(Tabulka_energie->font());
+    const QFontMetrics headerMetrics(Tabulka_energie->horizontalHeader()->font());
+    auto widestOf = [&metrics](const std::vector<std::string>& texts) {
+        int widest = 0;
+        for (const std::string& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(Q(text)));
+        return widest;
+    };
+    std::array<double, EnergyColumnCount> largest{};
+    std::array<bool, EnergyColumnCount> negative{};
+    for (const IntervalEnergy& iv : result_.intervals)
+        for (size_t c = 0; c < largest.size(); ++c) {
+            largest[c] = std::max(largest[c], std::fabs(static_cast<double>(iv.values[c])));
+            negative[c] = negative[c] || iv.values[c] < 0;
+        }
+    for (int c = 0; c <= EnergyColumnCount; ++c) {
+        int widest = headerMetrics.horizontalAdvance(
+            energyModel_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (!result_.intervals.empty()) {
+            if (c == 0) {
+                // "first - last": the widest time twice.
+                widest = std::max(widest,
+                                  2 * widestOf(WidestRecordTimeTexts()) + metrics.horizontalAdvance(" - "));
+            } else {
+                const auto k = static_cast<size_t>(c - 1);
+                widest = std::max(widest, widestOf(WidestValueTexts(largest[k], negative[k])));
+            }
+        }
+        Tabulka_energie->setColumnWidth(c, widest + ColumnPadding);
+    }
 }
 
 void TForm_energie::BitBtn4Click() {

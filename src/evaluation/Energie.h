@@ -138,6 +138,7 @@ private:
     void CreateControls();
     void ShowInterval(const EnergyInterval& interval);
     void SetBusy(bool busy);
+    void SizeEnergyColumns();
 
     TextTableModel* energyModel_ = nullptr;
     TextTableModel* balanceModel_ = nullptr;

@@ -40,17 +40,11 @@ constexpr int PanelColour = 0xF4F4F4;
 
 // Record times in the user's short date and long time forms.
 void InstallLocaleTimeTexts() {
-    SetTimeTextStyle({[](double t) {
-                          DateTimeParts p;
-                          if (!DecodeDateTime(t, p))
-                              return std::string();
-                          return S(SystemShortDate(QDate(p.year, p.month, p.day)));
-                      },
+    // A value that is no date has no text.
+    SetTimeTextStyle({[](double t) { return S(SystemShortDate(DateOfDays(t))); },
                       [](double t) {
-                          DateTimeParts p;
-                          if (!DecodeDateTime(t, p))
-                              return std::string();
-                          return S(QLocale().toString(QTime(p.hour, p.minute, p.second), "H:mm:ss"));
+                          const QDate date = DateOfDays(t);
+                          return date.isValid() ? S(SystemLongTime(TimeOfDays(t))) : std::string();
                       }});
 }
 

@@ -267,15 +267,22 @@ std::string GraphDateText(double dateTime) {
     return buf;
 }
 
-std::string GraphTimeText(double dateTime) {
-    if (Style().time)
-        return Style().time(dateTime);
+namespace {
+// "14:05:00": hours of the day without a 12-hour mark.
+std::string HoursMinutesSeconds(double dateTime) {
     DateTimeParts p;
     if (!DecodeDateTime(dateTime, p))
         return "";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d:%02d:%02d", p.hour, p.minute, p.second);
     return buf;
+}
+} // namespace
+
+std::string GraphTimeText(double dateTime) {
+    if (Style().time)
+        return Style().time(dateTime);
+    return HoursMinutesSeconds(dateTime);
 }
 
 std::string GraphDateTimeText(double dateTime) {
@@ -567,7 +574,8 @@ int WalkCurve(const TimeCourseInput& in, int s, TimeCoursePicture& pic, int axis
             const double delta = times[in.cursor2Offset] - times[in.cursor1Offset];
             const double days = std::floor(delta);
             Text(pic.readouts, rowX[2], rowY[2],
-                 IntToAnsiString(static_cast<int32_t>(days)) + ":" + GraphTimeText(delta - days),
+                 // A span of time, not a time of day: never in the 12-hour form.
+                 IntToAnsiString(static_cast<int32_t>(days)) + ":" + HoursMinutesSeconds(delta - days),
                  GraphColour::Black, readPoints);
             rowX[2] += 115;
         }

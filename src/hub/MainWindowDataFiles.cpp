@@ -22,9 +22,12 @@ namespace vrx {
 
 namespace {
 
-// Loads a file and, when that succeeds, shows its header.
+// Loads a file, shows what the load came to and, when it succeeded, the
+// file's header.
 void OpenAndShowHeader(const std::string& path) {
-    if (OpenDataFile(path) >= 0 && Form_hlavicka)
+    const LoadOutcome outcome = OpenDataFile(path);
+    ShowLoadOutcome(outcome);
+    if (outcome.Loaded() && Form_hlavicka)
         Form_hlavicka->ShowModal();
 }
 
@@ -198,10 +201,10 @@ void TForm1::Vymazathistorii1Click() {
 }
 
 void TForm1::OpenCommandLineFile() {
-    const bool named = !CommandLineFile.empty();
-    const int result = OpenDataFile(CommandLineFile);
-    if (named && result >= 0 && Form_hlavicka)
-        Form_hlavicka->ShowModal();
+    // Taken once: a later activation finds no name.
+    const std::string path = std::move(CommandLineFile);
+    CommandLineFile.clear();
+    OpenAndShowHeader(path);
 }
 
 } // namespace vrx

@@ -426,17 +426,15 @@ void PackRecordingConstantsRequest(uint8_t* request) {
     PackRequestHead(request, BareRequestLength, 'c', '?');
 }
 
-RecordingRanges UnpackRecordingRanges(const uint8_t* reply) {
-    RecordingRanges r;
+InputRanges UnpackRecordingRanges(const uint8_t* reply) {
+    // The currents at 91 .. 106 and the probe codes at 107 .. 110, both in
+    // the order I1, I2, I3, I0.
+    InputRanges r;
     r.nominalVoltage = GetFloat(reply + 3);
-    r.currentI1 = GetFloat(reply + 91);
-    r.currentI2 = GetFloat(reply + 95);
-    r.currentI3 = GetFloat(reply + 99);
-    r.currentI0 = GetFloat(reply + 103);
-    r.probeI1 = reply[107];
-    r.probeI2 = reply[108];
-    r.probeI3 = reply[109];
-    r.probeI0 = reply[110];
+    for (size_t k = 0; k < RangeInputCount; ++k) {
+        r.currents[k] = GetFloat(reply + 91 + 4 * k);
+        r.probeCodes[k] = reply[107 + k];
+    }
     r.sensorOffset = GetFloat(reply + 111);
     return r;
 }
@@ -452,18 +450,14 @@ CorrectionValues UnpackCorrections(const uint8_t* reply) {
     return c;
 }
 
-void PackSendRecordingRanges(uint8_t* request, const RecordingRanges& r) {
+void PackSendRecordingRanges(uint8_t* request, const InputRanges& r) {
     PackRequestHead(request, SendRecordingRangesLength, 'c', 'm');
     PutFloat(request + 3, r.nominalVoltage);
-    PutFloat(request + 7, r.currentI1);
-    PutFloat(request + 11, r.currentI2);
-    PutFloat(request + 15, r.currentI3);
-    PutFloat(request + 19, r.currentI0);
-    // Probe codes I1, I2, I3, then the fourth input; the offset last.
-    request[23] = r.probeI1;
-    request[24] = r.probeI2;
-    request[25] = r.probeI3;
-    request[26] = r.probeI0;
+    // Currents and probe codes I1, I2, I3, then the fourth input; the offset last.
+    for (size_t k = 0; k < RangeInputCount; ++k) {
+        PutFloat(request + 7 + 4 * k, r.currents[k]);
+        request[23 + k] = r.probeCodes[k];
+    }
     PutFloat(request + 27, r.sensorOffset);
 }
 
@@ -473,35 +467,31 @@ void PackMeterRangesRequest(uint8_t* request) {
 
 // "m?" and "cr" share one layout: the offset after the five floats, then the
 // phase flag and the probe codes with the fourth input first.
-MeterRanges UnpackMeterRanges(const uint8_t* reply) {
-    MeterRanges r;
+// The byte of each input's probe code (I1, I2, I3, I0) in "m?" and "cr":
+// the fourth input's comes first.
+constexpr size_t MeterProbeCodeAt[RangeInputCount] = {29, 30, 31, 28};
+
+InputRanges UnpackMeterRanges(const uint8_t* reply) {
+    InputRanges r;
     r.nominalVoltage = GetFloat(reply + 3);
-    r.currentI1 = GetFloat(reply + 7);
-    r.currentI2 = GetFloat(reply + 11);
-    r.currentI3 = GetFloat(reply + 15);
-    r.currentI0 = GetFloat(reply + 19);
+    for (size_t k = 0; k < RangeInputCount; ++k) {
+        r.currents[k] = GetFloat(reply + 7 + 4 * k);
+        r.probeCodes[k] = reply[MeterProbeCodeAt[k]];
+    }
     r.sensorOffset = GetFloat(reply + 23);
     r.phaseFlag = reply[27];
-    r.probeI0 = reply[28];
-    r.probeI1 = reply[29];
-    r.probeI2 = reply[30];
-    r.probeI3 = reply[31];
     return r;
 }
 
-void PackSendMeterRanges(uint8_t* request, const MeterRanges& r) {
+void PackSendMeterRanges(uint8_t* request, const InputRanges& r) {
     PackRequestHead(request, SendMeterRangesLength, 'c', 'r');
     PutFloat(request + 3, r.nominalVoltage);
-    PutFloat(request + 7, r.currentI1);
-    PutFloat(request + 11, r.currentI2);
-    PutFloat(request + 15, r.currentI3);
-    PutFloat(request + 19, r.currentI0);
+    for (size_t k = 0; k < RangeInputCount; ++k) {
+        PutFloat(request + 7 + 4 * k, r.currents[k]);
+        request[MeterProbeCodeAt[k]] = r.probeCodes[k];
+    }
     PutFloat(request + 23, r.sensorOffset);
     request[27] = r.phaseFlag;
-    request[28] = r.probeI0;
-    request[29] = r.probeI1;
-    request[30] = r.probeI2;
-    request[31] = r.probeI3;
 }
 
 void PackSendCorrections(uint8_t* request, const CorrectionTable& table) {

@@ -119,12 +119,12 @@ void PackOptionBb(uint8_t* request, uint8_t choice); // "BB" for choice 1, else 
 // --- Ranges, corrections and hardware --------------------------------------
 
 void PackRecordingConstantsRequest(uint8_t* request); // "c?"
-RecordingRanges UnpackRecordingRanges(const uint8_t* reply);
+InputRanges UnpackRecordingRanges(const uint8_t* reply);
 CorrectionValues UnpackCorrections(const uint8_t* reply);
-void PackSendRecordingRanges(uint8_t* request, const RecordingRanges& ranges); // "cm"
-void PackMeterRangesRequest(uint8_t* request);                                 // "m?"
-MeterRanges UnpackMeterRanges(const uint8_t* reply);
-void PackSendMeterRanges(uint8_t* request, const MeterRanges& ranges);    // "cr"
+void PackSendRecordingRanges(uint8_t* request, const InputRanges& ranges); // "cm"
+void PackMeterRangesRequest(uint8_t* request);                             // "m?"
+InputRanges UnpackMeterRanges(const uint8_t* reply);
+void PackSendMeterRanges(uint8_t* request, const InputRanges& ranges);    // "cr"
 void PackSendCorrections(uint8_t* request, const CorrectionTable& table); // "ck"
 void PackHardwareOptionsRequest(uint8_t* request);                        // "hw"
 HardwareOptionBytes UnpackHardwareOptions(const uint8_t* reply);

@@ -5,6 +5,7 @@
 // Names differ from those of the data-file format (datafile/DataFileFormat.h)
 // so that both headers can be included in one unit.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -128,35 +129,21 @@ struct GsmSettings {
 // The modem text of "G?" is kept in a field of this many bytes, NUL included.
 constexpr int ModemIdentityField = 64;
 
-// The range fields of the recording constants ("c?"), also the payload of
-// "cm". Named fields: the two range records order the fourth input
-// differently on the wire.
-struct RecordingRanges {
-    float nominalVoltage = 0.0f; // volts, line-to-line
-    float currentI1 = 0.0f;
-    float currentI2 = 0.0f;
-    float currentI3 = 0.0f;
-    float currentI0 = 0.0f; // range of the fourth input
-    uint8_t probeI1 = 0;
-    uint8_t probeI2 = 0;
-    uint8_t probeI3 = 0;
-    uint8_t probeI0 = 0; // 13 = temperature sensor
-    float sensorOffset = 0.0f;
-};
+// The current inputs of the ranges, in the order I1, I2, I3 and the fourth
+// input (I0).
+constexpr int RangeInputCount = 4;
+constexpr size_t FourthInput = 3;
 
-// The ranges of the live meter ("m?" / "cr").
-struct MeterRanges {
-    float nominalVoltage = 0.0f;
-    float currentI1 = 0.0f;
-    float currentI2 = 0.0f;
-    float currentI3 = 0.0f;
-    float currentI0 = 0.0f;
-    float sensorOffset = 0.0f;
-    uint8_t phaseFlag = 0; // 1 phase voltages
-    uint8_t probeI0 = 0;
-    uint8_t probeI1 = 0;
-    uint8_t probeI2 = 0;
-    uint8_t probeI3 = 0;
+// The ranges of the monitor's inputs, both those of the recording (fields of
+// the recording constants "c?", written with "cm") and those of the live
+// meter ("m?", written with "cr"). The two frames order the probe codes
+// differently on the wire; CommandPacking keeps that apart.
+struct InputRanges {
+    float nominalVoltage = 0.0f;                       // volts, line-to-line
+    std::array<float, RangeInputCount> currents{};     // nominal currents I1, I2, I3, I0
+    std::array<uint8_t, RangeInputCount> probeCodes{}; // 13 at I0: temperature sensor
+    float sensorOffset = 0.0f;                         // of the fourth input's sensor
+    uint8_t phaseFlag = 0; // meter: 1 phase voltages (the recording's frames carry none)
 };
 
 // "c?" read as 34 floats: 0 the nominal voltage, 1 one further float, 2-33 the

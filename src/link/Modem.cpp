@@ -99,13 +99,14 @@ class DialUp {
 public:
     DialUp(const ModemView& v) : view(v) {}
 
-    int Run(const std::string& port, const std::string& number, const std::string& packetText);
+    DialOutcome Run(const std::string& port, const std::string& number, const std::string& packetText);
 
 private:
     void Log(const std::string& text) { view.addLogLine(TimedLogLine(text)); }
     void LogPlain(const std::string& text) { view.addLogLine(text); }
-    int AbortExit();
-    int HangUpExit();
+    DialOutcome AbortExit();
+    // Hangs up; `why` unless the hang-up button stopped the dial-up.
+    DialOutcome HangUpExit(DialOutcome why = DialOutcome::NoConnection);
     // Sends one initialisation command; false ends the dial-up.
     enum class Step { Next, Stop, Abort };
     Step Command(std::string_view command, bool dtr, bool purge, size_t readUpTo, bool needOk,
@@ -117,13 +118,13 @@ private:
 // The dial-up opens the modem's port by its name; the chosen port of the
 // link stays as it is, so that when the call ends (or never comes) the next
 // exchange goes to the chosen port again, not to the modem.
-int DialUp::AbortExit() {
+DialOutcome DialUp::AbortExit() {
     ClosePort();
     view.enableDial(true);
-    return -1;
+    return DialOutcome::Aborted;
 }
 
-int DialUp::HangUpExit() {
+DialOutcome DialUp::HangUpExit(DialOutcome why) {
     WaitSeconds(0, false);
     Log(Text(1449));
     ProcessPendingEvents();
@@ -136,7 +137,7 @@ int DialUp::HangUpExit() {
     ProcessPendingEvents();
     ClosePort();
     view.enableDial(true);
-    return -1;
+    return DialAbort ? DialOutcome::Aborted : why;
 }
 
 DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, size_t readUpTo, bool needOk,
@@ -166,7 +167,7 @@ DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, siz
     return Step::Next;
 }
 
-int DialUp::Run(const std::string& port, const std::string& number, const std::string& packetText) {
+DialOutcome DialUp::Run(const std::string& port, const std::string& number, const std::string& packetText) {
     SetLinkPacketLength(MaxPacketLength);
     std::string text = packetText;
     if (text.empty()) {
@@ -178,7 +179,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
         ShowMessage(1459, 1460, MsgIcon::Error);
         view.focusPacketLength();
         ModemConnected = 0;
-        return -1;
+        return DialOutcome::BadPacketLength;
     }
     SetLinkPacketLength(length); // limited to 20 .. 4000 by the link
     // Only dial characters go into the dial command: anything else could end
@@ -186,7 +187,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     if (!IsValidDialString(number)) {
         ShowDialStringRefused();
         ModemConnected = 0;
-        return -1;
+        return DialOutcome::BadNumber;
     }
 
     ModemConnected = 0;
@@ -201,7 +202,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
         Log(Text(1444));
         view.enableDial(true);
         ModemConnected = 0;
-        return -1;
+        return DialOutcome::PortFailed;
     }
     Log(Text(1445) + ": " + port);
     if (DialAbort)
@@ -222,7 +223,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     for (const Init& i : init) {
         Step s = Command(i.command, i.dtr, i.purge, i.readUpTo, i.needOk, i.checkAbort);
         if (s == Step::Stop)
-            return -1;
+            return DialOutcome::ModemFailed;
         if (s == Step::Abort)
             return AbortExit();
     }
@@ -341,14 +342,14 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     if (!found) {
         LogPlain(" ");
         Log(Text(1453));
-        return HangUpExit();
+        return HangUpExit(DialOutcome::NoMonitor);
     }
     Log(Text(1441));
     Log(identity + "   s.n.:" + std::to_string(serial));
     Shell().BringHubToFront();
     ModemConnected = 1;
     Shell().ShowLinkStatus(port, identity, Text(1417) + " " + std::to_string(serial));
-    return 0;
+    return DialOutcome::Connected;
 }
 
 } // namespace
@@ -435,11 +436,11 @@ std::string TimedLogLine(const std::string& text) {
     return std::string(time) + "    " + text;
 }
 
-int DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
-              const ModemView& view) {
+DialOutcome DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
+                      const ModemView& view) {
     DialUpBusy = 1;
     DialUp d(view);
-    int result = d.Run(port, number, packetLengthText);
+    const DialOutcome result = d.Run(port, number, packetLengthText);
     DialUpBusy = 0;
     return result;
 }

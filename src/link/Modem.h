@@ -73,10 +73,20 @@ std::string TimedLogLine(const std::string& text);
 // identifies the monitor over the call. `packetLengthText` is the modem
 // page's packet length; it becomes the link's packet length (limited to
 // 20 .. 4000). When the call is up the hub comes to the front and shows the
-// link (Shell()). Returns 0 when the call is up (ModemConnected 1, the link
-// open on the modem's port, the chosen port unchanged), else -1.
-int DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
-              const ModemView& view);
+// link (Shell()): ModemConnected 1, the link open on the modem's port, the
+// chosen port unchanged. The log on the modem page says how a dial-up ended.
+enum class DialOutcome {
+    Connected,       // the call is up and the monitor answered over it
+    BadPacketLength, // the packet length is no number (its message shown); nothing sent
+    BadNumber,       // the number holds more than dial characters (its message shown); nothing sent
+    PortFailed,      // the modem's port did not open
+    ModemFailed,     // the modem did not take an initialisation command
+    NoConnection,    // busy, no carrier, no dial tone or no answer; hung up
+    NoMonitor,       // connected, but no monitor answered over the call; hung up
+    Aborted,         // the hang-up button stopped the dial-up
+};
+DialOutcome DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
+                      const ModemView& view);
 // The hang-up button: asks a running dial-up to stop; with a call up, "+++",
 // "ATH0" and CR, then the link is closed (the next exchange opens the chosen
 // port, not the modem's).

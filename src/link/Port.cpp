@@ -28,10 +28,11 @@ TForm_port::TForm_port(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Komunikace s VRX20"));
     setFixedSize(637, 374);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(6, 6, 625, 362);
+    PageControl1 = MakePageControl(this, "PageControl1", 6, 6, 625, 362);
     TabSheet1 = new QWidget;
+    TabSheet1->setObjectName("TabSheet1");
     TabSheet2 = new QWidget;
+    TabSheet2->setObjectName("TabSheet2");
     PageControl1->addTab(TabSheet1, "USB/RS-232");
     PageControl1->addTab(TabSheet2, "Modem");
 
@@ -48,59 +49,48 @@ TForm_port::TForm_port(QWidget* parent) : TFormBase(parent) {
         Seznam->header()->resizeSection(column, width);
     connect(Seznam, &QTreeWidget::itemDoubleClicked, this, [this] { Button1Click(); });
 
-    GroupBox2 = new QGroupBox(QString::fromUtf8("Nastavení prohledávání"), TabSheet1);
-    GroupBox2->setGeometry(8, 206, 320, 110);
-    CheckBox1 = new QCheckBox(QString::fromUtf8("Prohledávat USB porty"), GroupBox2);
-    CheckBox1->setGeometry(12, 24, 290, 20);
+    GroupBox2 =
+        MakeGroupBox(TabSheet1, "GroupBox2", QString::fromUtf8("Nastavení prohledávání"), 8, 206, 320, 110);
+    CheckBox1 =
+        MakeCheckBox(GroupBox2, "CheckBox1", QString::fromUtf8("Prohledávat USB porty"), 12, 24, 290, 20);
     CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox(QString::fromUtf8("Prohledávat RS-232 porty"), GroupBox2);
-    CheckBox2->setGeometry(12, 48, 290, 20);
-    Label1 = new QLabel(QString::fromUtf8("Prohledávaný port:"), GroupBox2);
-    Label1->setGeometry(12, 78, 130, 20);
-    Label2 = new QLabel(QString::fromUtf8("žádný"), GroupBox2);
-    Label2->setGeometry(146, 78, 160, 20);
+    CheckBox2 =
+        MakeCheckBox(GroupBox2, "CheckBox2", QString::fromUtf8("Prohledávat RS-232 porty"), 12, 48, 290, 20);
+    Label1 = MakeLabel(GroupBox2, "Label1", QString::fromUtf8("Prohledávaný port:"), 12, 78, 130, 20);
+    Label2 = MakeLabel(GroupBox2, "Label2", QString::fromUtf8("žádný"), 146, 78, 160, 20);
 
-    Button2 = new QPushButton(QString::fromUtf8("&Prohledat porty"), TabSheet1);
-    Button2->setGeometry(340, 212, 130, 28);
-    BitBtn1 = new QPushButton(QString::fromUtf8("Přerušit"), TabSheet1);
-    BitBtn1->setGeometry(480, 212, 130, 28);
-    Button1 = new QPushButton("OK", TabSheet1);
-    Button1->setGeometry(340, 288, 130, 28);
+    Button2 = MakeButton(TabSheet1, "Button2", QString::fromUtf8("&Prohledat porty"), 340, 212, 130, 28);
+    BitBtn1 = MakeButton(TabSheet1, "BitBtn1", QString::fromUtf8("Přerušit"), 480, 212, 130, 28);
+    Button1 = MakeButton(TabSheet1, "Button1", "OK", 340, 288, 130, 28);
     Button1->setDefault(true);
-    Button4 = new QPushButton(QString::fromUtf8("Zrušit"), TabSheet1);
-    Button4->setGeometry(480, 288, 130, 28);
+    Button4 = MakeButton(TabSheet1, "Button4", QString::fromUtf8("Zrušit"), 480, 288, 130, 28);
     connect(Button1, &QPushButton::clicked, this, &TForm_port::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm_port::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TForm_port::Button4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_port::BitBtn1Click);
 
-    // Page "Modem".
-    Label4 = new QLabel("Port", TabSheet2);
-    Label4->setGeometry(8, 10, 120, 20);
-    ComboBox1 = new QComboBox(TabSheet2);
+    // Page "Modem": the port, the number and the packet length can be typed.
+    Label4 = MakeLabel(TabSheet2, "Label4", "Port", 8, 10, 120, 20);
+    ComboBox1 = MakeComboBox(TabSheet2, "ComboBox1", 8, 30, 140, 26);
     ComboBox1->setEditable(true);
-    ComboBox1->setGeometry(8, 30, 140, 26);
-    Label3 = new QLabel(QString::fromUtf8("Vytáčené číslo"), TabSheet2);
-    Label3->setGeometry(160, 10, 160, 20);
-    ComboBox2 = new QComboBox(TabSheet2);
+    Label3 = MakeLabel(TabSheet2, "Label3", QString::fromUtf8("Vytáčené číslo"), 160, 10, 160, 20);
+    ComboBox2 = MakeComboBox(TabSheet2, "ComboBox2", 160, 30, 180, 26);
     ComboBox2->setEditable(true);
-    ComboBox2->setGeometry(160, 30, 180, 26);
     SpeedButton1 = new QToolButton(TabSheet2);
+    SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setText("+");
     SpeedButton1->setGeometry(344, 30, 26, 26);
     SpeedButton2 = new QToolButton(TabSheet2);
+    SpeedButton2->setObjectName("SpeedButton2");
     SpeedButton2->setText(QString::fromUtf8("✕"));
     SpeedButton2->setGeometry(372, 30, 26, 26);
-    Label5 = new QLabel(QString::fromUtf8("Délka paketu [B]"), TabSheet2);
-    Label5->setGeometry(410, 10, 150, 20);
-    ComboBox3 = new QComboBox(TabSheet2);
+    Label5 = MakeLabel(TabSheet2, "Label5", QString::fromUtf8("Délka paketu [B]"), 410, 10, 150, 20);
+    ComboBox3 = MakeComboBox(TabSheet2, "ComboBox3", 410, 30, 90, 26);
     ComboBox3->setEditable(true);
-    ComboBox3->setGeometry(410, 30, 90, 26);
-    BitBtn2 = new QPushButton(QString::fromUtf8("Vytočit"), TabSheet2);
-    BitBtn2->setGeometry(8, 64, 120, 28);
-    BitBtn3 = new QPushButton(QString::fromUtf8("Položit"), TabSheet2);
-    BitBtn3->setGeometry(136, 64, 120, 28);
+    BitBtn2 = MakeButton(TabSheet2, "BitBtn2", QString::fromUtf8("Vytočit"), 8, 64, 120, 28);
+    BitBtn3 = MakeButton(TabSheet2, "BitBtn3", QString::fromUtf8("Položit"), 136, 64, 120, 28);
     Memo1 = new QPlainTextEdit(TabSheet2);
+    Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setGeometry(8, 100, 603, 224);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

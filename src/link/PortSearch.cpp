@@ -113,11 +113,11 @@ void SearchSerialPorts(const std::vector<std::string>& names, const PortSearchVi
     ClosePort();
 }
 
-int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows) {
+SearchOutcome SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows) {
     // A search closes the link to try other ports: during a modem call it
     // would hang up the line behind the program's back.
     if (ModemConnected)
-        return -1;
+        return SearchOutcome::RefusedDuringCall;
     PortSearchCancel = 0;
     PortSearchBusy = 1;
     rows.clear();
@@ -137,7 +137,7 @@ int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<F
     }
     ClosePort();
     PortSearchBusy = 0;
-    return 0;
+    return SearchOutcome::Searched;
 }
 
 void TakeFoundPort(const FoundPort& row) {

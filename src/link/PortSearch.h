@@ -36,9 +36,10 @@ inline constexpr uint32_t SearchBaudRates[] = {250000, 115200};
 // config.r20 stores is tried in every search (after the listed ports when
 // serial ports are searched). Each candidate is opened by its own name: the
 // chosen link stays as it was. The link is closed before and after. Refused
-// (-1, nothing closed, nothing searched) while a modem call is up, which
-// closing the modem's port would end; else 0.
-int SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows);
+// (nothing closed, nothing searched) while a modem call is up, which closing
+// the modem's port would end.
+enum class SearchOutcome { Searched, RefusedDuringCall };
+SearchOutcome SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows);
 void SearchUsbPorts(const PortSearchView& view, std::vector<FoundPort>& rows);
 // The listed serial ports and the stored serial port.
 void SearchComPorts(const PortSearchView& view, std::vector<FoundPort>& rows);

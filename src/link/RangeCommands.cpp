@@ -8,7 +8,7 @@ namespace vrx {
 using detail::RunFolded;
 using detail::RunForRecord;
 
-CommandResult QueryRecordingConstants(RecordingRanges& ranges) {
+CommandResult QueryRecordingConstants(InputRanges& ranges) {
     PackRecordingConstantsRequest(RequestBuffer);
     if (RunForRecord(RecordingRangesReplyBytes, 0) < 0)
         return -1;
@@ -24,12 +24,12 @@ CommandResult QueryCorrections(CorrectionValues& values) {
     return 0;
 }
 
-CommandResult SendRecordingRanges(const RecordingRanges& ranges) {
+CommandResult SendRecordingRanges(const InputRanges& ranges) {
     PackSendRecordingRanges(RequestBuffer, ranges);
     return RunFolded(0);
 }
 
-CommandResult QueryMeterRanges(MeterRanges& ranges) {
+CommandResult QueryMeterRanges(InputRanges& ranges) {
     PackMeterRangesRequest(RequestBuffer);
     if (RunForRecord(MeterRangesReplyBytes, 0) < 0)
         return -1;
@@ -37,7 +37,7 @@ CommandResult QueryMeterRanges(MeterRanges& ranges) {
     return 0;
 }
 
-CommandResult SendMeterRanges(const MeterRanges& ranges) {
+CommandResult SendMeterRanges(const InputRanges& ranges) {
     PackSendMeterRanges(RequestBuffer, ranges);
     return RunFolded(0);
 }

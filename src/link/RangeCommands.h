@@ -13,16 +13,16 @@ namespace vrx {
 
 // "c?", silent: the range fields (nominal voltage, currents, probe codes,
 // sensor offset).
-CommandResult QueryRecordingConstants(RecordingRanges& ranges);
+CommandResult QueryRecordingConstants(InputRanges& ranges);
 // "c?", silent: the 34 floats (0 nominal voltage, 1 a further float, 2-33 the
 // correction values).
 CommandResult QueryCorrections(CorrectionValues& values);
 // "cm", silent.
-CommandResult SendRecordingRanges(const RecordingRanges& ranges);
+CommandResult SendRecordingRanges(const InputRanges& ranges);
 // "m?", silent.
-CommandResult QueryMeterRanges(MeterRanges& ranges);
+CommandResult QueryMeterRanges(InputRanges& ranges);
 // "cr", silent.
-CommandResult SendMeterRanges(const MeterRanges& ranges);
+CommandResult SendMeterRanges(const InputRanges& ranges);
 // "ck", silent: correction values 2-33.
 CommandResult SendCorrections(const CorrectionTable& table);
 // "hw"; with ShowErrors a failure is reported (the main window's periodic

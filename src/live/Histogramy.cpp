@@ -4,6 +4,7 @@
 #include "link/IdentityCommands.h"
 #include "link/RangeCommands.h"
 #include "live/LivePainting.h"
+#include "shell/Clock.h"
 #include "shell/Language.h"
 #include "shell/PrintService.h"
 #include "shell/ShellEvents.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -344,9 +344,9 @@ void TForm_histogramy::FormActivate() {
         return;
     }
     if (RefreshMayStart()) {
-        RecordingRanges ranges;
+        InputRanges ranges;
         if (QueryRecordingConstants(ranges) == 0)
-            stats_.temperature = ranges.probeI0 == 13;
+            stats_.temperature = ranges.probeCodes[FourthInput] == 13;
     }
     ApplyTexts();
     for (QLabel* l : {Label4, Label8, Label9})
@@ -501,9 +501,10 @@ std::string TForm_histogramy::TablePrintTitle(StatisticsPart table) const {
     std::optional<uint16_t> serialNumber;
     if (IdentifyDevice(serial, state, further, text, 0) == 0)
         serialNumber = serial;
-    const QDateTime now = QDateTime::currentDateTime();
-    return GetText(TableLabelTexts[Index(table)]) +
-           BuildPrintTitle(serialNumber, S(SystemShortDate(now.date())), S(SystemLongTime(now.time())));
+    const double now = GetClock().Now();
+    return GetText(TableLabelTexts[Index(table)]) + BuildPrintTitle(serialNumber,
+                                                                    S(SystemShortDate(DateOfDays(now))),
+                                                                    S(SystemLongTime(TimeOfDays(now))));
 }
 
 namespace {

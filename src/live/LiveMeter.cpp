@@ -68,23 +68,16 @@ CommandResult ReadMeterRanges(MeterRangeReading& reading) {
     if (IdentifyDevice(serial, state, further, text, 0) != 0)
         return -1;
     reading.deviceState = state;
-    if (state == 1 || state == 3) {
-        RecordingRanges r;
-        if (QueryRecordingConstants(r) != 0)
-            return -1;
-        reading.nominal = {r.nominalVoltage, r.currentI1, r.currentI2, r.currentI3, r.currentI0};
-        reading.probeI0 = r.probeI0;
-        reading.sensorOffset = r.sensorOffset;
-        reading.phaseFlag = -1;
-    } else {
-        MeterRanges r;
-        if (QueryMeterRanges(r) != 0)
-            return -1;
-        reading.nominal = {r.nominalVoltage, r.currentI1, r.currentI2, r.currentI3, r.currentI0};
-        reading.probeI0 = r.probeI0;
-        reading.sensorOffset = r.sensorOffset;
-        reading.phaseFlag = r.phaseFlag;
-    }
+    // While the monitor records (or waits to), the recording's ranges are in
+    // force; they carry no phase flag.
+    const bool recording = state == 1 || state == 3;
+    InputRanges r;
+    if ((recording ? QueryRecordingConstants(r) : QueryMeterRanges(r)) != 0)
+        return -1;
+    reading.nominal = {r.nominalVoltage, r.currents[0], r.currents[1], r.currents[2], r.currents[3]};
+    reading.probeI0 = r.probeCodes[FourthInput];
+    reading.sensorOffset = r.sensorOffset;
+    reading.phaseFlag = recording ? -1 : r.phaseFlag;
     return 0;
 }
 

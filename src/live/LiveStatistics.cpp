@@ -135,9 +135,9 @@ void Shown(LiveStatistics& s, LiveStatisticsView& view, StatisticsPart part) {
 } // namespace
 
 LiveStatisticsOutcome RefreshLiveStatistics(LiveStatistics& s, LiveStatisticsView& view) {
-    RecordingRanges ranges;
+    InputRanges ranges;
     if (QueryRecordingConstants(ranges) == 0)
-        s.temperature = ranges.probeI0 == TemperatureProbeCode;
+        s.temperature = ranges.probeCodes[FourthInput] == TemperatureProbeCode;
     view.RefreshDeviceStatus();
 
     // Replies are read aside, so that a failed one leaves the kept data whole.

@@ -59,20 +59,6 @@ QIcon MarksIcon(const QColor& colour) {
     return QIcon(pixmap);
 }
 
-QDate DateOf(double value) {
-    DateTimeParts parts;
-    if (!DecodeDateTime(value, parts))
-        return {};
-    return QDate(parts.year, parts.month, parts.day);
-}
-
-QTime TimeOf(double value) {
-    DateTimeParts parts;
-    if (!DecodeDateTime(value, parts))
-        return QTime(0, 0);
-    return QTime(parts.hour, parts.minute, parts.second, parts.msec);
-}
-
 double Combine(const QDate& date, const QTime& time) {
     const double day = EncodeDate(date.year(), date.month(), date.day()).value_or(0.0);
     const double tod = EncodeTime(time.hour(), time.minute(), time.second(), time.msec()).value_or(0.0);
@@ -315,15 +301,15 @@ double TForm_kvalita::RangeEnd() const {
 void TForm_kvalita::SetRangeStart(double value) {
     EnsureContents();
     const QSignalBlocker blockDate(DateTimePicker1);
-    DateTimePicker1->setDate(DateOf(value));
-    DateTimePicker2->setTime(TimeOf(value));
+    DateTimePicker1->setDate(DateOfDays(value));
+    DateTimePicker2->setTime(TimeOfDays(value));
 }
 
 void TForm_kvalita::SetRangeEnd(double value) {
     EnsureContents();
     const QSignalBlocker blockDate(DateTimePicker3);
-    DateTimePicker3->setDate(DateOf(value));
-    DateTimePicker4->setTime(TimeOf(value));
+    DateTimePicker3->setDate(DateOfDays(value));
+    DateTimePicker4->setTime(TimeOfDays(value));
 }
 
 void TForm_kvalita::ResetQualityRange() {

@@ -98,6 +98,11 @@ TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
+    SaveDialog1.PrepareSave(this, "SaveDialog1");
+    for (LazyFileDialog* dialog : {&OpenDialog1, &SaveDialog1})
+        dialog->SetNameFilter(QtFileFilter(std::string("Binární soubory (*.bin)|*.bin")));
+
     FormCreate();
 }
 
@@ -290,9 +295,7 @@ std::string TForm_firmware::ChooseFile(bool save) {
         return ChooseSaveFile();
     if (!save && ChooseOpenFile)
         return ChooseOpenFile();
-    const QString filter = QtFileFilter(std::string("Binární soubory (*.bin)|*.bin"));
-    return S(save ? QFileDialog::getSaveFileName(this, QString(), QString(), filter)
-                  : QFileDialog::getOpenFileName(this, QString(), QString(), filter));
+    return save ? SaveDialog1.Choose() : OpenDialog1.Choose();
 }
 
 void TForm_firmware::BitBtn2Click() {

@@ -6,6 +6,7 @@
 // update mode.
 #include "service/FirmwareUpdate.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <QColor>
 
@@ -77,6 +78,8 @@ private:
     void ShowImage();
     void EndTransfer();
     std::string ChooseFile(bool save);
+
+    LazyFileDialog OpenDialog1, SaveDialog1; // firmware images
 
     bool transferring_ = false;
     bool writeIncomplete_ = false;

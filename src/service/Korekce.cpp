@@ -53,6 +53,9 @@ TForm_korekce::TForm_korekce(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     UpdateCorrectionGridEditing();
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
+    SaveDialog1.PrepareSave(this, "SaveDialog1");
+
     FormCreate();
 }
 
@@ -141,10 +144,12 @@ void TForm_korekce::BitBtn2Click() {
     if (ValidateCorrectionGrid() < 0)
         return;
     std::string path;
-    if (ChooseSaveFile)
+    if (ChooseSaveFile) {
         path = ChooseSaveFile();
-    else
-        path = S(QFileDialog::getSaveFileName(this, QString(), QString(), QtFileFilter(FileFilter())));
+    } else {
+        SaveDialog1.SetNameFilter(QtFileFilter(FileFilter()));
+        path = SaveDialog1.Choose();
+    }
     if (path.empty())
         return;
     if (!WriteFileAtomic(path, EncodeCorrectionFile(checked_)))
@@ -153,10 +158,12 @@ void TForm_korekce::BitBtn2Click() {
 
 void TForm_korekce::BitBtn1Click() {
     std::string path;
-    if (ChooseOpenFile)
+    if (ChooseOpenFile) {
         path = ChooseOpenFile();
-    else
-        path = S(QFileDialog::getOpenFileName(this, QString(), QString(), QtFileFilter(FileFilter())));
+    } else {
+        OpenDialog1.SetNameFilter(QtFileFilter(FileFilter()));
+        path = OpenDialog1.Choose();
+    }
     if (path.empty())
         return;
     CorrectionTable table{};

@@ -4,6 +4,7 @@
 // in correction files (*.c20).
 #include "service/CorrectionFile.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <functional>
 #include <string>
@@ -47,6 +48,8 @@ public:
 
 private:
     std::string FileFilter() const;
+    // Correction files; the filter is set in the language shown when used.
+    LazyFileDialog OpenDialog1, SaveDialog1;
     CorrectionTable checked_{};
 };
 

@@ -9,14 +9,18 @@ namespace vrx {
 
 namespace {
 constexpr int SensorOffsetIndex = 5;
+
+// A column's values into ranges; the probe codes and the phase flag stay.
+void SetRatioColumn(InputRanges& r, const RatioColumn& column) {
+    r.nominalVoltage = column[0];
+    for (size_t k = 0; k < RangeInputCount; ++k)
+        r.currents[k] = column[1 + k];
+    r.sensorOffset = column[SensorOffsetIndex];
+}
 } // namespace
 
-RatioColumn RatioColumnOf(const RecordingRanges& r) {
-    return {r.nominalVoltage, r.currentI1, r.currentI2, r.currentI3, r.currentI0, r.sensorOffset};
-}
-
-RatioColumn RatioColumnOf(const MeterRanges& r) {
-    return {r.nominalVoltage, r.currentI1, r.currentI2, r.currentI3, r.currentI0, r.sensorOffset};
+RatioColumn RatioColumnOf(const InputRanges& r) {
+    return {r.nominalVoltage, r.currents[0], r.currents[1], r.currents[2], r.currents[3], r.sensorOffset};
 }
 
 std::string RatioText(float value) {
@@ -59,24 +63,13 @@ RatioWriteOutcome WriteRatioConstants(const RatioColumn& recording, const RatioC
         return RatioWriteOutcome::NoMonitor;
     if (state == 1 || state == 3)
         return RatioWriteOutcome::Refused;
-    RecordingRanges rec;
-    MeterRanges met;
+    InputRanges rec, met;
     if (QueryRecordingConstants(rec) != 0 || QueryMeterRanges(met) != 0)
         return RatioWriteOutcome::NoMonitor;
-    rec.nominalVoltage = recording[0];
-    rec.currentI1 = recording[1];
-    rec.currentI2 = recording[2];
-    rec.currentI3 = recording[3];
-    rec.currentI0 = recording[4];
-    rec.sensorOffset = recording[5];
+    SetRatioColumn(rec, recording);
     if (SendRecordingRanges(rec) != 0)
         return RatioWriteOutcome::RecordingWriteFailed;
-    met.nominalVoltage = meter[0];
-    met.currentI1 = meter[1];
-    met.currentI2 = meter[2];
-    met.currentI3 = meter[3];
-    met.currentI0 = meter[4];
-    met.sensorOffset = meter[5];
+    SetRatioColumn(met, meter);
     if (SendMeterRanges(met) != 0)
         return RatioWriteOutcome::MeterWriteFailed;
     return RatioWriteOutcome::Written;

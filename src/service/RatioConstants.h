@@ -15,8 +15,7 @@ constexpr int RatioValueCount = 6;
 using RatioColumn = std::array<float, RatioValueCount>;
 using RatioTexts = std::array<std::string, 2 * RatioValueCount>; // recording column, then meter column
 
-RatioColumn RatioColumnOf(const RecordingRanges& ranges);
-RatioColumn RatioColumnOf(const MeterRanges& ranges);
+RatioColumn RatioColumnOf(const InputRanges& ranges);
 // A value as the window shows it ("#,##0.0000").
 std::string RatioText(float value);
 
@@ -34,8 +33,8 @@ RatioCheck CheckRatioTexts(const RatioTexts& texts, RatioColumn& recording, Rati
 // Reads both sets; each flag tells whether that set arrived (silent).
 struct RatioReadResult {
     bool recordingRead = false, meterRead = false;
-    RecordingRanges recording;
-    MeterRanges meter;
+    InputRanges recording;
+    InputRanges meter;
 };
 RatioReadResult ReadRatioConstants();
 

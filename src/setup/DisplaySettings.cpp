@@ -37,11 +37,11 @@ CommandResult ReadDisplayFromMonitor(DisplayReading& reading) {
     DisplaySetup table{};
     if (QueryDisplaySetup(table) != 0)
         return -1;
-    RecordingRanges ranges;
+    InputRanges ranges;
     if (QueryRecordingConstants(ranges) != 0)
         return -2;
     reading.table = table;
-    reading.fourthProbeCode = ranges.probeI0;
+    reading.fourthProbeCode = ranges.probeCodes[FourthInput];
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "setup/Proudy.h"
 #include "setup/SetupActions.h"
 #include "setup/SetupRules.h"
+#include "shell/Clock.h"
 #include "shell/DateTime.h"
 #include "shell/Language.h"
 #include "shell/ProbeNames.h"
@@ -255,6 +256,8 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
 
     // The substitute phase shift of the set-up's button.
     SetPhaseShiftAction(OpenPhaseShiftWindow);
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
+    SaveDialog1.PrepareSave(this, "SaveDialog1", "vko");
     FormCreate();
 }
 
@@ -304,11 +307,8 @@ void TForm_mereni::FormActivate() {
     UpdateCurrentControls();
     // The start pickers show the computer's clock when the window opens; a
     // start loaded since then survives a dialog closing over the window.
-    if (opening_) {
-        const QDateTime now = QDateTime::currentDateTime();
-        Datum_spusteni->setDate(now.date());
-        Cas_spusteni->setTime(now.time());
-    }
+    if (opening_)
+        ShowClockInStartPickers();
     UpdateRecordLength();
     ApplyCaptions({{Label13, 379}, {Label16, 380}});
 
@@ -683,6 +683,12 @@ void ChooseOrAppend(QComboBox* box, const std::string& text) {
 
 } // namespace
 
+void TForm_mereni::ShowClockInStartPickers() {
+    const double now = GetClock().Now();
+    Datum_spusteni->setDate(DateOfDays(now));
+    Cas_spusteni->setTime(TimeOfDays(now));
+}
+
 void TForm_mereni::ApplyReadBack(const SetupReadResult& read) {
     if (!read.setupRead)
         return;
@@ -690,9 +696,7 @@ void TForm_mereni::ApplyReadBack(const SetupReadResult& read) {
         LoadCurrents();
     MeasurementSetupValues values = Values();
     if (!read.start) {
-        const QDateTime now = QDateTime::currentDateTime();
-        Datum_spusteni->setDate(now.date());
-        Cas_spusteni->setTime(now.time());
+        ShowClockInStartPickers();
         values.startDateTime = Values().startDateTime;
     }
     SetupLevelList levels = LevelList();
@@ -738,18 +742,15 @@ bool TForm_mereni::LoadSetupFrom(const std::string& path) {
 }
 
 void TForm_mereni::BitBtn1Click() {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(T(2000) + " (*.vko)");
-    dialog.setDefaultSuffix("vko");
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        SaveSetupTo(S(dialog.selectedFiles().front()));
+    SaveDialog1.SetNameFilter(T(2000) + " (*.vko)");
+    if (const std::string path = SaveDialog1.Choose(); !path.empty())
+        SaveSetupTo(path);
 }
 
 void TForm_mereni::BitBtn2Click() {
-    const QString path = QFileDialog::getOpenFileName(this, {}, {}, T(2000) + " (*.vko)");
-    if (!path.isEmpty())
-        LoadSetupFrom(S(path));
+    OpenDialog1.SetNameFilter(T(2000) + " (*.vko)");
+    if (const std::string path = OpenDialog1.Choose(); !path.empty())
+        LoadSetupFrom(path);
 }
 
 void TForm_mereni::BitBtn5Click() {

@@ -8,6 +8,7 @@
 #include "setup/SetupJoin.h"
 #include "setup/SetupValues.h"
 #include "shell/FormBase.h"
+#include "shell/LazyFileDialog.h"
 
 #include <array>
 #include <functional>
@@ -119,10 +120,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The start pickers show the computer's clock.
+    void ShowClockInStartPickers();
     void ToggleColumn(int column);
     void ApplyGroupStates(const std::array<bool, SetupQuantityCount>& enabled,
                           const std::array<bool, SetupQuantityCount>& ticked);
     std::function<void()> phaseShift_;
+    // Set-up files; the filter is set in the language shown when used.
+    LazyFileDialog OpenDialog1, SaveDialog1;
     bool opening_ = false; // the activation that comes from showing the window
 };
 

@@ -48,7 +48,7 @@ MeterSetupResult PrepareMeterWithSetup(const SetupChoices& choices) {
     RangesResult ranges = ComputeInputRanges(choices);
     if (ReportRangesError(ranges, CaptionMeter))
         return MeterSetupResult::BadChoices;
-    if (SendMeterRanges(ToMeterRanges(ranges.ranges)) < 0) {
+    if (SendMeterRanges(ranges.ranges) < 0) {
         ShowMessage(CaptionMeter, TextRangesFailed, MsgIcon::Error);
         return MeterSetupResult::RangesFailed;
     }

@@ -169,7 +169,7 @@ ProgrammingOutcome ProgramMeasurement(const ProgrammingRequest& request, Program
         return out;
     }
     const SetupFrame frame = MakeSetupFrame(sent);
-    const RecordingRanges recordingRanges = ToRecordingRanges(ranges.ranges);
+    const InputRanges& recordingRanges = ranges.ranges;
     view.SetStep(ProgrammingStep::Check, StepState::Done);
     ProcessPendingEvents();
 

@@ -110,37 +110,6 @@ bool ReportRangesError(const RangesResult& result, int captionId) {
     return true;
 }
 
-RecordingRanges ToRecordingRanges(const InputRanges& r) {
-    RecordingRanges out;
-    out.nominalVoltage = r.nominalVoltage;
-    out.currentI1 = r.currents[0];
-    out.currentI2 = r.currents[1];
-    out.currentI3 = r.currents[2];
-    out.currentI0 = r.currents[3];
-    out.probeI1 = r.probeCodes[0];
-    out.probeI2 = r.probeCodes[1];
-    out.probeI3 = r.probeCodes[2];
-    out.probeI0 = r.probeCodes[3];
-    out.sensorOffset = r.sensorOffset;
-    return out;
-}
-
-MeterRanges ToMeterRanges(const InputRanges& r) {
-    MeterRanges out;
-    out.nominalVoltage = r.nominalVoltage;
-    out.currentI1 = r.currents[0];
-    out.currentI2 = r.currents[1];
-    out.currentI3 = r.currents[2];
-    out.currentI0 = r.currents[3];
-    out.sensorOffset = r.sensorOffset;
-    out.phaseFlag = r.phaseFlag;
-    out.probeI1 = r.probeCodes[0];
-    out.probeI2 = r.probeCodes[1];
-    out.probeI3 = r.probeCodes[2];
-    out.probeI0 = r.probeCodes[3];
-    return out;
-}
-
 std::string FormatCurrentEntry(float value) {
     return FormatNumber(value, 1);
 }

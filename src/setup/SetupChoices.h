@@ -14,8 +14,8 @@
 namespace vrx {
 
 // The four current inputs in the order of the set-up's boxes: L1 (I1), L2
-// (I2), L3 (I3), N (I0, the fourth input).
-constexpr int SetupInputCount = 4;
+// (I2), L3 (I3), N (I0, the fourth input), the order of InputRanges.
+constexpr int SetupInputCount = RangeInputCount;
 
 // The probe codes whose nominal current is the current box's number (the
 // RC-AXI probe at its 1 A and 5 A ranges).
@@ -39,15 +39,6 @@ struct SetupChoices {
     bool differentCurrents = false;
     // `HardwareOptionFlag`: the monitor can take RC-LOOP probes.
     bool probesConnectable = false;
-};
-
-// The ranges of the four inputs, in the order I1, I2, I3, I0.
-struct InputRanges {
-    float nominalVoltage = 0.0f; // line-to-line volts
-    std::array<float, SetupInputCount> currents{};
-    std::array<uint8_t, SetupInputCount> probeCodes{};
-    float sensorOffset = 0.0f;
-    uint8_t phaseFlag = 0;
 };
 
 enum class RangesError {
@@ -78,9 +69,6 @@ RangesResult ComputeInputRanges(const SetupChoices& choices);
 // Shows the message of a ranges error under `captionId`; false when there
 // is no error.
 bool ReportRangesError(const RangesResult& result, int captionId);
-
-RecordingRanges ToRecordingRanges(const InputRanges& ranges);
-MeterRanges ToMeterRanges(const InputRanges& ranges);
 
 // A current box's text as a number: blanks around it are allowed, the
 // locale's decimal separator or a point; anything else is no number.

@@ -103,12 +103,12 @@ LevelUpdate ApplyReadBackToValues(const SetupReadResult& read, SetupLevelList& l
     ApplyRequestToValues(r, values);
     if (!read.rangesRead)
         return {};
-    const RecordingRanges& g = read.ranges;
+    const InputRanges& g = read.ranges;
     const LevelUpdate u = ChooseLevelOfValues(g.nominalVoltage, levels, values);
-    ApplyCurrents({g.currentI1, g.currentI2, g.currentI3, g.currentI0}, values);
-    if (g.currentI1 != g.currentI2 || g.currentI2 != g.currentI3 || g.currentI3 != g.currentI0)
+    ApplyCurrents(g.currents, values);
+    if (g.currents[0] != g.currents[1] || g.currents[1] != g.currents[2] || g.currents[2] != g.currents[3])
         values.differentCurrents = true;
-    const std::array<uint8_t, SetupInputCount> codes{g.probeI1, g.probeI2, g.probeI3, g.probeI0};
+    const std::array<uint8_t, SetupInputCount>& codes = g.probeCodes;
     if (codes[0] > 0 && codes[1] > 0 && codes[2] > 0) {
         for (size_t i = 0; i < codes.size(); ++i)
             values.probes[i] = ProbeName(codes[i]);

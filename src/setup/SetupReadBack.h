@@ -16,7 +16,7 @@ struct SetupReadResult {
     std::optional<SetupStart> start;
     // "c?" answered: level, currents and probes can be chosen.
     bool rangesRead = false;
-    RecordingRanges ranges;
+    InputRanges ranges;
 };
 
 // "k?" with the exchange's own messages, then "c?" silently.

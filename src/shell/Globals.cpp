@@ -4,7 +4,6 @@ namespace vrx {
 
 const char* const ProgramVersion = "3.2a";
 std::string CommandLineFile;
-std::string DataFileName;
 
 std::string StripCommandLineQuotes(const std::string& commandLine) {
     std::string text = commandLine.substr(0, 1023);

@@ -6,7 +6,6 @@ namespace vrx {
 
 extern const char* const ProgramVersion; // shown by the about window
 extern std::string CommandLineFile;      // data file named on the command line
-extern std::string DataFileName;         // the data file a download writes
 
 // The command-line path without its surrounding double quotes: the first
 // double quote becomes a blank, the next one ends the text, and one leading

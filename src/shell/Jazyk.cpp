@@ -5,7 +5,6 @@
 #include "shell/ProgramDir.h"
 #include "shell/WindowKit.h"
 
-#include <QAbstractTableModel>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,60 +21,22 @@ namespace {
 constexpr int LanguageFileFilterText = 2504;
 }
 
-// The loaded language table as the list shows it: one row per text, the id
-// as written in the file and the text.
-class LanguageTableModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(CurrentLanguage().texts.size());
-    }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        const LanguageTable& table = CurrentLanguage();
-        const auto row = static_cast<size_t>(index.row());
-        if (index.column() == 0)
-            return row < table.ids.size() ? QString::fromStdString(table.ids[row]) : QString();
-        return row < table.texts.size() ? QString::fromStdString(table.texts[row]) : QString();
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return section == 0 ? QStringLiteral("Index") : QStringLiteral("Text");
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    void Refresh() {
-        beginResetModel();
-        endResetModel();
-    }
-};
-
 TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_jazyk");
     setWindowTitle(QStringLiteral("Jazyk"));
     resize(440, 420);
 
-    Label1 = new QLabel(QString::fromUtf8("Slovní zásoba zvolené jazykové sady"), this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(16, 12, 360, 22);
+    Label1 =
+        MakeLabel(this, "Label1", QString::fromUtf8("Slovní zásoba zvolené jazykové sady"), 16, 12, 360, 22);
 
-    model_ = new LanguageTableModel(this);
-    Jazyk = new QTableView(this);
-    Jazyk->setObjectName("Jazyk");
+    // Sized by FormResize.
+    model_ = new TextTableModel(this);
+    Jazyk = MakeTableView(this, "Jazyk", 16, 40, 390, 290);
     Jazyk->setModel(model_);
-    Jazyk->setShowGrid(true);
     Jazyk->setSelectionBehavior(QAbstractItemView::SelectRows);
     Jazyk->setSelectionMode(QAbstractItemView::SingleSelection);
-    Jazyk->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Jazyk->setWordWrap(false);
-    Jazyk->verticalHeader()->hide();
-    Jazyk->verticalHeader()->setDefaultSectionSize(Jazyk->fontMetrics().height() + 4);
     Jazyk->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Jazyk->horizontalHeader()->resizeSection(0, 56);
     Jazyk->horizontalHeader()->setStretchLastSection(true);
-    Jazyk->move(16, 40);
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
@@ -85,17 +46,12 @@ TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
     SpeedButton1->move(0, 8);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_jazyk::SpeedButton1Click);
 
-    BitBtn1 = new QPushButton(StandardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->resize(75, 25);
+    BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), 0, 0);
+    BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogOkButton));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_jazyk::BitBtn1Click);
 
-    OpenDialog1.Prepare(this, [](QFileDialog* dialog) {
-        dialog->setObjectName("OpenDialog1");
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-    });
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
     RunOpenDialog = [this](std::string& path) {
         if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
             return false;
@@ -155,7 +111,16 @@ void TForm_jazyk::resizeEvent(QResizeEvent* event) {
 
 void TForm_jazyk::ReloadLanguage() {
     LanguageLoadResult result = LoadLanguageFile();
-    model_->Refresh();
+    // The cells read the table in force when they are shown.
+    model_->Reset(static_cast<int>(CurrentLanguage().texts.size()), 2,
+                  [](int row, int column) -> std::string {
+                      const LanguageTable& table = CurrentLanguage();
+                      const auto& cells = column == 0 ? table.ids : table.texts;
+                      const auto r = static_cast<size_t>(row);
+                      return r < cells.size() ? cells[r] : std::string();
+                  },
+                  {"Index", "Text"});
+    Jazyk->horizontalHeader()->resizeSection(0, 56);
     // The filter in the language just loaded.
     OpenDialog1.SetNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
     if (result.Parsed())

@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace vrx {
 
-class LanguageTableModel;
+class TextTableModel;
 
 class TForm_jazyk : public TFormBase {
     Q_OBJECT
@@ -46,7 +46,7 @@ private:
     // Loads the chosen language again and shows the table and its name.
     void ReloadLanguage();
 
-    LanguageTableModel* model_;
+    TextTableModel* model_; // the loaded language table: the id as written in the file, the text
 };
 
 extern TForm_jazyk* Form_jazyk;

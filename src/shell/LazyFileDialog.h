@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace vrx {
@@ -26,6 +27,24 @@ public:
     void Prepare(QWidget* parent, std::function<void(QFileDialog*)> setUp) {
         parent_ = parent;
         setUp_ = std::move(setUp);
+    }
+
+    // The two common kinds: a dialog that opens an existing file, and one
+    // that saves (adding `defaultSuffix` to a name typed without one).
+    void PrepareOpen(QWidget* parent, const char* name) {
+        Prepare(parent, [name](QFileDialog* dialog) {
+            dialog->setObjectName(name);
+            dialog->setAcceptMode(QFileDialog::AcceptOpen);
+            dialog->setFileMode(QFileDialog::ExistingFile);
+        });
+    }
+    void PrepareSave(QWidget* parent, const char* name, const QString& defaultSuffix = {}) {
+        Prepare(parent, [name, defaultSuffix](QFileDialog* dialog) {
+            dialog->setObjectName(name);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            if (!defaultSuffix.isEmpty())
+                dialog->setDefaultSuffix(defaultSuffix);
+        });
     }
 
     // The dialog, made now if it is not yet.
@@ -53,6 +72,15 @@ public:
     }
 
     bool IsMade() const { return !dialog_.isNull(); }
+
+    // Shows the dialog modally: the chosen file (UTF-8), or an empty text
+    // when the user cancels.
+    std::string Choose() {
+        QFileDialog* dialog = Get();
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return {};
+        return dialog->selectedFiles().front().toStdString();
+    }
 
 private:
     QWidget* parent_ = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/SystemNumberLocale.h"
 
+#include "shell/DateTime.h"
 #include "shell/Format.h"
 
 #include <QLocale>
@@ -36,6 +37,20 @@ QString SystemShortDate(const QDate& date) {
 
 QString SystemLongTime(const QTime& time) {
     return QLocale().toString(time, SystemLongTimeFormat());
+}
+
+QDate DateOfDays(double days) {
+    DateTimeParts p;
+    if (!DecodeDateTime(days, p))
+        return {};
+    return QDate(p.year, p.month, p.day);
+}
+
+QTime TimeOfDays(double days) {
+    DateTimeParts p;
+    if (!DecodeDateTime(days, p))
+        return QTime(0, 0);
+    return QTime(p.hour, p.minute, p.second, p.msec);
 }
 
 } // namespace vrx

@@ -20,4 +20,10 @@ QString SystemLongTimeFormat();
 QString SystemShortDate(const QDate& date);
 QString SystemLongTime(const QTime& time);
 
+// The date and the time of day of a day count (days since 1899-12-30, as the
+// clock's Now() and the files keep times): an invalid date and midnight for
+// a value that is no date.
+QDate DateOfDays(double days);
+QTime TimeOfDays(double days);
+
 } // namespace vrx

@@ -5,7 +5,6 @@
 #include "datafile/DownloadEngine.h"
 #include "datafile/DownloadGlobals.h"
 #include "link/LinkFixture.h"
-#include "shell/Globals.h"
 #include "sim/FlashFill.h"
 #include "support/Fixtures.h"
 

@@ -4,7 +4,6 @@
 
 #include "datafile/DataFileFormat.h"
 #include "shell/DateTime.h"
-#include "shell/Globals.h"
 
 #include <cmath>
 #include <cstring>
@@ -37,6 +36,18 @@ public:
 
 class LoaderTest : public DataFileTest {
 protected:
+    // Loads as the hub does: the loader itself shows nothing, then the
+    // outcome is shown.
+    LoadOutcome Load(const std::string& path) {
+        const size_t shownBefore = ui.shown.size();
+        const int beepsBefore = ui.beeps;
+        const LoadOutcome outcome = OpenDataFile(path);
+        EXPECT_EQ(ui.shown.size(), shownBefore);
+        EXPECT_EQ(ui.beeps, beepsBefore);
+        ShowLoadOutcome(outcome);
+        return outcome;
+    }
+
     RecordingLoadCheck check;
     RecordingShell menu; // the hub's data-file items and status bar
 };
@@ -63,15 +74,17 @@ TEST_F(LoaderTest, FileSizesAroundTheHeader) {
     ASSERT_EQ(full.size(), 1008u);
     struct Case {
         size_t size;
-        int result;
+        LoadStatus result;
         std::vector<int> messages;
         int records;
         LoadedKind kind;
         bool loadCheckShown;
     } cases[] = {
-        {1001, -1, {45}, 0, LoadedKind::None, false}, {1002, 0, {}, 0, LoadedKind::HeaderOnly, false},
-        {1003, 0, {}, 0, LoadedKind::Complete, true}, {1007, 0, {}, 0, LoadedKind::Complete, true},
-        {1008, 0, {}, 1, LoadedKind::Complete, true},
+        {1001, LoadStatus::TooShort, {45}, 0, LoadedKind::None, false},
+        {1002, LoadStatus::Loaded, {}, 0, LoadedKind::HeaderOnly, false},
+        {1003, LoadStatus::Loaded, {}, 0, LoadedKind::Complete, true},
+        {1007, LoadStatus::Loaded, {}, 0, LoadedKind::Complete, true},
+        {1008, LoadStatus::Loaded, {}, 1, LoadedKind::Complete, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -81,14 +94,16 @@ TEST_F(LoaderTest, FileSizesAroundTheHeader) {
         menu.kind = LoadedKind::None;
         const std::string path =
             WriteBytes("size" + std::to_string(c.size) + ".vrx", {full.begin(), full.begin() + c.size});
-        EXPECT_EQ(OpenDataFile(path), c.result);
+        const LoadOutcome outcome = Load(path);
+        EXPECT_EQ(outcome.status, c.result);
+        EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(ui.TextIds(), c.messages);
         EXPECT_EQ(menu.kind, c.kind);
         EXPECT_EQ(check.shows > 0, c.loadCheckShown);
         EXPECT_FALSE(check.visible);
         EXPECT_TRUE(menu.chooseEnabled);
         EXPECT_FALSE(DataFileLoading());
-        if (c.result == 0) {
+        if (outcome.Loaded()) {
             EXPECT_EQ(CurrentDataFile(), path);
             EXPECT_EQ(LoadedData().RecordCount, c.records);
             EXPECT_EQ(LoadedData().DataFileSize, static_cast<int64_t>(c.size));
@@ -102,45 +117,79 @@ TEST_F(LoaderTest, FileSizesAroundTheHeader) {
     }
 }
 
-TEST_F(LoaderTest, RefusesWhatIsNoDataFileAndKeepsTheLoadedOne) {
+// Each failure's outcome and the message the one who asked for the load
+// shows for it; the loaded file stays in every case.
+TEST_F(LoaderTest, EachFailureHasItsOutcomeAndMessageAndKeepsTheLoadedOne) {
     const std::string good = Write("good.vrx", Make({U1pru}, 5));
-    ASSERT_EQ(OpenDataFile(good), 0);
+    ASSERT_EQ(Load(good).status, LoadStatus::Loaded);
     const float* values = LoadedData().Quantity(U1pru);
 
     std::vector<uint8_t> bytes = vrxsim::BuildDataFile(Make({U1pru}, 5));
     bytes[0] = 'X';
     const std::string noMark = WriteBytes("nomark.vrx", bytes);
-    ui.shown.clear();
-    EXPECT_EQ(OpenDataFile(noMark), -1);
-    EXPECT_EQ(ui.TextIds(), std::vector<int>{46});
-
-    ui.shown.clear();
-    EXPECT_EQ(OpenDataFile(Path("missing.vrx")), -1);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "T42"); // plain message
-    EXPECT_EQ(OpenDataFile(dir_), -1);  // a folder
     // A named pipe is refused at once instead of waiting for a writer.
     const std::string pipe = Path("pipe.vrx");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(OpenDataFile(pipe), -1);
+    // Larger than any data file: refused before it is read (a sparse file).
+    const std::string huge = Path("huge.vrx");
+    {
+        std::filesystem::copy_file(good, huge);
+        std::filesystem::resize_file(huge, (256u << 20) + 1);
+    }
+    Measurement erased = Make({U1pru}, 20);
+    erased.erasedRecords = {7};
+    const std::string damaged = Write("erased.vrx", erased);
+
+    struct Case {
+        const char* what;
+        std::string path;
+        LoadStatus status;
+        std::vector<int> textIds; // 0: a text made up of a language text
+        std::string text;         // the first message's text
+        int beeps;
+    } cases[] = {
+        {"no path", "", LoadStatus::NoPath, {}, "", 0},
+        {"missing", Path("missing.vrx"), LoadStatus::CannotOpen, {0}, "T42", 0},
+        {"a folder", dir_, LoadStatus::CannotOpen, {0}, "T42", 0},
+        {"a named pipe", pipe, LoadStatus::CannotOpen, {0}, "T42", 0},
+        {"too large", huge, LoadStatus::TooLarge, {46}, "T46", 0},
+        {"too short",
+         WriteBytes("short.vrx", {bytes.begin(), bytes.begin() + 1001}),
+         LoadStatus::TooShort,
+         {45},
+         "T45",
+         0},
+        {"no mark", noMark, LoadStatus::NotDataFile, {46}, "T46", 0},
+        {"impossible date", damaged, LoadStatus::ImpossibleDate, {0}, "T2493", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.shown.clear();
+        ui.beeps = 0;
+        const LoadOutcome outcome = Load(c.path);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_FALSE(outcome.Loaded());
+        EXPECT_EQ(ui.TextIds(), c.textIds);
+        if (!ui.shown.empty()) {
+            EXPECT_EQ(ui.shown[0].text, c.text);
+            EXPECT_EQ(ui.shown[0].captionId, c.text == "T42" ? 0 : 42); // the plain message has no caption
+        }
+        EXPECT_EQ(ui.beeps, c.beeps);
+        EXPECT_EQ(CurrentDataFile(), good);
+        EXPECT_EQ(LoadedData().Quantity(U1pru), values);
+        EXPECT_EQ(menu.kind, LoadedKind::Complete);
+        EXPECT_TRUE(menu.chooseEnabled);
+    }
     DataFileHeader header;
     EXPECT_EQ(ReadDataFileHeader(pipe, header), HeaderStatus::CannotOpen);
-
-    ui.shown.clear();
-    CommandLineFile = "something";
-    EXPECT_EQ(OpenDataFile(""), -1);
-    EXPECT_TRUE(CommandLineFile.empty());
-    EXPECT_TRUE(ui.shown.empty());
-
-    EXPECT_EQ(CurrentDataFile(), good);
-    EXPECT_EQ(LoadedData().Quantity(U1pru), values);
-    EXPECT_EQ(menu.kind, LoadedKind::Complete);
 
     // A path relative to the working folder is kept whole.
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    EXPECT_EQ(OpenDataFile("./good.vrx"), 0);
+    const LoadOutcome relative = Load("./good.vrx");
     std::filesystem::current_path(here);
+    EXPECT_EQ(relative.status, LoadStatus::Loaded);
+    EXPECT_EQ(relative.path, good);
     EXPECT_EQ(CurrentDataFile(), good);
 }
 
@@ -172,7 +221,7 @@ TEST_F(LoaderTest, DecodesValuesAtTheirBoundaries) {
         m.currentRanges = {100, 100, 100, 100};
         m.i0Offset = -2.0f;
         m.overrides = {{0, c.quantity, c.raw}};
-        ASSERT_EQ(OpenDataFile(Write("v.vrx", m)), 0);
+        ASSERT_EQ(Load(Write("v.vrx", m)).status, LoadStatus::Loaded);
         const LoadedDataFile& d = LoadedData();
         ASSERT_EQ(d.RecordCount, 1);
         EXPECT_NEAR(d.Quantity(c.quantity)[0], c.value, 1e-3);
@@ -188,7 +237,7 @@ TEST_F(LoaderTest, TemperatureInputAndLineToLineRange) {
     m.voltageRange = 400.0f;
     m.phaseFlag = 1;
     m.overrides = {{0, U1pru, 10000}, {0, I0max, 13001}, {0, I0pru, 5000}};
-    ASSERT_EQ(OpenDataFile(Write("t.vrx", m)), 0);
+    ASSERT_EQ(Load(Write("t.vrx", m)).status, LoadStatus::Loaded);
     const LoadedDataFile& d = LoadedData();
     EXPECT_NEAR(d.VoltageScale, 4.0 / std::sqrt(3.0), 1e-6);
     EXPECT_NEAR(d.Quantity(U1pru)[0], 230.94, 1e-2);
@@ -200,7 +249,7 @@ TEST_F(LoaderTest, TemperatureInputAndLineToLineRange) {
 
     // A phase flag that is negative as a signed byte is no line-to-line mark.
     m.phaseFlag = 0x80;
-    ASSERT_EQ(OpenDataFile(Write("t.vrx", m)), 0);
+    ASSERT_EQ(Load(Write("t.vrx", m)).status, LoadStatus::Loaded);
     EXPECT_FLOAT_EQ(LoadedData().VoltageScale, 4.0f);
 }
 
@@ -217,7 +266,7 @@ TEST_F(LoaderTest, AnglesGiveCosineAndDegrees) {
         m.overrides.push_back({i, F1pru, cases[i].raw});
         m.overrides.push_back({i, F1max, cases[i].raw});
     }
-    ASSERT_EQ(OpenDataFile(Write("a.vrx", m)), 0);
+    ASSERT_EQ(Load(Write("a.vrx", m)).status, LoadStatus::Loaded);
     const LoadedDataFile& d = LoadedData();
     ASSERT_NE(d.PhaseAngleArrays[0], nullptr);
     EXPECT_EQ(d.PhaseAngleArrays[1], nullptr);
@@ -234,7 +283,7 @@ TEST_F(LoaderTest, PowersExistOnlyWithVoltageCurrentAndAngleOfAPhase) {
     // L1 complete, L2 without its angle, L3 without its voltage.
     Measurement m = Make({U1pru, I1pru, F1pru, U2pru, I2pru, I3pru, F3pru}, 1);
     m.overrides = {{0, U1pru, 10000}, {0, I1pru, 5000}, {0, F1pru, 6000}};
-    ASSERT_EQ(OpenDataFile(Write("p.vrx", m)), 0);
+    ASSERT_EQ(Load(Write("p.vrx", m)).status, LoadStatus::Loaded);
     const LoadedDataFile& d = LoadedData();
     ASSERT_TRUE(d.ApparentPowerArrays[PowerL1] && d.ActivePowerArrays[PowerL1] &&
                 d.ReactivePowerArrays[PowerL1]);
@@ -249,7 +298,7 @@ TEST_F(LoaderTest, PowersExistOnlyWithVoltageCurrentAndAngleOfAPhase) {
     EXPECT_NEAR(d.ReactivePowerArrays[PowerL1][0], 11500.0 * std::sqrt(3.0) / 2, 0.05);
 
     Measurement all = Make({U1pru, U2pru, U3pru, I1pru, I2pru, I3pru, F1pru, F2pru, F3pru}, 3);
-    ASSERT_EQ(OpenDataFile(Write("p3.vrx", all)), 0);
+    ASSERT_EQ(Load(Write("p3.vrx", all)).status, LoadStatus::Loaded);
     const LoadedDataFile& e = LoadedData();
     for (const auto* arrays : {&e.ApparentPowerArrays, &e.ActivePowerArrays, &e.ReactivePowerArrays}) {
         ASSERT_TRUE((*arrays)[PowerTotal]);
@@ -275,7 +324,7 @@ TEST_F(LoaderTest, ProbeCodeZeroSelectsTheOneRange) {
     for (const Case& c : cases) {
         m.probeCodes = c.codes;
         m.rangesPresent = c.marker;
-        ASSERT_EQ(OpenDataFile(Write("r.vrx", m)), 0);
+        ASSERT_EQ(Load(Write("r.vrx", m)).status, LoadStatus::Loaded);
         EXPECT_FLOAT_EQ(LoadedData().CurrentScaleI1, c.i1);
         EXPECT_FLOAT_EQ(LoadedData().CurrentScaleI0, c.i0);
     }
@@ -287,7 +336,7 @@ TEST_F(LoaderTest, TimesStatusAndTheLoadCheckRows) {
     m.intervalSeconds = 900;
     m.texts = {"Substation", "Feeder 2", "ABCDEFGHIJKLMNOPQRST"};
     m.events = {{1, 0x1F}, {2, 0x02}};
-    ASSERT_EQ(OpenDataFile(Write("times.vrx", m)), 0);
+    ASSERT_EQ(Load(Write("times.vrx", m)).status, LoadStatus::Loaded);
     const LoadedDataFile& d = LoadedData();
     ASSERT_EQ(d.RecordCount, 250);
     EXPECT_DOUBLE_EQ(d.RecordTimes[0], *EncodeDate(2009, 3, 5) + *EncodeTime(14, 5, 0));
@@ -320,7 +369,7 @@ TEST_F(LoaderTest, TimeGoingBackwardsWarnsOnceAndOpensTheRepairWindow) {
     // The same minute twice, then one minute back, then back again.
     m.jumps = {{1, -10}, {2, -11}, {4, -30}};
     const std::string path = Write("back.vrx", m);
-    EXPECT_EQ(OpenDataFile(path), 0);
+    EXPECT_EQ(Load(path).status, LoadStatus::Loaded);
     EXPECT_FALSE(checkVisibleAtRepair);
     ASSERT_EQ(ui.TextIds(), std::vector<int>{2479});
     EXPECT_EQ(ui.shown[0].captionId, 2471);
@@ -331,7 +380,7 @@ TEST_F(LoaderTest, TimeGoingBackwardsWarnsOnceAndOpensTheRepairWindow) {
 
     ui.shown.clear();
     m.jumps = {{1, -10}}; // the same minute: no warning
-    EXPECT_EQ(OpenDataFile(Write("same.vrx", m)), 0);
+    EXPECT_EQ(Load(Write("same.vrx", m)).status, LoadStatus::Loaded);
     EXPECT_TRUE(ui.shown.empty());
 
     DecodeOutcome o;
@@ -343,7 +392,7 @@ TEST_F(LoaderTest, TimeGoingBackwardsWarnsOnceAndOpensTheRepairWindow) {
 
 TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
     const std::string good = Write("good.vrx", Make({U1pru, I1pru}, 10));
-    ASSERT_EQ(OpenDataFile(good), 0);
+    ASSERT_EQ(Load(good).status, LoadStatus::Loaded);
     const float* before = LoadedData().Quantity(U1pru);
     const int repaintsBefore = menu.repaints;
 
@@ -361,7 +410,7 @@ TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
         for (const auto& [path, record] : {std::pair{erased, 151}, std::pair{half, 1}}) {
             SCOPED_TRACE(path);
             ui.shown.clear();
-            EXPECT_EQ(OpenDataFile(path), -1);
+            EXPECT_EQ(Load(path).status, LoadStatus::ImpossibleDate);
             ASSERT_EQ(ui.shown.size(), 1u);
             EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
             EXPECT_EQ(ui.shown[0].text.find("Record " + std::to_string(record) + " of 300 in " +
@@ -387,17 +436,21 @@ TEST_F(LoaderTest, ImpossibleDateKeepsThePreviousModelAndOffersRepair) {
 TEST_F(LoaderTest, ASecondLoadWhileOneRunsIsRefused) {
     const std::string first = Write("first.vrx", Make({U1pru}, 500));
     const std::string second = Write("second.vrx", Make({U2pru}, 5));
-    std::vector<int> nested;
-    ui.onEvents = [&] { nested.push_back(OpenDataFile(second)); };
-    EXPECT_EQ(OpenDataFile(first), 0);
+    std::vector<LoadStatus> nested;
+    ui.onEvents = [&] { nested.push_back(Load(second).status); };
+    // The refused loads are shown (beeps) while the first one still runs.
+    EXPECT_EQ(OpenDataFile(first).status, LoadStatus::Loaded);
     ui.onEvents = nullptr;
     ASSERT_FALSE(nested.empty());
-    for (int r : nested)
-        EXPECT_EQ(r, -1);
+    for (LoadStatus r : nested)
+        EXPECT_EQ(r, LoadStatus::Busy);
+    // Each refused load beeps and shows no message.
+    EXPECT_EQ(ui.beeps, static_cast<int>(nested.size()));
+    EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(CurrentDataFile(), first);
     EXPECT_EQ(LoadedData().RecordCount, 500);
     EXPECT_TRUE(LoadedData().Quantity(U1pru));
-    EXPECT_EQ(OpenDataFile(second), 0);
+    EXPECT_EQ(Load(second).status, LoadStatus::Loaded);
     EXPECT_FALSE(LoadedData().Quantity(U1pru));
 }
 
@@ -407,7 +460,7 @@ TEST_F(LoaderTest, FlagsOtherThanOneAreReportedAndNotRead) {
     // Mark I1pru with 2: the records do not carry it, and it is not read.
     bytes[HeaderOffset::QuantityFlags + I1pru] = 2;
     SetText(2495, "%1: %2");
-    ASSERT_EQ(OpenDataFile(WriteBytes("odd.vrx", bytes)), 0);
+    ASSERT_EQ(Load(WriteBytes("odd.vrx", bytes)).status, LoadStatus::Loaded);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(ui.shown[0].text, "odd.vrx: I1pru = 2");
@@ -429,14 +482,14 @@ TEST_F(LoaderTest, RepeatedLoadsReplaceTheModelAndTheHeaderOnlyFileEmptiesIt) {
     stats.blocksChosen = 0;
     const std::string header = Write("stats.vrx", stats);
     for (int round = 0; round < 3; ++round) {
-        ASSERT_EQ(OpenDataFile(a), 0);
+        ASSERT_EQ(Load(a).status, LoadStatus::Loaded);
         EXPECT_EQ(LoadedData().RecordCount, 300);
         for (int q = 0; q < QuantityCount; ++q)
             EXPECT_TRUE(LoadedData().Quantity(q));
-        ASSERT_EQ(OpenDataFile(b), 0);
+        ASSERT_EQ(Load(b).status, LoadStatus::Loaded);
         EXPECT_EQ(LoadedData().RecordCount, 20);
         EXPECT_FALSE(LoadedData().Quantity(U2pru));
-        ASSERT_EQ(OpenDataFile(header), 0);
+        ASSERT_EQ(Load(header).status, LoadStatus::Loaded);
         EXPECT_EQ(menu.kind, LoadedKind::HeaderOnly);
         EXPECT_EQ(LoadedData().RecordCount, 0);
         EXPECT_FALSE(LoadedData().Quantity(U1pru));

@@ -117,12 +117,21 @@ TEST_F(MainWindowTest, CommandLineFileOpensOnceWithItsHeader) {
     EXPECT_TRUE(CommandLineFile.empty());
     EXPECT_EQ(HeaderShowings([] { Form1->OpenCommandLineFile(); }), 0);
     EXPECT_EQ(CurrentDataFile(), Path("cmd.vrx"));
+    EXPECT_TRUE(ui.shown.empty());
+
+    // A named file that is no data file: the hub shows the load's message
+    // and no header; the loaded file stays.
+    CommandLineFile = WriteBytes("short.vrx", std::vector<uint8_t>(100, 'V'));
+    EXPECT_EQ(HeaderShowings([] { Form1->OpenCommandLineFile(); }), 0);
+    EXPECT_EQ(ui.TextIds(), std::vector<int>{45});
+    EXPECT_TRUE(CommandLineFile.empty());
+    EXPECT_EQ(CurrentDataFile(), Path("cmd.vrx"));
 }
 
 TEST_F(MainWindowTest, WithoutAHistoryFileTheListStaysShownAfterTheFirstLoad) {
     ASSERT_FALSE(std::filesystem::exists(FileHistoryPath()));
     EXPECT_TRUE(Form1->Historie1->isChecked());
-    ASSERT_EQ(OpenDataFile(File("first.vrx", 2)), 0);
+    ASSERT_EQ(OpenDataFile(File("first.vrx", 2)).status, LoadStatus::Loaded);
     std::string text;
     ReadWholeFile(FileHistoryPath(), text);
     EXPECT_EQ(text.substr(0, 3), "1\r\n");

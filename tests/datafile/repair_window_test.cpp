@@ -231,7 +231,7 @@ TEST_F(RepairWindowTest, UntouchedHeaderValuesKeepTheirBits) {
     EXPECT_EQ((std::array<uint8_t, 4>{13, 20, 5, 5}), h.probeCodes);
 }
 
-// The loader offers the window for a file whose times go backwards: it opens
+// A loaded file whose times go backwards offers the window: it opens
 // modally on that file.
 TEST_F(RepairWindowTest, LoaderOpensTheWindowOnTheFileItLoaded) {
     vrxsim::Measurement m;
@@ -240,7 +240,7 @@ TEST_F(RepairWindowTest, LoaderOpensTheWindowOnTheFileItLoaded) {
     m.jumps = {{6, -30}};
     const std::string path = (dir_ / "backwards.vrx").string();
     ASSERT_TRUE(vrxsim::WriteDataFile(path, m));
-    // The loader reaches the repair window through the hub.
+    // The load's outcome reaches the repair window through the hub.
     TForm1 hub;
     Form_oprava = form_;
     bool shown = false;
@@ -248,7 +248,9 @@ TEST_F(RepairWindowTest, LoaderOpensTheWindowOnTheFileItLoaded) {
         shown = form_->isVisible();
         form_->reject();
     });
-    EXPECT_EQ(OpenDataFile(path), 0);
+    const LoadOutcome outcome = OpenDataFile(path);
+    ShowLoadOutcome(outcome);
+    EXPECT_EQ(outcome.status, LoadStatus::Loaded);
     Form_oprava = nullptr;
     EXPECT_TRUE(shown);
     EXPECT_EQ(ui.TextIds(), std::vector<int>{2479});

@@ -69,7 +69,7 @@ TEST_F(WindowsTest, LoadCheckShowsWhileTheFileIsDecoded) {
         if (lastValue >= 40 && Form_kontrola->isVisible())
             Grab(Form_kontrola, "kontrola.png");
     };
-    ASSERT_EQ(OpenDataFile(Write("week.vrx", Week())), 0);
+    ASSERT_EQ(OpenDataFile(Write("week.vrx", Week())).status, LoadStatus::Loaded);
     ui.onEvents = nullptr;
     EXPECT_TRUE(seenVisible);
     EXPECT_FALSE(Form_kontrola->isVisible());
@@ -85,7 +85,7 @@ TEST_F(WindowsTest, LoadCheckShowsWhileTheFileIsDecoded) {
 
 TEST_F(WindowsTest, HeaderWindowShowsCopiesAndRefusesAShortFile) {
     const std::string path = Write("week.vrx", Week());
-    ASSERT_EQ(OpenDataFile(path), 0);
+    ASSERT_EQ(OpenDataFile(path).status, LoadStatus::Loaded);
     Form_hlavicka->show();
     QTableWidget* grid = Form_hlavicka->Tabulka_hlavicka;
     EXPECT_EQ(Form_hlavicka->windowTitle().toStdString(), "Data file header  week.vrx");

@@ -56,7 +56,7 @@ protected:
     std::string Load(vrxsim::Measurement m, const std::string& name = "energy.vrx") {
         const std::string path = settings.File(name);
         EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
-        EXPECT_EQ(OpenDataFile(path), 0);
+        EXPECT_EQ(OpenDataFile(path).status, LoadStatus::Loaded);
         return path;
     }
     static vrxsim::Measurement Powers(int records, int periodSeconds) {
@@ -88,6 +88,16 @@ TEST_F(EnergyWindowTest, ActivationEvaluatesTheWholeFileAndShowsThreePages) {
     EXPECT_TRUE(w.BitBtn4->isVisible());
     EXPECT_FALSE(w.Procenta->isVisible());
     EXPECT_TRUE(ui.shown.empty());
+    // Every cell's text fits its column with the table's 40 pixels beside
+    // it, though the columns were sized without formatting the cells.
+    const QFontMetrics metrics(w.Tabulka_energie->font());
+    const QAbstractItemModel* cells = w.Tabulka_energie->model();
+    for (int c = 0; c < cells->columnCount(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < cells->rowCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(cells->index(r, c).data().toString()));
+        EXPECT_LE(widest + 40, w.Tabulka_energie->columnWidth(c)) << "column " << c;
+    }
 
     const std::vector<TextRow> balance = w.BalanceGrid();
     EXPECT_EQ(balance[2][1], "   " + FormatValue(w.Results().totals.PositiveActive(0)));
@@ -277,7 +287,7 @@ TEST_F(EnergyWindowTest, MainWindowOffersEnergyOnlyWithRecords) {
     bytes.push_back(1);
     const std::string cut = settings.File("cut.vrx");
     ASSERT_TRUE(vrxsim::WriteBytes(cut, bytes));
-    ASSERT_EQ(OpenDataFile(cut), 0);
+    ASSERT_EQ(OpenDataFile(cut).status, LoadStatus::Loaded);
     EXPECT_FALSE(Form1->Energie1->isEnabled());
     Load(Powers(10, 900));
     EXPECT_TRUE(Form1->Energie1->isEnabled());

@@ -309,6 +309,15 @@ TEST(GraphCurveWalk, CursorsAndDifference) {
     EXPECT_TRUE(Has(texts, "0:5:00:00"));
     EXPECT_EQ(pic.overlay.size(), 2u);
 
+    // Times of day follow the user's form (here a stand-in for a 12-hour
+    // one); the span between the cursors is no time of day and keeps its
+    // 24-hour form.
+    SetTimeTextStyle({nullptr, [](double) { return std::string("5 o'clock"); }});
+    texts = Texts(Build(in));
+    SetTimeTextStyle({});
+    EXPECT_TRUE(Has(texts, "5 o'clock"));
+    EXPECT_TRUE(Has(texts, "0:5:00:00"));
+
     // Both on the same record: "---" and a difference of 0.
     in.cursor2Time = s.times[100];
     in.cursor2Offset = 100;

@@ -51,7 +51,7 @@ protected:
         m.jumps = {{500, 120}};
         weekFile_ = settings_->File("week.vrx");
         ASSERT_TRUE(vrxsim::WriteDataFile(weekFile_, m));
-        ASSERT_EQ(OpenDataFile(weekFile_), 0);
+        ASSERT_EQ(OpenDataFile(weekFile_).status, LoadStatus::Loaded);
         Form_prubehy = new TForm_prubehy;
         Form_veliciny = new TForm_veliciny;
         Form_rozsahy = new TForm_rozsahy;

@@ -61,7 +61,7 @@ protected:
     std::string Load(const std::string& name, const vrxsim::Measurement& m) {
         const std::string path = dir.File(name);
         EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
-        EXPECT_EQ(OpenDataFile(path), 0);
+        EXPECT_EQ(OpenDataFile(path).status, LoadStatus::Loaded);
         return path;
     }
     static vrxsim::Measurement Week() {

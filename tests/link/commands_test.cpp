@@ -105,9 +105,9 @@ struct Outputs {
     GsmSettings gsm;
     std::string modem;
     float angle = 0.0f;
-    RecordingRanges recording;
+    InputRanges recording;
     CorrectionValues corrections{};
-    MeterRanges meter;
+    InputRanges meter;
     HardwareOptionBytes hardware{};
 };
 
@@ -534,22 +534,17 @@ std::vector<CommandCase> Cases(Outputs& o) {
         g.recProbes = {1, 2, 3, 13};
         g.recSensorOffset = -40.35f;
     };
-    c.push_back({"c? ranges",
-                 fillConstants,
-                 [&] { return QueryRecordingConstants(o.recording); },
-                 {Frame({Letters(4, 'c', '?')})},
-                 [&](const MonitorState&) {
-                     EXPECT_EQ(o.recording.nominalVoltage, 398.3717f);
-                     EXPECT_EQ(o.recording.currentI1, 100.0f);
-                     EXPECT_EQ(o.recording.currentI2, 300.0f);
-                     EXPECT_EQ(o.recording.currentI3, 600.0f);
-                     EXPECT_EQ(o.recording.currentI0, 103.5389f);
-                     EXPECT_EQ(o.recording.probeI1, 1);
-                     EXPECT_EQ(o.recording.probeI2, 2);
-                     EXPECT_EQ(o.recording.probeI3, 3);
-                     EXPECT_EQ(o.recording.probeI0, 13);
-                     EXPECT_EQ(o.recording.sensorOffset, -40.35f);
-                 }});
+    c.push_back(
+        {"c? ranges",
+         fillConstants,
+         [&] { return QueryRecordingConstants(o.recording); },
+         {Frame({Letters(4, 'c', '?')})},
+         [&](const MonitorState&) {
+             EXPECT_EQ(o.recording.nominalVoltage, 398.3717f);
+             EXPECT_EQ(o.recording.currents, (std::array<float, 4>{100.0f, 300.0f, 600.0f, 103.5389f}));
+             EXPECT_EQ(o.recording.probeCodes, (std::array<uint8_t, 4>{1, 2, 3, 13}));
+             EXPECT_EQ(o.recording.sensorOffset, -40.35f);
+         }});
     c.push_back({"c? corrections",
                  fillConstants,
                  [&] { return QueryCorrections(o.corrections); },
@@ -563,10 +558,10 @@ std::vector<CommandCase> Cases(Outputs& o) {
     c.push_back({"cm",
                  [](MonitorState&) {},
                  [] {
-                     RecordingRanges r;
+                     InputRanges r;
                      r.nominalVoltage = 230.0f;
-                     r.currentI1 = 5.0f, r.currentI2 = 30.0f, r.currentI3 = 150.0f, r.currentI0 = 103.5389f;
-                     r.probeI1 = 6, r.probeI2 = 7, r.probeI3 = 8, r.probeI0 = 13;
+                     r.currents = {5.0f, 30.0f, 150.0f, 103.5389f};
+                     r.probeCodes = {6, 7, 8, 13};
                      r.sensorOffset = -40.35f;
                      return SendRecordingRanges(r);
                  },
@@ -599,24 +594,20 @@ std::vector<CommandCase> Cases(Outputs& o) {
                  {Frame({Letters(4, 'm', '?')})},
                  [&](const MonitorState&) {
                      EXPECT_EQ(o.meter.nominalVoltage, 100.0f);
-                     EXPECT_EQ(o.meter.currentI1, 1.0f);
-                     EXPECT_EQ(o.meter.currentI0, 4.0f);
+                     EXPECT_EQ(o.meter.currents, (std::array<float, 4>{1.0f, 2.0f, 3.0f, 4.0f}));
                      EXPECT_EQ(o.meter.sensorOffset, 0.5f);
                      EXPECT_EQ(o.meter.phaseFlag, 0);
-                     EXPECT_EQ(o.meter.probeI0, 13);
-                     EXPECT_EQ(o.meter.probeI1, 9);
-                     EXPECT_EQ(o.meter.probeI2, 10);
-                     EXPECT_EQ(o.meter.probeI3, 11);
+                     EXPECT_EQ(o.meter.probeCodes, (std::array<uint8_t, 4>{9, 10, 11, 13})); // I1, I2, I3, I0
                  }});
     c.push_back({"cr",
                  [](MonitorState&) {},
                  [] {
-                     MeterRanges r;
+                     InputRanges r;
                      r.nominalVoltage = 398.3717f;
-                     r.currentI1 = 100.0f, r.currentI2 = 300.0f, r.currentI3 = 600.0f, r.currentI0 = 1000.0f;
+                     r.currents = {100.0f, 300.0f, 600.0f, 1000.0f};
                      r.sensorOffset = 0.0f;
                      r.phaseFlag = 1;
-                     r.probeI0 = 4, r.probeI1 = 1, r.probeI2 = 2, r.probeI3 = 3;
+                     r.probeCodes = {1, 2, 3, 4};
                      return SendMeterRanges(r);
                  },
                  // The offset right after the five floats; codes I0, I1, I2, I3.
@@ -705,6 +696,37 @@ TEST_F(CommandsTest, EachCommandOnTheWireAndUnpacked) {
 
 // Failures: most operations fold every negative result into -1 and leave their
 // outputs alone; a few pass the exchange's own code on.
+// One ranges record serves the recording's frames and the meter's, whose
+// probe codes lie in different orders: what is sent comes back as it was.
+TEST_F(CommandsTest, RangesComeBackAsTheyWereSent) {
+    struct Case {
+        const char* what;
+        CommandResult (*send)(const InputRanges&);
+        CommandResult (*query)(InputRanges&);
+        uint8_t phaseFlag; // the recording's frames carry none
+    } cases[] = {
+        {"cr, m?", SendMeterRanges, QueryMeterRanges, 1},
+        {"cm, c?", SendRecordingRanges, QueryRecordingConstants, 0},
+    };
+    InputRanges sent;
+    sent.nominalVoltage = 398.3717f;
+    sent.currents = {5.0f, 30.0f, 150.0f, 103.5389f};
+    sent.probeCodes = {6, 7, 8, 13};
+    sent.sensorOffset = -40.35f;
+    sent.phaseFlag = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputRanges read;
+        ASSERT_EQ(c.send(sent), 0);
+        ASSERT_EQ(c.query(read), 0);
+        EXPECT_EQ(read.nominalVoltage, sent.nominalVoltage);
+        EXPECT_EQ(read.currents, sent.currents);
+        EXPECT_EQ(read.probeCodes, sent.probeCodes);
+        EXPECT_EQ(read.sensorOffset, sent.sensorOffset);
+        EXPECT_EQ(read.phaseFlag, c.phaseFlag);
+    }
+}
+
 TEST_F(CommandsTest, FoldedAndPassedOnResults) {
     HardwareOptionBytes options{7, 7, 7, 7, 7, 7, 7, 7, 7};
     Sim().AddFault(vrxsim::Fault::Error(3).For("hw"));

@@ -144,7 +144,7 @@ TEST_F(ModemFixture, PhoneBookAppendsWithCrLfAndReadsEitherLineEnd) {
 TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
     monitor.State().identity = "VRX20 far away ";
     monitor.State().serialNumber = 40000;
-    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "10", view), 0);
+    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "10", view), DialOutcome::Connected);
     EXPECT_EQ(ModemConnected, 1);
     EXPECT_EQ(LinkPacketLength(), 20);
     EXPECT_FALSE(dialEnabled);
@@ -205,7 +205,7 @@ TEST_F(ModemFixture, AfterTheHangUpTheLinkIsNoLongerOnTheModemsPort) {
     vrxsim::PtyServer direct{near};
     ASSERT_TRUE(direct.Start());
     SetLinkPort(direct.PortName());
-    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), 0);
+    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), DialOutcome::Connected);
     HangUpModem(view);
     ASSERT_FALSE(modem.DataMode());
     const std::string heardBefore = modem.Received();
@@ -237,7 +237,8 @@ TEST_F(ModemFixture, BusyAndNoAnswerEndWithPlusesAndAth) {
         config.dialOutcome = c.outcome;
         modem.Configure(config);
         const int64_t slept = clock.TotalSleptMs();
-        EXPECT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), -1) << c.logged;
+        EXPECT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), DialOutcome::NoConnection)
+            << c.logged;
         EXPECT_EQ(ModemConnected, 0);
         EXPECT_TRUE(LogHas(log, c.logged)) << c.logged;
         EXPECT_TRUE(LogHas(log, "T1443"));
@@ -255,20 +256,24 @@ TEST_F(ModemFixture, BusyAndNoAnswerEndWithPlusesAndAth) {
 }
 
 TEST_F(ModemFixture, BadPacketLengthOrNumberSendsNothing) {
-    EXPECT_EQ(DialModem(modem.PortName(), "5551234", "abc", view), -1);
+    EXPECT_EQ(DialModem(modem.PortName(), "5551234", "abc", view), DialOutcome::BadPacketLength);
     EXPECT_EQ(ui.TextIds(), (std::vector<int>{1460}));
     EXPECT_EQ(ui.shown[0].captionId, 1459);
     EXPECT_EQ(focusCount, 1);
-    EXPECT_EQ(DialModem(modem.PortName(), "555;ATZ", "4000", view), -1);
+    EXPECT_EQ(DialModem(modem.PortName(), "555;ATZ", "4000", view), DialOutcome::BadNumber);
     EXPECT_EQ(ui.TextIds().back(), DialStringTextId);
     EXPECT_EQ(modem.Received(), "");
     EXPECT_EQ(LinkPortName(), "kept0");
+    // A modem port that does not open.
+    EXPECT_EQ(DialModem("no-such-modem", "5551234", "4000", view), DialOutcome::PortFailed);
+    EXPECT_TRUE(LogHas(log, "T1444"));
+    EXPECT_TRUE(dialEnabled);
 
     // An empty packet length becomes 4000 and the box shows it.
     vrxsim::ModemConfig config;
     config.dialOutcome = vrxsim::ModemConfig::DialOutcome::NoDialtone;
     modem.Configure(config);
-    EXPECT_EQ(DialModem(modem.PortName(), "1", "", view), -1);
+    EXPECT_EQ(DialModem(modem.PortName(), "1", "", view), DialOutcome::NoConnection);
     EXPECT_EQ(packetText, "4000");
     EXPECT_EQ(LinkPacketLength(), 4000);
     EXPECT_TRUE(LogHas(log, "NO DIALTONE"));
@@ -279,7 +284,7 @@ TEST_F(ModemFixture, ClosingDuringACallSendsPlusesThenAthAndReportsProgress) {
     EXPECT_FALSE(HangUpForClosing([&](int p) { progress.push_back(p); }));
     EXPECT_TRUE(progress.empty());
 
-    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), 0);
+    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), DialOutcome::Connected);
     const size_t before = modem.Received().size();
     EXPECT_TRUE(HangUpForClosing([&](int p) { progress.push_back(p); }));
     EXPECT_EQ(progress, (std::vector<int>{10, 20, 35, 50, 80, 100}));

@@ -190,7 +190,7 @@ TEST_F(PortSearchFixture, NoSearchWhileAModemCallIsUp) {
     ModemConnected = 1;
     std::vector<FoundPort> rows;
     PortSearchView view{[](const std::string&) {}, [](const FoundPort&) {}};
-    EXPECT_EQ(SearchPorts(true, true, view, rows), -1);
+    EXPECT_EQ(SearchPorts(true, true, view, rows), SearchOutcome::RefusedDuringCall);
     EXPECT_TRUE(LinkIsOpen());
 
     TForm_port w;

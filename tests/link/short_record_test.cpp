@@ -54,7 +54,7 @@ std::vector<RecordCase> Cases() {
          }},
         {"RecordingConstants", "c?", RecordingRangesReplyBytes,
          [] {
-             RecordingRanges r;
+             InputRanges r;
              return QueryRecordingConstants(r);
          }},
         {"Extremes", "EX", ExtremesReplyBytes,

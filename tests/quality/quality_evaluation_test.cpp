@@ -89,7 +89,7 @@ protected:
         EXPECT_TRUE(vrxsim::WriteDataFile(path, c.measurement));
         if (const char* out = std::getenv("VRX20_QUALITY_CASES_DIR"))
             WriteCaseForReference(out, c);
-        EXPECT_EQ(OpenDataFile(path), 0);
+        EXPECT_EQ(OpenDataFile(path).status, LoadStatus::Loaded);
         const LoadedDataFile& f = LoadedData();
         QualityRange range{f.RecordTimes[0], f.RecordTimes[f.RecordCount - 1]};
         if (!c.whole)
@@ -180,7 +180,7 @@ TEST_F(QualityEvaluationTest, RetainedPositionsFollowTheRule) {
 TEST_F(QualityEvaluationTest, RangeIsPulledBackToTheFile) {
     QualityCase c{"range", Phases(600, 300, 5.0)};
     EXPECT_TRUE(vrxsim::WriteDataFile(dir.File("range.vrx"), c.measurement));
-    ASSERT_EQ(OpenDataFile(dir.File("range.vrx")), 0);
+    ASSERT_EQ(OpenDataFile(dir.File("range.vrx")).status, LoadStatus::Loaded);
     const LoadedDataFile& f = LoadedData();
     const double first = f.RecordTimes[0], last = f.RecordTimes[f.RecordCount - 1];
 

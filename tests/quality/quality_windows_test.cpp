@@ -47,7 +47,7 @@ protected:
     }
     void Load(const vrxsim::Measurement& m) {
         ASSERT_TRUE(vrxsim::WriteDataFile(dir.File("week.vrx"), m));
-        ASSERT_EQ(OpenDataFile(dir.File("week.vrx")), 0);
+        ASSERT_EQ(OpenDataFile(dir.File("week.vrx")).status, LoadStatus::Loaded);
     }
     static vrxsim::Measurement Week() {
         vrxsim::Measurement m = Phases(600, 1009, 11.0);

@@ -58,7 +58,7 @@ protected:
         m.texts = {Utf8ToCp1250("Rozvodna Jih"), Utf8ToCp1250("Vývod č. 2"), Utf8ToCp1250("J. Novák")};
         const std::string path = settings.File("day.vrx");
         EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
-        EXPECT_EQ(OpenDataFile(path), 0);
+        EXPECT_EQ(OpenDataFile(path).status, LoadStatus::Loaded);
         return path;
     }
 

@@ -102,10 +102,7 @@ TEST(SetupJoin, ReadBackSetsLevelCurrentsAndProbes) {
     read.frame.interval = 600;
     read.frame.name = "Hala";
     read.ranges.nominalVoltage = 230.0f;
-    read.ranges.currentI1 = 50.0f;
-    read.ranges.currentI2 = 50.0f;
-    read.ranges.currentI3 = 50.0f;
-    read.ranges.currentI0 = 20.0f;
+    read.ranges.currents = {50.0f, 50.0f, 50.0f, 20.0f};
     MeasurementSetupValues v = Typical();
     SetupLevelList levels = Levels;
     EXPECT_FALSE(ApplyReadBackToValues(read, levels, v).appended);

@@ -170,7 +170,7 @@ TEST_F(Programming, ATypicalSetUpGoesOutAsTheFramesWrittenByHand) {
     EXPECT_EQ(back.start.minute, 0);
     EXPECT_EQ(read.frame.status, 1); // recording now
     EXPECT_EQ(read.ranges.nominalVoltage, Level230);
-    EXPECT_EQ(read.ranges.currentI0, 100.0f);
+    EXPECT_EQ(read.ranges.currents[FourthInput], 100.0f);
     EXPECT_TRUE(ui.shown.empty());
 }
 

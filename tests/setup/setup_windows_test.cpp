@@ -164,8 +164,12 @@ TEST_F(SetupWindowTest, MissingCurrentsFileIsReportedAndListsStayEmpty) {
 }
 
 TEST_F(SetupWindowTest, ValuesRoundTripAndTheStartSurvivesAClosingDialog) {
+    // Opening, the start pickers show the computer's clock.
+    clock.SetNow(*EncodeDate(2027, 11, 23) + *EncodeTime(14, 35, 7));
     TForm_mereni f;
     f.show();
+    EXPECT_EQ(f.Datum_spusteni->date(), QDate(2027, 11, 23));
+    EXPECT_EQ(f.Cas_spusteni->time(), QTime(14, 35, 7));
     f.CheckBox32->setChecked(true);
     Choose(f, 2, 3);
     f.QuantityBoxes[4]->setChecked(false);

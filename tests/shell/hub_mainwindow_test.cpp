@@ -230,7 +230,7 @@ TEST_F(MainWindowDevice, ExitDuringAModemCallHangsUpThroughTheClosingWindow) {
     StoreConfig(silentPty.PortName());
     Start();
     ModemView view = QuietModemView();
-    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), 0);
+    ASSERT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), DialOutcome::Connected);
     const size_t before = modem.Received().size();
 
     Form1->Konec1->trigger(); // the menu's exit takes the same road as the close box
@@ -303,7 +303,7 @@ TEST_F(MainWindowDevice, ClosingDuringADialUpStopsIt) {
         }
     };
     const int64_t slept = clock.TotalSleptMs();
-    EXPECT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), -1);
+    EXPECT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), DialOutcome::Aborted);
     ui->onEvents = nullptr;
     EXPECT_TRUE(closed);
     // Without the stop it would wait out six dial reads, 5 s apart.

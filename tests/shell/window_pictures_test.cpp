@@ -296,7 +296,7 @@ protected:
         clock.SetNow(*EncodeDateTime(DateTimeParts{2024, 3, 5, 10, 0, 0, 0}));
         ReleaseLoadedDataFile();
         ASSERT_TRUE(vrxsim::WriteDataFile(dataFile, Week()));
-        ASSERT_EQ(OpenDataFile(dataFile), 0);
+        ASSERT_EQ(OpenDataFile(dataFile).status, LoadStatus::Loaded);
 
         Make(Form_procenta);
         Make(Form_intervaly);

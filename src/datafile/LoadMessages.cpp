@@ -1,0 +1,86 @@
+// The messages of a load (ShowLoadOutcome, DataFileLoader.h): shown by the
+// one who asked for the load, after the loader has returned.
+#include "datafile/DataFileFormat.h"
+#include "datafile/DataFileLoader.h"
+#include "shell/Language.h"
+#include "shell/UiHooks.h"
+
+#include <initializer_list>
+
+namespace vrx {
+
+namespace {
+
+// A language text with its places %1, %2 ... filled in.
+std::string FillText(int id, std::initializer_list<std::string> values) {
+    std::string text = GetText(id);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const size_t k = static_cast<size_t>(text[i + 1] - '1');
+            if (k < values.size()) {
+                out += *(values.begin() + k);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The record with an impossible date: an error, or with a repair window the
+// question whether to repair the file there.
+void ShowImpossibleDate(const LoadOutcome& o) {
+    std::string text = FillText(2493, {std::to_string(o.decode.badRecord + 1), std::to_string(o.recordCount),
+                                       FileTitleOf(o.path), DescribeRecordStamp(o.decode.badStamp)});
+    if (!Shell().RepairWindowAvailable()) {
+        ShowMessageText(42, text, MsgIcon::Error);
+        return;
+    }
+    text += "\n\n" + GetText(2494);
+    if (ShowMessageText(42, text, MsgIcon::Error, BtnYes | BtnNo, 0) == MsgAnswer::Yes)
+        Shell().OpenRepairWindow(o.path);
+}
+
+} // namespace
+
+void ShowLoadOutcome(const LoadOutcome& o) {
+    if (!o.oddQuantities.empty())
+        ShowMessageText(42, FillText(2495, {FileTitleOf(o.path), o.oddQuantities}), MsgIcon::Warning);
+    switch (o.status) {
+    case LoadStatus::Loaded:
+        if (o.decode.TimeGoesBackwards()) {
+            ShowMessage(2471, 2479, MsgIcon::Warning);
+            if (Shell().RepairWindowAvailable())
+                Shell().OpenRepairWindow(o.path);
+        }
+        break;
+    case LoadStatus::NoPath:
+        break;
+    case LoadStatus::Busy:
+        Beep();
+        break;
+    case LoadStatus::CannotOpen:
+        ShowPlainMessage(GetText(42));
+        break;
+    case LoadStatus::TooLarge:
+        ShowMessage(42, 46, MsgIcon::Error);
+        break;
+    case LoadStatus::TooShort:
+        ShowHeaderProblem(HeaderStatus::TooShort);
+        break;
+    case LoadStatus::NotDataFile:
+        ShowHeaderProblem(HeaderStatus::NotDataFile);
+        break;
+    case LoadStatus::OutOfMemory:
+        ShowMessageText(42, FillText(2496, {FileTitleOf(o.path)}), MsgIcon::Error);
+        break;
+    case LoadStatus::ImpossibleDate:
+        ShowImpossibleDate(o);
+        break;
+    }
+}
+
+} // namespace vrx
