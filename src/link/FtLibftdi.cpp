@@ -2,6 +2,7 @@
 // failures as negative numbers whose meaning depends on the call; each call
 // here maps them to the D2XX status a caller of that call expects.
 #include "link/FtApi.h"
+#include "link/Link.h"
 
 #include <chrono>
 #include <cstring>
@@ -314,9 +315,8 @@ private:
 
 } // namespace
 
-FtBackend& LibftdiBackend() {
-    static Libftdi backend;
-    return backend;
+std::unique_ptr<FtBackend> MakeLibftdiBackend() {
+    return std::make_unique<Libftdi>();
 }
 
 } // namespace vrx

@@ -21,10 +21,6 @@
 
 namespace vrx {
 
-uint8_t ModemConnected = 0;
-uint8_t DialAbort = 0;
-uint8_t DialUpBusy = 0;
-
 namespace {
 
 // Identifies the monitor over the call, silently.
@@ -161,7 +157,7 @@ DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, siz
         view.enableDial(true);
         return Step::Stop;
     }
-    if (checkAbort && DialAbort)
+    if (checkAbort && Link().DialAbort)
         return Step::Abort;
     return Step::Next;
 }
@@ -177,7 +173,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     if (!ParseInteger(text, length)) {
         ShowMessage(1459, 1460, MsgIcon::Error);
         view.focusPacketLength();
-        ModemConnected = 0;
+        Link().ModemConnected = 0;
         return -1;
     }
     SetLinkPacketLength(length); // limited to 20 .. 4000 by the link
@@ -185,13 +181,13 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     // it and give the modem commands of its own.
     if (!IsValidDialString(number)) {
         ShowDialStringRefused();
-        ModemConnected = 0;
+        Link().ModemConnected = 0;
         return -1;
     }
 
-    ModemConnected = 0;
+    Link().ModemConnected = 0;
     view.enableDial(false);
-    DialAbort = 0;
+    Link().DialAbort = 0;
     view.clearLog();
     ProcessPendingEvents();
 
@@ -200,11 +196,11 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     if (OpenSerialPort(port, 1, ModemBaudRate) != 0) {
         Log(Text(1444));
         view.enableDial(true);
-        ModemConnected = 0;
+        Link().ModemConnected = 0;
         return -1;
     }
     Log(Text(1445) + ": " + port);
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
     Log(Text(1447) + ": " + std::to_string(ModemBaudRate));
 
@@ -250,9 +246,9 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     SetSerialTimeouts(kept);
 
     LogPlain("");
-    auto abortWait = [] { return DialAbort != 0; };
+    auto abortWait = [] { return Link().DialAbort != 0; };
     WaitSeconds(0, false);
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     RaiseDtr();
@@ -267,12 +263,12 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
             from = std::min(t.find('\r'), t.size());
         Log(Text(1463) + " " + t.substr(from));
     }
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     ProcessPendingEvents();
     WaitSeconds(0, false);
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     RaiseDtr();
@@ -282,12 +278,12 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     ProcessPendingEvents();
     if (ReplyHasOk(csq.Text()))
         Log(Text(1462) + " " + ExtractNumber(csq.Text()));
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     ProcessPendingEvents();
     WaitSeconds(2, false);
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     Log(Text(1450) + ":  " + number);
@@ -315,7 +311,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
             connected = true;
             break;
         }
-        if (!WaitMs(5000, true, abortWait) || DialAbort)
+        if (!WaitMs(5000, true, abortWait) || Link().DialAbort)
             return HangUpExit();
     }
     if (!connected) {
@@ -324,7 +320,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
         return HangUpExit();
     }
 
-    if (!WaitMs(3000, true, abortWait) || DialAbort)
+    if (!WaitMs(3000, true, abortWait) || Link().DialAbort)
         return HangUpExit();
     Log(Text(1440));
     std::string identity;
@@ -346,7 +342,7 @@ int DialUp::Run(const std::string& port, const std::string& number, const std::s
     Log(Text(1441));
     Log(identity + "   s.n.:" + std::to_string(serial));
     Shell().BringHubToFront();
-    ModemConnected = 1;
+    Link().ModemConnected = 1;
     Shell().ShowLinkStatus(port, identity, Text(1417) + " " + std::to_string(serial));
     return 0;
 }
@@ -437,16 +433,14 @@ std::string TimedLogLine(const std::string& text) {
 
 int DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
               const ModemView& view) {
-    DialUpBusy = 1;
+    LinkGuard busy(LinkActivity::DialUp);
     DialUp d(view);
-    int result = d.Run(port, number, packetLengthText);
-    DialUpBusy = 0;
-    return result;
+    return d.Run(port, number, packetLengthText);
 }
 
 void HangUpModem(const ModemView& view) {
-    DialAbort = 1;
-    if (!ModemConnected)
+    Link().DialAbort = 1;
+    if (!Link().ModemConnected)
         return;
     WaitSeconds(0, false);
     view.addLogLine(TimedLogLine(Text(1449)));
@@ -460,11 +454,11 @@ void HangUpModem(const ModemView& view) {
     ProcessPendingEvents();
     ClosePort();
     view.enableDial(true);
-    ModemConnected = 0;
+    Link().ModemConnected = 0;
 }
 
 bool HangUpForClosing(const std::function<void(int)>& progress) {
-    if (!ModemConnected)
+    if (!Link().ModemConnected)
         return false;
     const int64_t start = LocalSeconds();
     WaitSeconds(1, false);

@@ -294,13 +294,13 @@ bool LoadConfig() {
 size_t LinkWriteRaw(const void* data, size_t size) {
     if (!LinkIsOpen() || LinkSerialHandle() < 0)
         return 0;
-    return SerialWrite(LinkSerialHandle(), data, size);
+    return SerialWrite(LinkSerialHandle(), data, size, GetSerialTimeouts());
 }
 
 size_t LinkReadRaw(void* data, size_t size) {
     if (!LinkIsOpen() || LinkSerialHandle() < 0)
         return 0;
-    return SerialRead(LinkSerialHandle(), data, size);
+    return SerialRead(LinkSerialHandle(), data, size, GetSerialTimeouts());
 }
 
 } // namespace vrx

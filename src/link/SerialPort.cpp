@@ -14,8 +14,6 @@ namespace vrx {
 
 namespace {
 
-SerialTimeouts timeouts;
-
 // The serial time-outs are real time: they wait for the device, not for the
 // program's clock.
 int64_t ElapsedMs(std::chrono::steady_clock::time_point since) {
@@ -24,13 +22,6 @@ int64_t ElapsedMs(std::chrono::steady_clock::time_point since) {
 }
 
 } // namespace
-
-const SerialTimeouts& GetSerialTimeouts() {
-    return timeouts;
-}
-void SetSerialTimeouts(const SerialTimeouts& t) {
-    timeouts = t;
-}
 
 SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
     SerialOpenResult result;
@@ -103,7 +94,7 @@ void SetModemLines(int fd, bool dtr, bool rts) {
         ioctl(fd, TIOCMBIC, &clear);
 }
 
-size_t SerialWrite(int fd, const void* data, size_t size) {
+size_t SerialWrite(int fd, const void* data, size_t size, const SerialTimeouts& timeouts) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto start = std::chrono::steady_clock::now();
     size_t done = 0;
@@ -125,7 +116,7 @@ size_t SerialWrite(int fd, const void* data, size_t size) {
     return done;
 }
 
-size_t SerialRead(int fd, void* data, size_t size) {
+size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeouts) {
     auto* bytes = static_cast<uint8_t*>(data);
     const auto start = std::chrono::steady_clock::now();
     size_t done = 0;

@@ -17,7 +17,8 @@ struct SerialTimeouts {
     int readTotalMs = 1500;
     int writeTotalMs = 1100;
 };
-// Time-outs that every serial read and write uses (tests shorten them).
+// Time-outs of the link in force (link/Link.h), which its serial reads and
+// writes use (tests shorten them).
 const SerialTimeouts& GetSerialTimeouts();
 void SetSerialTimeouts(const SerialTimeouts& timeouts);
 
@@ -38,9 +39,9 @@ int SetSerialBaud(int fd, uint32_t baud);
 // Raises (or drops) DTR and RTS. A device without modem lines is not an error.
 void SetModemLines(int fd, bool dtr, bool rts);
 // Bytes written within writeTotalMs (CTS flow control may hold them back).
-size_t SerialWrite(int fd, const void* data, size_t size);
+size_t SerialWrite(int fd, const void* data, size_t size, const SerialTimeouts& timeouts);
 // Bytes read within the read time-outs.
-size_t SerialRead(int fd, void* data, size_t size);
+size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeouts);
 // Throws away what waits in the receive and transmit buffers.
 void SerialPurge(int fd, bool receive, bool transmit);
 

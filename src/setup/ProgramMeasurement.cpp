@@ -1,6 +1,7 @@
 #include "setup/ProgramMeasurement.h"
 
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/RangeCommands.h"
 #include "link/SetupCommands.h"
 #include "setup/MeterWithSetup.h"
@@ -24,13 +25,6 @@ constexpr int TextAnsweredTooSoon = 2602;
 constexpr int TextNoLevel = 395;
 constexpr int TextCommandRefused = 397;
 constexpr int TextSetupNotTaken = 398;
-
-bool programmingRuns = false;
-
-struct RunGuard {
-    RunGuard() { programmingRuns = true; }
-    ~RunGuard() { programmingRuns = false; }
-};
 
 SetupStart StartOf(double dateTime) {
     DateTimeParts p;
@@ -71,11 +65,11 @@ SetupFrame MakeSetupFrame(const ProgrammingRequest& r) {
 
 ProgrammingOutcome ProgramMeasurement(const ProgrammingRequest& request, ProgrammingView& view) {
     ProgrammingOutcome out;
-    if (programmingRuns) {
+    if (LinkRunning(LinkActivity::Programming)) {
         out.result = ProgrammingResult::AlreadyRunning;
         return out;
     }
-    RunGuard guard;
+    LinkGuard busy(LinkActivity::Programming);
     auto fail = [&](ProgrammingStep step, ProgrammingResult result, bool red) {
         view.SetStep(step, StepState::Failed);
         if (red)
