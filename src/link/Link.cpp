@@ -32,7 +32,7 @@ MonitorLink::MonitorLink() = default;
 
 MonitorLink::~MonitorLink() {
     if (opened.open && opened.fd >= 0)
-        CloseSerialDevice(opened.fd);
+        CloseSerialDevice(opened.fd, opened.found);
 }
 
 FtBackend& MonitorLink::Ft() {

@@ -92,12 +92,14 @@ struct OpenedPort {
     FT_HANDLE handle = nullptr;
     std::string name; // of the port opened last, also after it was closed
     uint32_t baud = DefaultBaudRate;
+    SerialSettings found; // a serial port's settings before it was opened
 };
 
 class MonitorLink {
 public:
     MonitorLink();
-    // Closes a serial port still open (a bridge belongs to its back end).
+    // Closes a serial port still open, with its settings put back (a bridge
+    // belongs to its back end).
     ~MonitorLink();
     MonitorLink(const MonitorLink&) = delete;
     MonitorLink& operator=(const MonitorLink&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace vrx {
 
@@ -69,12 +70,16 @@ bool OpenedPortIsUsb() {
     return Link().opened.usb;
 }
 
-void SetSerialLinkOpen(int fd, const std::string& name, uint32_t baud) {
-    Link().opened = OpenedPort{true, false, fd, nullptr, name, baud};
+void SetSerialLinkOpen(int fd, const std::string& name, uint32_t baud, SerialSettings found) {
+    Link().opened = OpenedPort{true, false, fd, nullptr, name, baud, std::move(found)};
+}
+
+const SerialSettings& OpenedPortFoundSettings() {
+    return Link().opened.found;
 }
 
 void SetUsbLinkOpen(FT_HANDLE handle, uint32_t locationId) {
-    Link().opened = OpenedPort{true, true, -1, handle, std::to_string(locationId), DefaultBaudRate};
+    Link().opened = OpenedPort{true, true, -1, handle, std::to_string(locationId), DefaultBaudRate, {}};
 }
 
 void SetLinkClosed() {
@@ -82,6 +87,7 @@ void SetLinkClosed() {
     opened.open = false;
     opened.fd = -1;
     opened.handle = nullptr;
+    opened.found = {};
 }
 
 } // namespace vrx

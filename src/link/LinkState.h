@@ -48,7 +48,11 @@ uint32_t OpenedBaudRate();
 bool OpenedPortIsUsb();
 
 // Kept by the port layer when it has opened or closed a port.
-void SetSerialLinkOpen(int fd, const std::string& name, uint32_t baud);
+// `found`: the serial port's settings before it was opened, put back when
+// it is closed.
+void SetSerialLinkOpen(int fd, const std::string& name, uint32_t baud, SerialSettings found = {});
+// The settings the open serial port had before it was opened.
+const SerialSettings& OpenedPortFoundSettings();
 void SetUsbLinkOpen(FT_HANDLE handle, uint32_t locationId);
 void SetLinkClosed();
 

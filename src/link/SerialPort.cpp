@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,7 +22,22 @@ int64_t ElapsedMs(std::chrono::steady_clock::time_point since) {
         .count();
 }
 
+// True when `fd` is the controlling terminal of the program's session.
+bool IsControllingTerminal(int fd) {
+    pid_t session = 0;
+    return ioctl(fd, TIOCGSID, &session) == 0 && session == getsid(0);
+}
+
 } // namespace
+
+bool IsConsoleOrTerminalMaster(unsigned majorNumber, unsigned minorNumber) {
+    constexpr unsigned TtyAuxMajor = 5; // /dev/tty 0, /dev/console 1, /dev/ptmx 2
+    constexpr unsigned TtyMajor = 4;    // virtual consoles below 64, serial ports from 64
+    constexpr unsigned FirstSerialMinor = 64;
+    if (majorNumber == TtyAuxMajor)
+        return minorNumber <= 2;
+    return majorNumber == TtyMajor && minorNumber < FirstSerialMinor;
+}
 
 SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
     SerialOpenResult result;
@@ -38,6 +54,13 @@ SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
         close(fd);
         return result;
     }
+    // A console, the terminal the program runs in or a terminal master would
+    // receive the program's frames and be left in raw mode.
+    if (IsConsoleOrTerminalMaster(major(st.st_rdev), minor(st.st_rdev)) || IsControllingTerminal(fd)) {
+        result.error = EPERM;
+        close(fd);
+        return result;
+    }
     // No sharing: another process holding the port keeps us out.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         result.error = errno;
@@ -45,6 +68,7 @@ SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
         return result;
     }
     ioctl(fd, TIOCEXCL);
+    result.found = ReadSerialSettings(fd);
 
     auto note = [&](const char* call, int error) {
         if (result.failed.empty()) {
@@ -74,9 +98,12 @@ SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
     return result;
 }
 
-void CloseSerialDevice(int fd) {
+void CloseSerialDevice(int fd, const SerialSettings& restore) {
     if (fd < 0)
         return;
+    // Output still held back (flow control) would keep the restore waiting.
+    tcflush(fd, TCOFLUSH);
+    RestoreSerialSettings(fd, restore);
     // The exclusive mode outlives this descriptor when another one stays open
     // (the emulated monitor keeps one), so it is lifted before closing.
     ioctl(fd, TIOCNXCL);
