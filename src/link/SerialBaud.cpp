@@ -27,6 +27,19 @@ int SetSerialBaud(int fd, uint32_t baud) {
     return 0;
 }
 
+int SetReadThreshold(int fd, uint8_t minimum) {
+    termios2 t{};
+    if (ioctl(fd, TCGETS2, &t) != 0)
+        return errno;
+    if (t.c_cc[VMIN] == minimum && t.c_cc[VTIME] == 0)
+        return 0;
+    t.c_cc[VMIN] = minimum;
+    t.c_cc[VTIME] = 0;
+    if (ioctl(fd, TCSETS2, &t) != 0)
+        return errno;
+    return 0;
+}
+
 SerialSettings ReadSerialSettings(int fd) {
     termios2 t{};
     if (ioctl(fd, TCGETS2, &t) != 0)

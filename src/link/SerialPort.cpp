@@ -1,5 +1,6 @@
 #include "link/SerialPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -14,6 +15,9 @@
 namespace vrx {
 
 namespace {
+
+// The most a terminal holds a read back for (its VMIN is one byte).
+constexpr size_t MaxReadThreshold = 255;
 
 // The serial time-outs are real time: they wait for the device, not for the
 // program's clock.
@@ -146,25 +150,50 @@ size_t SerialWrite(int fd, const void* data, size_t size, const SerialTimeouts& 
 size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeouts) {
     auto* bytes = static_cast<uint8_t*>(data);
     const auto start = std::chrono::steady_clock::now();
+    // When the last bytes were seen arrive: they came at that moment or
+    // before it, so a gap counted from here is never too short.
+    int64_t lastSeenMs = 0;
+    // Waiting for more than one byte, the poll wakes only when all of them
+    // are there; it looks in between, every slice, whether some came, so that
+    // a line that stops in the middle of a reply is noticed in time.
+    const int64_t sliceMs = std::max(1, timeouts.readIntervalMs / 8);
+    // The terminal's minimum byte count as this read set it (0: not yet).
+    uint8_t threshold = 0;
     size_t done = 0;
     while (done < size) {
-        int64_t left = timeouts.readTotalMs - ElapsedMs(start);
+        const int64_t now = ElapsedMs(start);
+        const int64_t left = timeouts.readTotalMs - now;
         if (left <= 0)
             break;
-        // After the first byte, a gap longer than the interval ends the read.
-        int64_t wait = done > 0 && timeouts.readIntervalMs < left ? timeouts.readIntervalMs : left;
+        int64_t wait = left;
+        if (done > 0) {
+            // After the first byte, a gap longer than the interval ends the read.
+            const int64_t gapLeft = timeouts.readIntervalMs - (now - lastSeenMs);
+            if (gapLeft <= 0)
+                break;
+            wait = std::min(wait, gapLeft);
+        }
+        const size_t rest = size - done;
+        const auto wanted = static_cast<uint8_t>(std::min<size_t>(rest, MaxReadThreshold));
+        if (wanted != threshold)
+            threshold = SetReadThreshold(fd, wanted) == 0 ? wanted : 1;
+        const bool several = threshold > 1;
+        if (several)
+            wait = std::min(wait, sliceMs);
         pollfd p{fd, POLLIN, 0};
         int ready = poll(&p, 1, static_cast<int>(wait));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready < 0 || (ready == 0 && !several))
             break;
-        ssize_t n = read(fd, bytes + done, size - done);
+        // Also after a slice without the whole rest: what came so far.
+        ssize_t n = read(fd, bytes + done, rest);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            lastSeenMs = ElapsedMs(start);
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        if (ready == 0 || (n < 0 && (errno == EAGAIN || errno == EINTR)))
             continue;
         break; // hang-up or a device error
     }

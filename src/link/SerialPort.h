@@ -13,6 +13,9 @@ namespace vrx {
 // Time-outs of serial reads and writes in milliseconds. A read ends when the
 // whole count arrived, when `readTotalMs` passed since it began, or when
 // `readIntervalMs` passed between two bytes (counted from the first byte on).
+// The end of a reply is never taken earlier than that; when the line stops
+// in the middle of a reply, the gap may be noticed up to an eighth of
+// `readIntervalMs` later (see SerialRead).
 struct SerialTimeouts {
     int readIntervalMs = 1100;
     int readTotalMs = 1500;
@@ -61,8 +64,14 @@ int SetSerialBaud(int fd, uint32_t baud);
 void SetModemLines(int fd, bool dtr, bool rts);
 // Bytes written within writeTotalMs (CTS flow control may hold them back).
 size_t SerialWrite(int fd, const void* data, size_t size, const SerialTimeouts& timeouts);
-// Bytes read within the read time-outs.
+// Bytes read within the read time-outs. The terminal holds the bytes back
+// until the rest of the count is there (its minimum byte count, at most 255),
+// so that a reply whose length is known is read with one or a few wake-ups
+// rather than one for every few bytes the line delivers.
 size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeouts);
+// Sets the terminal's minimum byte count of a read (VMIN, 1 .. 255) when it
+// differs from the one in force. 0 or an errno.
+int SetReadThreshold(int fd, uint8_t minimum);
 // Throws away what waits in the receive and transmit buffers.
 void SerialPurge(int fd, bool receive, bool transmit);
 
