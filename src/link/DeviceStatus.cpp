@@ -2,7 +2,7 @@
 
 #include "link/Exchange.h"
 #include "link/IdentityCommands.h"
-#include "link/Modem.h"
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "link/RangeCommands.h"
 #include "link/UsbSearch.h"

@@ -1,7 +1,7 @@
 #include "link/Exchange.h"
 #include "link/CommandSupport.h"
-#include "link/Modem.h"
 
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"

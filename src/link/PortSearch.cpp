@@ -2,7 +2,7 @@
 
 #include "link/DeviceStatus.h"
 #include "link/IdentityCommands.h"
-#include "link/Modem.h"
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "link/UsbSearch.h"
 #include "shell/Globals.h"
