@@ -195,6 +195,29 @@ TEST_F(MainWindowDevice, NoMonitorShowsThePictureAndTheTimerFindsOneLater) {
     EXPECT_EQ(Panel(0), "USB(4242)");
 }
 
+// The reconnect timer asks the link whether it is free: a tick during a
+// download, a programming or a data file load does nothing.
+TEST_F(MainWindowDevice, TheReconnectTimerSkipsItsTickWhileTheLinkIsBusy) {
+    StoreConfig(silentPty.PortName());
+    Start();
+    ASSERT_TRUE(Form1->Timer1->isActive());
+    bridge.Attach(4242, &usbMonitor);
+    for (LinkActivity running : {LinkActivity::Download, LinkActivity::Programming, LinkActivity::Dump}) {
+        LinkGuard busy(running);
+        Form1->Timer1Timer();
+    }
+    Link().Activity().SetOutsideWork([] { return true; }); // a load runs
+    Form1->Timer1Timer();
+    EXPECT_TRUE(usbMonitor.RequestLog().empty());
+    EXPECT_TRUE(Form1->Timer1->isActive());
+
+    Link().Activity().SetOutsideWork(nullptr);
+    Form1->Timer1Timer();
+    EXPECT_FALSE(usbMonitor.RequestLog().empty());
+    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_EQ(Panel(0), "USB(4242)");
+}
+
 TEST_F(MainWindowDevice, FailedOptionsReadKeepsTheOldOptionsAndTheTimer) {
     monitor.AddFault(vrxsim::Fault::Silence(-1).For("hw"));
     Link().HardwareOptionFlag = 7; // not touched by a read that brought nothing
