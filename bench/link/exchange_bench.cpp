@@ -23,8 +23,8 @@ void PrepareExchange(int dataBytes) {
         PrepareRequest('?', '?');
     } else {
         PrepareRequest('#', 'L', 2);
-        RequestBuffer[3] = static_cast<uint8_t>(dataBytes >> 8);
-        RequestBuffer[4] = static_cast<uint8_t>(dataBytes);
+        Link().RequestBuffer[3] = static_cast<uint8_t>(dataBytes >> 8);
+        Link().RequestBuffer[4] = static_cast<uint8_t>(dataBytes);
     }
 }
 
@@ -35,7 +35,7 @@ void RunExchanges(benchmark::State& state, int dataBytes) {
             state.SkipWithError("exchange failed");
             break;
         }
-        benchmark::DoNotOptimize(ReplyBuffer[3]);
+        benchmark::DoNotOptimize(Link().ReplyBuffer[3]);
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * (dataBytes + 24));

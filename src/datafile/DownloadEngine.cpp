@@ -6,6 +6,7 @@
 #include "datafile/DownloadPlan.h"
 #include "datafile/DownloadReads.h"
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/LinkState.h"
 #include "link/LiveCommands.h"
 #include "link/MemoryCommands.h"
@@ -456,13 +457,11 @@ DownloadOutcome DownloadRun::WriteFailure() {
 } // namespace
 
 DownloadOutcome DownloadToDataFile(DownloadView& view) {
-    if (DownloadRunning)
+    if (LinkRunning(LinkActivity::Download))
         return DownloadOutcome::Refused; // a second download from inside the first
-    DownloadRunning = 1;
+    LinkGuard busy(LinkActivity::Download);
     DownloadRun run(view);
-    DownloadOutcome outcome = run.Run();
-    DownloadRunning = 0;
-    return outcome;
+    return run.Run();
 }
 
 } // namespace vrx

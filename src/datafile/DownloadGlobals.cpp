@@ -7,7 +7,6 @@ std::array<uint8_t, MemoryBlockCount> DownloadSelection{};
 uint8_t DownloadDone = 0;
 uint8_t DownloadIncomplete = 0;
 uint8_t DownloadCancel = 0;
-uint8_t DownloadRunning = 0;
 
 bool AnyBlockChosen(const std::array<uint8_t, MemoryBlockCount>& selection) {
     for (int b = 0; b < MemoryBlockCount; ++b)

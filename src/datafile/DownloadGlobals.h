@@ -28,9 +28,8 @@ extern uint8_t DownloadDone;
 extern uint8_t DownloadIncomplete;
 // 2 while the user asks to cancel the running download; 0 otherwise.
 extern uint8_t DownloadCancel;
-// 1 while a download runs (timers skip their tick, also in its waits
-// between two exchanges).
-extern uint8_t DownloadRunning;
+// A download holds the link's Download guard while it runs (link/Link.h):
+// timers skip their tick, also in its waits between two exchanges.
 // The longest memory read of the download is the link's packet length
 // (LinkPacketLength, link/LinkState.h).
 

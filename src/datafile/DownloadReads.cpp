@@ -14,8 +14,8 @@ constexpr CommandResult ShortReply = -2;
 // letters and exactly the bytes asked for; anything else (a late reply to an
 // earlier request, an echo) is a failed read.
 bool AnswersRequest(char letter1, char letter2, int length) {
-    return ReplyBuffer[1] == static_cast<uint8_t>(letter1) &&
-           ReplyBuffer[2] == static_cast<uint8_t>(letter2) && ReplyDataLength == length;
+    return Link().ReplyBuffer[1] == static_cast<uint8_t>(letter1) &&
+           Link().ReplyBuffer[2] == static_cast<uint8_t>(letter2) && Link().ReplyDataLength == length;
 }
 
 } // namespace
@@ -26,7 +26,7 @@ CommandResult ReadFlashSlot(uint32_t address, int length, std::span<uint8_t> out
     CommandResult r = QueryFlashBlock(address, static_cast<uint8_t>(length), out);
     if (r < 0)
         return r;
-    if (ReplyDataLength < length)
+    if (Link().ReplyDataLength < length)
         return ShortReply;
     return AnswersRequest('F', '?', length) ? 0 : -1;
 }

@@ -2,11 +2,11 @@
 // commands.
 #include "hub/Vrx_20_hlavni_panel.h"
 
-#include "datafile/DownloadGlobals.h"
 #include "datafile/LoadedDataFile.h"
 #include "link/DeviceStatus.h"
 #include "link/Exchange.h"
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/LinkState.h"
 #include "link/Modem.h"
 #include "link/Port.h"
@@ -88,7 +88,9 @@ void TForm1::ConnectDeviceCommands() {
     connect(StatusBar1, &StatusPanelBar::doubleClicked, this, &TForm1::FormDblClick);
     centralWidget()->installEventFilter(new DoubleClickFilter(this));
 
-    // The link at creation.
+    // The link at creation. A data file load holds the link's timers back
+    // like the link's own work (the link library cannot see the loader).
+    Link().Activity().SetOutsideWork(&DataFileLoading);
     SetLinkPacketLength(DefaultPacketLength);
     StartDeviceLink();
     StatusBar1->SetPanelText(0, Q(PortNameAsShown()));
@@ -136,7 +138,7 @@ void TForm1::RefreshDeviceStatus() {
 
 void TForm1::Timer1Timer() {
     // A tick that comes while the link, a download or a load is busy is skipped.
-    if (LinkActivityRunning() || DataFileLoading() || DownloadRunning)
+    if (LinkBusy())
         return;
     if (!Image4->isHidden())
         RefreshDeviceStatus();
@@ -145,7 +147,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::FormDblClick() {
-    if (LinkActivityRunning())
+    if (LinkBusy())
         return;
     if (!ManualLinkCheck()) {
         ShowMessage(40, 41, MsgIcon::Error);
@@ -203,9 +205,9 @@ void TForm1::FormCloseQuery() {
     // A dial-up in progress (the window is closed from inside its pending
     // events) is asked to stop at its next check, so that it does not go on
     // dialling for up to a minute behind a closed window.
-    if (DialUpBusy)
-        DialAbort = 1;
-    if (!ModemConnected || !Form_konec)
+    if (LinkRunning(LinkActivity::DialUp))
+        Link().DialAbort = 1;
+    if (!Link().ModemConnected || !Form_konec)
         return;
     Form_konec->ShowClosing(Q(GetText(57)));
     ProcessPendingEvents();

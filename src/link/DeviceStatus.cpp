@@ -2,7 +2,7 @@
 
 #include "link/Exchange.h"
 #include "link/IdentityCommands.h"
-#include "link/Modem.h"
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "link/RangeCommands.h"
 #include "link/UsbSearch.h"
@@ -10,13 +10,7 @@
 
 namespace vrx {
 
-std::array<uint8_t, MainHardwareOptionCount> HardwareOptions = {0, 0, 0, 0, DeviceVersionUnknown};
-uint8_t HardwareOptionFlag = 0;
-uint8_t TryConfiguredPort = 1;
-
 namespace {
-
-bool refreshRunning = false;
 
 struct Identity {
     std::string text;
@@ -40,7 +34,7 @@ bool GiveUpStoredPort() {
 // A search of the USB bridges closes the link; under a modem call it would
 // end the call, so none is made then.
 bool SearchUsb() {
-    return !ModemConnected && FindUsbDevice() == 0;
+    return !Link().ModemConnected && FindUsbDevice() == 0;
 }
 
 } // namespace
@@ -54,24 +48,24 @@ std::string PortNameAsShown() {
 }
 
 void StartDeviceLink() {
-    HardwareOptions = {0, 0, 0, 0, DeviceVersionUnknown};
+    MonitorLink& link = Link();
+    link.HardwareOptions = {0, 0, 0, 0, DeviceVersionUnknown};
     LoadConfig();
-    ExchangeBusy = 0;
-    CommIndicator = 0;
-    TryConfiguredPort = 1;
+    link.CommIndicator = 0;
+    link.TryConfiguredPort = 1;
     Identity who;
     if (!IdentifyQuietly(who)) {
         if (SearchUsb())
             IdentifyQuietly(who);
         if (GiveUpStoredPort())
-            TryConfiguredPort = 0;
+            link.TryConfiguredPort = 0;
     }
 }
 
 bool ManualLinkCheck() {
     // The check starts on a fresh link, except under a modem call: closing
     // the modem's port would end the call, so the monitor is asked over it.
-    if (LinkIsOpen() && !ModemConnected)
+    if (LinkIsOpen() && !Link().ModemConnected)
         ClosePort();
     uint16_t serial = 0;
     uint8_t state = 0, further = 0;
@@ -80,41 +74,35 @@ bool ManualLinkCheck() {
         return false;
     // The chosen port answered: the refresh that follows identifies on it
     // again, so that the monitor is shown.
-    TryConfiguredPort = 1;
+    Link().TryConfiguredPort = 1;
     return true;
-}
-
-bool LinkActivityRunning() {
-    return ExchangeBusy || PortSearchBusy || DialUpBusy || refreshRunning;
 }
 
 DeviceStatusResult RefreshDeviceStatusLink() {
     DeviceStatusResult r;
-    if (LinkActivityRunning()) {
+    MonitorLink& link = Link();
+    if (link.Activity().PortInUse()) {
         r.skipped = true;
         return r;
     }
-    refreshRunning = true;
-    struct Done {
-        ~Done() { refreshRunning = false; }
-    } done;
+    LinkGuard busy(link, LinkActivity::StatusRefresh);
 
     if (OpenPort() != 0 && !SearchUsb())
         return r;
     Identity who;
     bool ok = false;
-    if (ModemConnected) {
+    if (link.ModemConnected) {
         ok = IdentifyQuietly(who);
-    } else if (TryConfiguredPort) {
+    } else if (link.TryConfiguredPort) {
         ok = IdentifyQuietly(who);
         if (!ok) {
             ok = SearchUsb() && IdentifyQuietly(who);
             if (GiveUpStoredPort())
-                TryConfiguredPort = 0;
+                link.TryConfiguredPort = 0;
         }
     } else {
         ok = SearchUsb() && IdentifyQuietly(who);
-        TryConfiguredPort = 0;
+        link.TryConfiguredPort = 0;
     }
     if (!ok)
         return r;
@@ -132,9 +120,9 @@ DeviceStatusResult RefreshDeviceStatusLink() {
     r.optionsRead = true;
     r.options = options;
     for (size_t i = 0; i < MainHardwareOptionCount; ++i)
-        HardwareOptions[i] = options[i];
-    HardwareOptionFlag = options[1] == 1 ? 1 : 0;
-    CommIndicator = 0;
+        link.HardwareOptions[i] = options[i];
+    link.HardwareOptionFlag = options[1] == 1 ? 1 : 0;
+    link.CommIndicator = 0;
     r.found = true;
     r.picture = options[4] <= 2 ? options[4] : -1;
     return r;

@@ -4,6 +4,7 @@
 // the picture of its version. The logic lives here; the main window applies
 // the result to its status bar, menu items, pictures and reconnect timer.
 #include "link/DeviceRecords.h"
+#include "link/Link.h"
 
 #include <array>
 #include <cstdint>
@@ -11,20 +12,12 @@
 
 namespace vrx {
 
-constexpr size_t MainHardwareOptionCount = 5;
-// Byte 4 of the options: the device version (0 DIN rail, 1 portable, 2 panel).
-constexpr uint8_t DeviceVersionUnknown = 255;
-
-// Copy of bytes 0 .. 4 of the last "hw" reply: 0 display screens, 1 RC-LOOP
-// connectable, 2 230/400 V ranges, 3 user voltage levels, 4 device version
-// (255 while not read).
-extern std::array<uint8_t, MainHardwareOptionCount> HardwareOptions;
-// 1 when byte 1 of the last "hw" reply was 1 (RC-LOOP probes connectable).
-extern uint8_t HardwareOptionFlag;
-// 1: the refresh identifies on the stored port before it searches the USB
-// bridges; 0 once a stored "COM" port has not answered (until a manual link
-// check or a chosen port answers).
-extern uint8_t TryConfiguredPort;
+// What the refresh keeps between two runs is the link's (link/Link.h):
+// Link().HardwareOptions (bytes 0 .. 4 of the last "hw" reply),
+// Link().HardwareOptionFlag (RC-LOOP probes connectable) and
+// Link().TryConfiguredPort (1: the refresh identifies on the stored port
+// before it searches the USB bridges; 0 once a stored "COM" port has not
+// answered, until a manual link check or a chosen port answers).
 
 struct DeviceStatusResult {
     bool skipped = false;     // another exchange, search or dial-up runs: nothing done
@@ -49,18 +42,14 @@ void StartDeviceLink();
 
 // One status refresh: opens the link (else searches the USB bridges),
 // identifies the monitor, reads the hardware options silently. Never runs
-// inside another exchange, search or dial-up, nor inside itself (the result
-// is then `skipped`). A modem call is never searched away: the refresh then
-// only identifies over the call.
+// while the port is in use (an exchange, a search, a dial-up or another
+// refresh: LinkActivityState::PortInUse; the result is then `skipped`). A modem call is never searched away:
+// the refresh then only identifies over the call.
 DeviceStatusResult RefreshDeviceStatusLink();
 
 // The link check of a double click on the main window: identifies the
 // monitor on a fresh link (over the call during a modem call). True when it
 // answered; the next refresh then tries the chosen port first.
 bool ManualLinkCheck();
-
-// True while an exchange, a port search, a dial-up or a status refresh runs:
-// timers skip their tick then.
-bool LinkActivityRunning();
 
 } // namespace vrx

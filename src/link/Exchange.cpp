@@ -1,7 +1,7 @@
 #include "link/Exchange.h"
 #include "link/CommandSupport.h"
-#include "link/Modem.h"
 
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
@@ -9,14 +9,9 @@
 #include "shell/UiHooks.h"
 
 #include <cstring>
+#include <optional>
 
 namespace vrx {
-
-uint8_t RequestBuffer[RequestBufferSize];
-uint8_t ReplyBuffer[ReplyBufferSize];
-int ReplyDataLength = 0;
-uint8_t ExchangeBusy = 0;
-uint8_t CommIndicator = 0;
 
 namespace {
 
@@ -33,7 +28,7 @@ constexpr int FourByteChecksumFrom = 255;
 constexpr uint8_t HighestKnownErrorCode = 8;
 
 void SetCommIndicator(uint8_t value) {
-    CommIndicator = value;
+    Link().CommIndicator = value;
     Shell().ShowCommIndicator(value != 0);
 }
 
@@ -45,9 +40,10 @@ int ErrorCodeText(uint8_t code) {
 
 // The error code of an "ER" reply, -1 for any other reply.
 int ErrorReplyCode() {
-    if (ReplyBuffer[1] != 'E' || ReplyBuffer[2] != 'R')
+    const uint8_t* reply = Link().ReplyBuffer;
+    if (reply[1] != 'E' || reply[2] != 'R')
         return -1;
-    return ReplyBuffer[3];
+    return reply[3];
 }
 
 // One read of the reply: 0, -1 (driver error) or -2 (fewer bytes than asked).
@@ -60,7 +56,7 @@ CommandResult ReadReply(uint8_t* into, size_t count, uint8_t ShowErrors) {
             return -1;
         received = got;
     } else {
-        received = SerialRead(LinkSerialHandle(), into, count);
+        received = SerialRead(LinkSerialHandle(), into, count, GetSerialTimeouts());
     }
     if (received < count) {
         if (ShowErrors)
@@ -83,13 +79,9 @@ long WriteRequest(const uint8_t* frame, size_t size, uint8_t ShowErrors) {
         return written;
     }
     SerialPurge(LinkSerialHandle(), true, true);
-    return static_cast<long>(SerialWrite(LinkSerialHandle(), frame, size));
+    return static_cast<long>(SerialWrite(LinkSerialHandle(), frame, size, GetSerialTimeouts()));
 }
 
-// Set when a request was given up because its reply did not come in time:
-// that reply may still arrive, and must not be taken for the answer to the
-// next request.
-bool lateReplyPossible = false;
 // Reads of a drain before it gives up on a line that never falls quiet.
 constexpr int MaxDrainReads = 64;
 
@@ -107,7 +99,7 @@ bool DrainLateReplies() {
                 return any;
             received = got;
         } else {
-            received = SerialRead(LinkSerialHandle(), sink, sizeof sink);
+            received = SerialRead(LinkSerialHandle(), sink, sizeof sink, GetSerialTimeouts());
         }
         if (received == 0)
             return any;
@@ -120,20 +112,16 @@ bool DrainLateReplies() {
 // on its way: the monitor answers in order, so when a second frame follows
 // at once, the first was the late answer to an earlier request and the
 // second is this request's answer. Without a second frame the first stands.
-void SkipLateReply() {
-    lateReplyPossible = false;
+void SkipLateReply(MonitorLink& link) {
+    link.lateReplyPossible = false;
     uint8_t first[ReplyBufferSize];
-    std::memcpy(first, ReplyBuffer, sizeof first);
-    const int firstLength = ReplyDataLength;
+    std::memcpy(first, link.ReplyBuffer, sizeof first);
+    const int firstLength = link.ReplyDataLength;
     if (ReceiveFrame(0) == 0)
         return;
-    std::memcpy(ReplyBuffer, first, sizeof first);
-    ReplyDataLength = firstLength;
+    std::memcpy(link.ReplyBuffer, first, sizeof first);
+    link.ReplyDataLength = firstLength;
 }
-
-// Counts the exchanges that got past the re-entry check, so that the end of
-// an exchange can tell whether another one ran while its events were handled.
-unsigned exchangesStarted = 0;
 
 // Waits on the calendar clock until its seconds count has moved past
 // `seconds` (at most one second), without letting window events run.
@@ -152,6 +140,7 @@ uint16_t RequestChecksum(const uint8_t* frame) {
 }
 
 void PrepareRequest(char letter1, char letter2, size_t payloadSize) {
+    uint8_t* RequestBuffer = Link().RequestBuffer;
     RequestBuffer[0] = static_cast<uint8_t>(payloadSize + 4);
     RequestBuffer[1] = static_cast<uint8_t>(letter1);
     RequestBuffer[2] = static_cast<uint8_t>(letter2);
@@ -160,8 +149,10 @@ void PrepareRequest(char letter1, char letter2, size_t payloadSize) {
 CommandResult SendCommand(uint8_t ShowErrors) {
     // Only a window event handled inside a running exchange can get here; it
     // cannot wait for that exchange, so it is refused at once.
-    if (ExchangeBusy)
+    MonitorLink& link = Link();
+    if (link.Activity().Running(LinkActivity::Exchange))
         return -1;
+    uint8_t* const RequestBuffer = link.RequestBuffer;
 
     // The request as the caller left it. The window events let run below may
     // start an exchange of their own (before this one is marked busy) or try
@@ -173,23 +164,21 @@ CommandResult SendCommand(uint8_t ShowErrors) {
     SetCommIndicator(0);
     ProcessPendingEvents();
     std::memcpy(RequestBuffer, frame, sizeof frame);
-    ExchangeBusy = 1;
-    ++exchangesStarted;
+    std::optional<LinkGuard> busy(std::in_place, link, LinkActivity::Exchange);
+    ++link.exchangesStarted;
 
     // A link opened anew has no reply of an earlier request on its way.
     if (!LinkIsOpen())
-        lateReplyPossible = false;
+        link.lateReplyPossible = false;
     if (OpenPort() != 0) {
         if (ShowErrors)
             ShowMessage(CaptionLinkError, TextCannotOpen, MsgIcon::Error);
-        ExchangeBusy = 0;
         return -3;
     }
 
     const int n = RequestBuffer[0];
     if (n < 4) {
         // Not a frame: there is no room for letters and checksum.
-        ExchangeBusy = 0;
         return -1;
     }
     const uint16_t checksum = RequestChecksum(RequestBuffer);
@@ -210,7 +199,7 @@ CommandResult SendCommand(uint8_t ShowErrors) {
         // modem's speed. The purge before each write clears the line. The
         // port reopened is the one that was open: a search's candidate stays
         // the port asked.
-        if (attempt > 0 && !(ModemConnected && LinkIsOpen())) {
+        if (attempt > 0 && !(link.ModemConnected && LinkIsOpen())) {
             if (ReopenPort() != 0) {
                 result = -1;
                 break;
@@ -223,8 +212,8 @@ CommandResult SendCommand(uint8_t ShowErrors) {
 
         // A late reply that arrives now is thrown away; one that is later
         // still is told apart when it comes (SkipLateReply).
-        if (lateReplyPossible && LinkIsOpen() && DrainLateReplies())
-            lateReplyPossible = false;
+        if (link.lateReplyPossible && LinkIsOpen() && DrainLateReplies())
+            link.lateReplyPossible = false;
         long written = WriteRequest(frame, frameSize, ShowErrors);
         if (written < 0)
             continue;
@@ -236,14 +225,14 @@ CommandResult SendCommand(uint8_t ShowErrors) {
 
         CommandResult received = ReceiveFrame(ShowErrors);
         if (received == -2) {
-            lateReplyPossible = true;
+            link.lateReplyPossible = true;
             result = -2;
             break;
         }
         if (received < 0)
             continue;
-        if (lateReplyPossible)
-            SkipLateReply();
+        if (link.lateReplyPossible)
+            SkipLateReply(link);
 
         if (CheckErrorReply(0) == -(1 + BusyErrorCode)) {
             previousBusy = true;
@@ -260,20 +249,20 @@ CommandResult SendCommand(uint8_t ShowErrors) {
     }
 
     std::memcpy(RequestBuffer, frame, frameSize); // as sent, whatever a refused request wrote
-    ExchangeBusy = 0;
+    busy.reset();
     SetCommIndicator(0);
     // The caller unpacks ReplyBuffer after this returns; an exchange started
     // by the events handled here would leave its own reply there instead, so
     // this exchange's reply is put back afterwards.
     uint8_t keptReply[ReplyBufferSize];
-    const int keptDataLength = ReplyDataLength;
-    const unsigned startedBefore = exchangesStarted;
-    std::memcpy(keptReply, ReplyBuffer, sizeof keptReply);
+    const int keptDataLength = link.ReplyDataLength;
+    const unsigned startedBefore = link.exchangesStarted;
+    std::memcpy(keptReply, link.ReplyBuffer, sizeof keptReply);
     ProcessPendingEvents();
-    if (exchangesStarted != startedBefore) {
-        std::memcpy(ReplyBuffer, keptReply, sizeof keptReply);
+    if (link.exchangesStarted != startedBefore) {
+        std::memcpy(link.ReplyBuffer, keptReply, sizeof keptReply);
         std::memcpy(RequestBuffer, frame, frameSize);
-        ReplyDataLength = keptDataLength;
+        link.ReplyDataLength = keptDataLength;
     }
     return result;
 }
@@ -281,8 +270,10 @@ CommandResult SendCommand(uint8_t ShowErrors) {
 CommandResult ReceiveFrame(uint8_t ShowErrors) {
     if (!LinkIsOpen())
         return -1;
-    std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
-    ReplyDataLength = 0;
+    MonitorLink& link = Link();
+    uint8_t* const ReplyBuffer = link.ReplyBuffer;
+    std::memset(ReplyBuffer, 0, ReplyBufferSize);
+    link.ReplyDataLength = 0;
 
     if (CommandResult r = ReadReply(ReplyBuffer, 1, ShowErrors))
         return r;
@@ -320,12 +311,12 @@ CommandResult ReceiveFrame(uint8_t ShowErrors) {
             ShowMessage(CaptionLinkError, TextChecksum, MsgIcon::Error);
         return -1;
     }
-    ReplyDataLength = covered >= 2 ? covered - 2 : 0;
+    link.ReplyDataLength = covered >= 2 ? covered - 2 : 0;
     return 0;
 }
 
 CommandResult detail::CheckRecordReply(int recordBytes, uint8_t ShowErrors) {
-    if (ReplyDataLength >= recordBytes)
+    if (Link().ReplyDataLength >= recordBytes)
         return 0;
     if (ShowErrors)
         ShowMessage(CaptionLinkError, TextNoReply, MsgIcon::Error);

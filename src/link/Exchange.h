@@ -19,7 +19,11 @@
 //
 // A command operation writes N into RequestBuffer[0], the letters into bytes
 // 1 and 2 and its payload from byte 3, calls SendCommand and, on a result of 0
-// or more, unpacks ReplyBuffer from byte 3.
+// or more, unpacks ReplyBuffer from byte 3. Both buffers, the reply's data
+// length and the indicator belong to the link in force (link/Link.h):
+// Link().RequestBuffer, Link().ReplyBuffer, Link().ReplyDataLength.
+#include "link/Link.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,35 +40,22 @@ namespace vrx {
 //   -13..-19  error reply, codes 2 .. 8 (code 1, busy, is retried)
 using CommandResult = int;
 
-constexpr size_t RequestBufferSize = 256;
-constexpr size_t ReplyBufferSize = 5000;
 // Largest body a reply may announce (what ReplyBuffer holds after byte 0).
 constexpr int MaxReplyBody = static_cast<int>(ReplyBufferSize) - 1;
 constexpr int ExchangeAttempts = 3;
 // Error code of the monitor meaning "busy, ask again".
 constexpr uint8_t BusyErrorCode = 1;
 
-// The one request and the one reply buffer of the program. Bytes beyond the
-// current request keep what earlier requests left there.
-extern uint8_t RequestBuffer[RequestBufferSize];
-extern uint8_t ReplyBuffer[ReplyBufferSize];
-
-// Data bytes (after the two letters, before the checksum) of the last reply
-// that passed its checks; 0 while a reply is read and after one that failed.
 // A caller that asked for a count of bytes tells a complete reply from one
-// that brought fewer (the rest of ReplyBuffer reads as 0) by it.
-extern int ReplyDataLength;
-
-// 1 while an exchange is in progress; a request made meanwhile is refused.
-extern uint8_t ExchangeBusy;
-// 1 while a request is being sent and its reply awaited; the exchange shows
-// each change through Shell().ShowCommIndicator.
-extern uint8_t CommIndicator;
+// that brought fewer (the rest of ReplyBuffer reads as 0) by ReplyDataLength.
+// The exchange shows each change of CommIndicator (1 while a request is
+// being sent and its reply awaited) through Shell().ShowCommIndicator.
 
 // Runs one exchange: the request in RequestBuffer bytes 0 .. N-2 (the checksum
 // is added here), up to three attempts, busy replies retried. With
 // `ShowErrors` each failure met is reported in a message box of its own.
-// Refused at once with -1 (no message, nothing sent) while another exchange runs.
+// Refused at once with -1 (no message, nothing sent) while another exchange
+// runs; the exchange holds the link's Exchange guard while it runs.
 CommandResult SendCommand(uint8_t ShowErrors);
 
 // Reads one reply into ReplyBuffer (cleared first) and checks its length and

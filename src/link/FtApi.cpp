@@ -1,21 +1,16 @@
 #include "link/FtApi.h"
+#include "link/Link.h"
 
 #include <algorithm>
 
 namespace vrx {
 
-namespace {
-
-FtBackend* backend = nullptr;
-
-} // namespace
-
-void SetFtBackend(FtBackend* b) {
-    backend = b;
+void SetFtBackend(FtBackend* backend) {
+    Link().SetFtBackend(backend);
 }
 
 FtBackend& GetFtBackend() {
-    return backend ? *backend : LibftdiBackend();
+    return Link().Ft();
 }
 
 FT_STATUS FT_ListDevices(void* pvArg1, void* pvArg2, uint32_t flags) {

@@ -117,11 +117,10 @@ public:
     virtual FT_STATUS EE_Program(FT_HANDLE handle, const FT_PROGRAM_DATA* data) = 0;
 };
 
-// The back end in force; nullptr restores the libftdi1 back end.
+// The back end of the link in force (link/Link.h); nullptr restores the
+// libftdi1 back end.
 void SetFtBackend(FtBackend* backend);
 FtBackend& GetFtBackend();
-// The libftdi1 back end (real bridges).
-FtBackend& LibftdiBackend();
 
 // The D2XX calls, forwarded to the back end in force.
 //

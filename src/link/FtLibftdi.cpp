@@ -2,6 +2,7 @@
 // failures as negative numbers whose meaning depends on the call; each call
 // here maps them to the D2XX status a caller of that call expects.
 #include "link/FtApi.h"
+#include "link/Link.h"
 
 #include <chrono>
 #include <cstring>
@@ -57,6 +58,25 @@ FT_DEVICE DeviceType(ftdi_chip_type type) {
     }
 }
 
+#ifdef VRX20_FTDI_REATTACH_ON_CLOSE
+// libftdi1 1.5 and later detach the kernel's driver when the bridge is
+// claimed and attach it again when the bridge is released on close.
+void HandBackOnClose(ftdi_context* ctx) {
+    ctx->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
+}
+void ReattachKernelDriver(ftdi_context*) {}
+#else
+// Older libftdi1 detach the kernel's driver for good: it is attached again
+// here, after the bridge's interface is released.
+void HandBackOnClose(ftdi_context*) {}
+void ReattachKernelDriver(ftdi_context* ctx) {
+    if (!ctx->usb_dev)
+        return;
+    libusb_release_interface(ctx->usb_dev, ctx->interface);
+    libusb_attach_kernel_driver(ctx->usb_dev, ctx->interface);
+}
+#endif
+
 class Libftdi : public FtBackend {
 public:
     FT_STATUS ListLocations(std::vector<uint32_t>& locations) override {
@@ -83,6 +103,10 @@ public:
         FT_STATUS status = FT_DEVICE_NOT_FOUND;
         if (ftdi_usb_find_all(ctx, &list, 0, 0) < 0)
             status = FT_IO_ERROR;
+        // Opening takes the bridge from the kernel's serial driver; it is
+        // given back when the bridge is closed, so that an adapter that a
+        // search only tried keeps its /dev/ttyUSB port.
+        HandBackOnClose(ctx);
         for (ftdi_device_list* d = list; d; d = d->next) {
             if (LocationOf(d->dev) != location)
                 continue;
@@ -104,6 +128,7 @@ public:
         Device* d = Find(handle);
         if (!d)
             return FT_INVALID_HANDLE;
+        ReattachKernelDriver(d->ctx);
         ftdi_usb_close(d->ctx);
         ftdi_free(d->ctx);
         open_.erase(d);
@@ -314,9 +339,8 @@ private:
 
 } // namespace
 
-FtBackend& LibftdiBackend() {
-    static Libftdi backend;
-    return backend;
+std::unique_ptr<FtBackend> MakeLibftdiBackend() {
+    return std::make_unique<Libftdi>();
 }
 
 } // namespace vrx

@@ -39,7 +39,7 @@ constexpr int FurtherAt = 21;
 
 // The identification text of the reply: its 15 bytes up to a first NUL.
 std::string ReplyIdentityText() {
-    const char* raw = reinterpret_cast<const char*>(ReplyBuffer + IdentityTextAt);
+    const char* raw = reinterpret_cast<const char*>(Link().ReplyBuffer + IdentityTextAt);
     return Cp1250ToUtf8(std::string_view(raw, strnlen(raw, IdentityTextLength)));
 }
 
@@ -51,15 +51,16 @@ CommandResult Identify(uint16_t& serialNumber, uint8_t& state, uint8_t& further,
         return -1;
     text = ReplyIdentityText();
     if (textBytes)
-        std::memcpy(textBytes->data(), ReplyBuffer + IdentityTextAt, IdentityTextLength);
-    if (std::memcmp(ReplyBuffer + IdentityTextAt, IdentityMark, 3) != 0) {
+        std::memcpy(textBytes->data(), Link().ReplyBuffer + IdentityTextAt, IdentityTextLength);
+    if (std::memcmp(Link().ReplyBuffer + IdentityTextAt, IdentityMark, 3) != 0) {
         if (ShowErrors && reportForeign)
             ShowMessage(CaptionLinkError, TextNotVrx, MsgIcon::Error);
         return -2;
     }
-    serialNumber = static_cast<uint16_t>(ReplyBuffer[SerialNumberAt] << 8 | ReplyBuffer[SerialNumberAt + 1]);
-    state = ReplyBuffer[StateAt];
-    further = ReplyBuffer[FurtherAt];
+    serialNumber = static_cast<uint16_t>(Link().ReplyBuffer[SerialNumberAt] << 8 |
+                                         Link().ReplyBuffer[SerialNumberAt + 1]);
+    state = Link().ReplyBuffer[StateAt];
+    further = Link().ReplyBuffer[FurtherAt];
     return 0;
 }
 
@@ -100,7 +101,7 @@ CommandResult SetDeviceMode(int8_t mode, uint8_t confirm) {
         ShowMessage(CaptionLinkError, TextCommFailed, MsgIcon::Error);
         return -1;
     }
-    if (confirm && ReplyBuffer[1] == 'O' && ReplyBuffer[2] == 'K')
+    if (confirm && Link().ReplyBuffer[1] == 'O' && Link().ReplyBuffer[2] == 'K')
         ShowMessage(CaptionModeDone, TextModeDoneFirst + mode, MsgIcon::Information);
     return 0;
 }
@@ -110,13 +111,13 @@ CommandResult QueryClock(uint8_t& day, uint8_t& month, uint8_t& year, uint8_t& u
     PrepareRequest('t', '?');
     if (SendCommand(0) < 0 || detail::CheckRecordReply(ClockReplyBytes, 0) < 0)
         return -1;
-    day = ReplyBuffer[3];
-    month = ReplyBuffer[4];
-    year = ReplyBuffer[5];
-    unused = ReplyBuffer[6];
-    hour = ReplyBuffer[7];
-    minute = ReplyBuffer[8];
-    second = ReplyBuffer[9];
+    day = Link().ReplyBuffer[3];
+    month = Link().ReplyBuffer[4];
+    year = Link().ReplyBuffer[5];
+    unused = Link().ReplyBuffer[6];
+    hour = Link().ReplyBuffer[7];
+    minute = Link().ReplyBuffer[8];
+    second = Link().ReplyBuffer[9];
     return 0;
 }
 
@@ -166,13 +167,13 @@ CommandResult SyncDeviceClock(uint8_t confirm) {
     DecodeDateTime(GetClock().Now(), now);
     const uint8_t yearByte = static_cast<uint8_t>(now.year % 100);
     PrepareRequest('t', 's', 7);
-    RequestBuffer[3] = static_cast<uint8_t>(now.day);
-    RequestBuffer[4] = static_cast<uint8_t>(now.month);
-    RequestBuffer[5] = yearByte;
-    RequestBuffer[6] = 1; // constant the monitor expects
-    RequestBuffer[7] = static_cast<uint8_t>(now.hour);
-    RequestBuffer[8] = static_cast<uint8_t>(now.minute);
-    RequestBuffer[9] = static_cast<uint8_t>(now.second);
+    Link().RequestBuffer[3] = static_cast<uint8_t>(now.day);
+    Link().RequestBuffer[4] = static_cast<uint8_t>(now.month);
+    Link().RequestBuffer[5] = yearByte;
+    Link().RequestBuffer[6] = 1; // constant the monitor expects
+    Link().RequestBuffer[7] = static_cast<uint8_t>(now.hour);
+    Link().RequestBuffer[8] = static_cast<uint8_t>(now.minute);
+    Link().RequestBuffer[9] = static_cast<uint8_t>(now.second);
     if (SendCommand(1) < 0)
         return -1;
     if (confirm)
@@ -187,7 +188,7 @@ CommandResult SyncDeviceClock(uint8_t confirm) {
 
 CommandResult ResetDevice() {
     PrepareRequest('r', 's', 1);
-    RequestBuffer[3] = 1;
+    Link().RequestBuffer[3] = 1;
     return SendCommand(0) < 0 ? -1 : 0;
 }
 

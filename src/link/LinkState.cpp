@@ -2,31 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace vrx {
-
-namespace {
-
-struct ChosenLink {
-    std::string port;
-    bool usb = false;
-    uint32_t baud = DefaultBaudRate;
-    int packetLength = DefaultPacketLength;
-};
-
-struct OpenLink {
-    bool open = false;
-    bool usb = false;
-    int fd = -1;
-    FT_HANDLE handle = nullptr;
-    std::string name; // of the port opened last
-    uint32_t baud = DefaultBaudRate;
-};
-
-ChosenLink chosen;
-OpenLink opened;
-
-} // namespace
 
 bool IsUsbPortName(const std::string& name) {
     return !name.empty() &&
@@ -34,74 +12,82 @@ bool IsUsbPortName(const std::string& name) {
 }
 
 const std::string& LinkPortName() {
-    return chosen.port;
+    return Link().chosen.name;
 }
 
 bool LinkIsUsb() {
-    return chosen.usb;
+    return Link().chosen.usb;
 }
 
 void SetLinkPort(const std::string& name) {
-    chosen.port = name;
+    ChosenPort& chosen = Link().chosen;
+    chosen.name = name;
     chosen.usb = IsUsbPortName(name);
 }
 
 uint32_t LinkBaudRate() {
-    return chosen.baud;
+    return Link().chosen.baud;
 }
 
 void SetLinkBaudRate(uint32_t baud) {
-    chosen.baud = baud;
+    Link().chosen.baud = baud;
 }
 
 int LinkPacketLength() {
-    return chosen.packetLength;
+    return Link().chosen.packetLength;
 }
 
 void SetLinkPacketLength(int length) {
-    chosen.packetLength = std::clamp(length, MinPacketLength, MaxPacketLength);
+    Link().chosen.packetLength = std::clamp(length, MinPacketLength, MaxPacketLength);
 }
 
 bool LinkIsOpen() {
-    return opened.open;
+    return Link().opened.open;
 }
 
 bool OpenLinkIsUsb() {
+    const OpenedPort& opened = Link().opened;
     return opened.open && opened.usb;
 }
 
 int LinkSerialHandle() {
-    return opened.fd;
+    return Link().opened.fd;
 }
 
 FT_HANDLE LinkUsbHandle() {
-    return opened.handle;
+    return Link().opened.handle;
 }
 
 const std::string& OpenedPortName() {
-    return opened.name;
+    return Link().opened.name;
 }
 
 uint32_t OpenedBaudRate() {
-    return opened.baud;
+    return Link().opened.baud;
 }
 
 bool OpenedPortIsUsb() {
-    return opened.usb;
+    return Link().opened.usb;
 }
 
-void SetSerialLinkOpen(int fd, const std::string& name, uint32_t baud) {
-    opened = OpenLink{true, false, fd, nullptr, name, baud};
+void SetSerialLinkOpen(int fd, const std::string& name, uint32_t baud, SerialSettings found) {
+    Link().opened = OpenedPort{true, false, fd, nullptr, name, baud, std::move(found)};
+}
+
+const SerialSettings& OpenedPortFoundSettings() {
+    return Link().opened.found;
 }
 
 void SetUsbLinkOpen(FT_HANDLE handle, uint32_t locationId) {
-    opened = OpenLink{true, true, -1, handle, std::to_string(locationId), DefaultBaudRate};
+    Link().opened = OpenedPort{true, true, -1, handle, std::to_string(locationId), DefaultBaudRate, {}};
 }
 
 void SetLinkClosed() {
+    OpenedPort& opened = Link().opened;
     opened.open = false;
     opened.fd = -1;
     opened.handle = nullptr;
+    opened.found = {};
 }
 
 } // namespace vrx

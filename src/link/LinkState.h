@@ -1,29 +1,21 @@
 #pragma once
-// The state of the program's one link to the monitor, owned here and nowhere
-// else: the chosen port (as config.r20 stores it) with its baud rate, whether
-// it is a serial port or a USB bridge (derived once, when the port is set),
-// the packet length of long memory reads, and the handle of the port that is
-// open. Opening and closing are the port layer's (link/PortLayer.h); this
-// unit only keeps what they did.
+// The port state of the link in force (link/Link.h: MonitorLink's `chosen`
+// and `opened`): the chosen port (as config.r20 stores it) with its baud
+// rate, whether it is a serial port or a USB bridge (derived once, when the
+// port is set), the packet length of long memory reads, and the handle of the
+// port that is open. Opening and closing are the port layer's
+// (link/PortLayer.h); these functions only keep what they did.
 //
 // The port that is open need not be the chosen one: a port search opens each
 // candidate by its own name, and a modem call runs on the modem's port. The
 // chosen port stays as it is meanwhile, so that the next plain exchange after
 // a search or a hang-up goes to it.
-#include "link/FtApi.h"
+#include "link/Link.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vrx {
-
-// Baud rate of USB links, and of a serial link when config.r20 is missing.
-constexpr uint32_t DefaultBaudRate = 250000;
-// Bytes per long memory read of the download: 4000 at start and after the
-// link window's OK, down to 20 over a modem call.
-constexpr int MinPacketLength = 20;
-constexpr int MaxPacketLength = 4000;
-constexpr int DefaultPacketLength = 4000;
 
 // True when `name` is a USB location id (decimal digits only). "COM1",
 // "\\.\COM12", "ttyUSB0", "pts/3" are serial names.
@@ -56,7 +48,11 @@ uint32_t OpenedBaudRate();
 bool OpenedPortIsUsb();
 
 // Kept by the port layer when it has opened or closed a port.
-void SetSerialLinkOpen(int fd, const std::string& name, uint32_t baud);
+// `found`: the serial port's settings before it was opened, put back when
+// it is closed.
+void SetSerialLinkOpen(int fd, const std::string& name, uint32_t baud, SerialSettings found = {});
+// The settings the open serial port had before it was opened.
+const SerialSettings& OpenedPortFoundSettings();
 void SetUsbLinkOpen(FT_HANDLE handle, uint32_t locationId);
 void SetLinkClosed();
 

@@ -21,10 +21,6 @@
 
 namespace vrx {
 
-uint8_t ModemConnected = 0;
-uint8_t DialAbort = 0;
-uint8_t DialUpBusy = 0;
-
 namespace {
 
 // Identifies the monitor over the call, silently.
@@ -137,7 +133,7 @@ DialOutcome DialUp::HangUpExit(DialOutcome why) {
     ProcessPendingEvents();
     ClosePort();
     view.enableDial(true);
-    return DialAbort ? DialOutcome::Aborted : why;
+    return Link().DialAbort ? DialOutcome::Aborted : why;
 }
 
 DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, size_t readUpTo, bool needOk,
@@ -162,7 +158,7 @@ DialUp::Step DialUp::Command(std::string_view command, bool dtr, bool purge, siz
         view.enableDial(true);
         return Step::Stop;
     }
-    if (checkAbort && DialAbort)
+    if (checkAbort && Link().DialAbort)
         return Step::Abort;
     return Step::Next;
 }
@@ -178,7 +174,7 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
     if (!ParseInteger(text, length)) {
         ShowMessage(1459, 1460, MsgIcon::Error);
         view.focusPacketLength();
-        ModemConnected = 0;
+        Link().ModemConnected = 0;
         return DialOutcome::BadPacketLength;
     }
     SetLinkPacketLength(length); // limited to 20 .. 4000 by the link
@@ -186,13 +182,13 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
     // it and give the modem commands of its own.
     if (!IsValidDialString(number)) {
         ShowDialStringRefused();
-        ModemConnected = 0;
+        Link().ModemConnected = 0;
         return DialOutcome::BadNumber;
     }
 
-    ModemConnected = 0;
+    Link().ModemConnected = 0;
     view.enableDial(false);
-    DialAbort = 0;
+    Link().DialAbort = 0;
     view.clearLog();
     ProcessPendingEvents();
 
@@ -201,11 +197,11 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
     if (OpenSerialPort(port, 1, ModemBaudRate) != 0) {
         Log(Text(1444));
         view.enableDial(true);
-        ModemConnected = 0;
+        Link().ModemConnected = 0;
         return DialOutcome::PortFailed;
     }
     Log(Text(1445) + ": " + port);
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
     Log(Text(1447) + ": " + std::to_string(ModemBaudRate));
 
@@ -251,9 +247,9 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
     SetSerialTimeouts(kept);
 
     LogPlain("");
-    auto abortWait = [] { return DialAbort != 0; };
+    auto abortWait = [] { return Link().DialAbort != 0; };
     WaitSeconds(0, false);
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     RaiseDtr();
@@ -268,12 +264,12 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
             from = std::min(t.find('\r'), t.size());
         Log(Text(1463) + " " + t.substr(from));
     }
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     ProcessPendingEvents();
     WaitSeconds(0, false);
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     RaiseDtr();
@@ -283,12 +279,12 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
     ProcessPendingEvents();
     if (ReplyHasOk(csq.Text()))
         Log(Text(1462) + " " + ExtractNumber(csq.Text()));
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     ProcessPendingEvents();
     WaitSeconds(2, false);
-    if (DialAbort)
+    if (Link().DialAbort)
         return AbortExit();
 
     Log(Text(1450) + ":  " + number);
@@ -316,7 +312,7 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
             connected = true;
             break;
         }
-        if (!WaitMs(5000, true, abortWait) || DialAbort)
+        if (!WaitMs(5000, true, abortWait) || Link().DialAbort)
             return HangUpExit();
     }
     if (!connected) {
@@ -325,7 +321,7 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
         return HangUpExit();
     }
 
-    if (!WaitMs(3000, true, abortWait) || DialAbort)
+    if (!WaitMs(3000, true, abortWait) || Link().DialAbort)
         return HangUpExit();
     Log(Text(1440));
     std::string identity;
@@ -347,7 +343,7 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
     Log(Text(1441));
     Log(identity + "   s.n.:" + std::to_string(serial));
     Shell().BringHubToFront();
-    ModemConnected = 1;
+    Link().ModemConnected = 1;
     Shell().ShowLinkStatus(port, identity, Text(1417) + " " + std::to_string(serial));
     return DialOutcome::Connected;
 }
@@ -438,16 +434,14 @@ std::string TimedLogLine(const std::string& text) {
 
 DialOutcome DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
                       const ModemView& view) {
-    DialUpBusy = 1;
+    LinkGuard busy(LinkActivity::DialUp);
     DialUp d(view);
-    const DialOutcome result = d.Run(port, number, packetLengthText);
-    DialUpBusy = 0;
-    return result;
+    return d.Run(port, number, packetLengthText);
 }
 
 void HangUpModem(const ModemView& view) {
-    DialAbort = 1;
-    if (!ModemConnected)
+    Link().DialAbort = 1;
+    if (!Link().ModemConnected)
         return;
     WaitSeconds(0, false);
     view.addLogLine(TimedLogLine(Text(1449)));
@@ -461,11 +455,11 @@ void HangUpModem(const ModemView& view) {
     ProcessPendingEvents();
     ClosePort();
     view.enableDial(true);
-    ModemConnected = 0;
+    Link().ModemConnected = 0;
 }
 
 bool HangUpForClosing(const std::function<void(int)>& progress) {
-    if (!ModemConnected)
+    if (!Link().ModemConnected)
         return false;
     const int64_t start = LocalSeconds();
     WaitSeconds(1, false);

@@ -4,6 +4,8 @@
 // over a direct serial link. This unit holds the dial-up, the hang-up, the
 // phone book (phones.r20) and the hang-up of the closing sequence. The window
 // (the link window's modem page) only shows what these report.
+#include "link/Link.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,13 +15,11 @@
 
 namespace vrx {
 
-// 1 while a modem call is up: set when the monitor answered over the call,
-// cleared by the hang-up and at the start of every dial-up.
-extern uint8_t ModemConnected;
-// Set by the hang-up button; a running dial-up polls it and hangs up.
-extern uint8_t DialAbort;
-// 1 while a dial-up runs (timers skip their tick meanwhile).
-extern uint8_t DialUpBusy;
+// The modem's state is the link's (link/Link.h): Link().ModemConnected is 1
+// while a modem call is up (set when the monitor answered over the call,
+// cleared by the hang-up and at the start of every dial-up);
+// Link().DialAbort is set by the hang-up button, and a running dial-up polls
+// it and hangs up. A dial-up holds the link's DialUp guard.
 
 constexpr const char* PhoneBookFileName = "phones.r20";
 // A number to dial holds at most this many characters.

@@ -175,7 +175,7 @@ void TForm_port::FormActivate() {
 
     CheckBox1->setChecked(true);
     CheckBox2->setChecked(false);
-    if (ModemConnected) {
+    if (Link().ModemConnected) {
         // The call keeps the link: no search, the modem page in front.
         PageControl1->setCurrentWidget(TabSheet2);
         return;
@@ -186,7 +186,7 @@ void TForm_port::FormActivate() {
 }
 
 void TForm_port::SearchPorts() {
-    if (ModemConnected) {
+    if (Link().ModemConnected) {
         Beep();
         return;
     }
@@ -224,7 +224,7 @@ void TForm_port::Button2Click() {
 }
 
 void TForm_port::BitBtn1Click() {
-    PortSearchCancel = 1;
+    Link().PortSearchCancel = 1;
     ProcessPendingEvents();
 }
 
@@ -244,7 +244,7 @@ void TForm_port::Button1Click() {
         return;
     // A direct link chosen while a modem call is up replaces the call: the
     // modem hangs up first, so that no call stays up behind the new link.
-    if (ModemConnected) {
+    if (Link().ModemConnected) {
         ModemView view = MakeModemView();
         HangUpModem(view);
     }
@@ -290,7 +290,7 @@ void TForm_port::SpeedButton1Click() {
         LoadPhoneBookItems();
     // The link is closed as after any change of the port choice, but never
     // under a modem call, which that would end.
-    if (!ModemConnected)
+    if (!Link().ModemConnected)
         ClosePort();
 }
 

@@ -79,7 +79,7 @@ bool InPortFolder(const std::string& path) {
 
 void CloseOpenLink() {
     if (LinkSerialHandle() >= 0)
-        CloseSerialDevice(LinkSerialHandle());
+        CloseSerialDevice(LinkSerialHandle(), OpenedPortFoundSettings());
     if (LinkUsbHandle())
         FT_Close(LinkUsbHandle());
     SetLinkClosed();
@@ -197,7 +197,7 @@ int OpenSerialPort(const std::string& name, uint8_t ShowErrors, uint32_t baud) {
             ShowMessage(CaptionLinkError, TextCannotOpen, MsgIcon::Error);
         return -1;
     }
-    SetSerialLinkOpen(opened.fd, name, rate);
+    SetSerialLinkOpen(opened.fd, name, rate, std::move(opened.found));
     // A set-up call that failed is reported; the port stays open.
     if (!opened.failed.empty() && ShowErrors)
         ShowMessageText(CaptionSettingsError,
@@ -294,13 +294,13 @@ bool LoadConfig() {
 size_t LinkWriteRaw(const void* data, size_t size) {
     if (!LinkIsOpen() || LinkSerialHandle() < 0)
         return 0;
-    return SerialWrite(LinkSerialHandle(), data, size);
+    return SerialWrite(LinkSerialHandle(), data, size, GetSerialTimeouts());
 }
 
 size_t LinkReadRaw(void* data, size_t size) {
     if (!LinkIsOpen() || LinkSerialHandle() < 0)
         return 0;
-    return SerialRead(LinkSerialHandle(), data, size);
+    return SerialRead(LinkSerialHandle(), data, size, GetSerialTimeouts());
 }
 
 } // namespace vrx

@@ -2,7 +2,7 @@
 
 #include "link/DeviceStatus.h"
 #include "link/IdentityCommands.h"
-#include "link/Modem.h"
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "link/UsbSearch.h"
 #include "shell/Globals.h"
@@ -12,8 +12,6 @@
 #include <algorithm>
 
 namespace vrx {
-
-uint8_t PortSearchCancel = 0;
 
 namespace {
 
@@ -44,7 +42,7 @@ void SearchUsbPorts(const PortSearchView& view, std::vector<FoundPort>& rows) {
     std::vector<uint32_t> locations;
     if (ListUsbLocations(locations)) {
         for (const uint32_t location : locations) {
-            if (PortSearchCancel)
+            if (Link().PortSearchCancel)
                 break;
             if (OpenUsbPort(location, 0) != 0)
                 continue;
@@ -86,7 +84,7 @@ void SearchSerialPorts(const std::vector<std::string>& names, const PortSearchVi
     ClosePort();
     for (const std::string& name : names) {
         ProcessPendingEvents();
-        if (PortSearchCancel)
+        if (Link().PortSearchCancel)
             break;
         view.showPort(name);
         ProcessPendingEvents();
@@ -116,10 +114,11 @@ void SearchSerialPorts(const std::vector<std::string>& names, const PortSearchVi
 SearchOutcome SearchPorts(bool usb, bool serial, const PortSearchView& view, std::vector<FoundPort>& rows) {
     // A search closes the link to try other ports: during a modem call it
     // would hang up the line behind the program's back.
-    if (ModemConnected)
+    MonitorLink& link = Link();
+    if (link.ModemConnected)
         return SearchOutcome::RefusedDuringCall;
-    PortSearchCancel = 0;
-    PortSearchBusy = 1;
+    link.PortSearchCancel = 0;
+    LinkGuard busy(link, LinkActivity::Search);
     rows.clear();
     ClosePort();
     if (usb)
@@ -136,7 +135,6 @@ SearchOutcome SearchPorts(bool usb, bool serial, const PortSearchView& view, std
             SearchSerialPorts({stored}, view, rows);
     }
     ClosePort();
-    PortSearchBusy = 0;
     return SearchOutcome::Searched;
 }
 
@@ -145,7 +143,7 @@ void TakeFoundPort(const FoundPort& row) {
     // The user has just chosen a port that answered: the status refresh
     // identifies on it again, also when the port stored at start was a
     // silent serial port (the refresh had then turned to USB bridges only).
-    TryConfiguredPort = 1;
+    Link().TryConfiguredPort = 1;
     if (!LinkIsUsb())
         SetLinkBaudRate(row.baud);
     SaveConfig();

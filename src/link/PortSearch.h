@@ -2,6 +2,8 @@
 // The link window's port search: every USB bridge and (when asked) every
 // serial port is tried with "??"; each monitor that answers gives one row for
 // the user to choose. Taking a row makes its port the link and stores it.
+#include "link/Link.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,8 +22,8 @@ struct FoundPort {
     bool usb = false;
 };
 
-// Set by the abort button; polled before each port, cleared when a search starts.
-extern uint8_t PortSearchCancel;
+// The abort button sets Link().PortSearchCancel (link/Link.h); a search
+// polls it before each port and clears it when it starts.
 
 // What a search shows while it runs.
 struct PortSearchView {

@@ -1,5 +1,6 @@
 #include "link/SerialPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,7 +16,8 @@ namespace vrx {
 
 namespace {
 
-SerialTimeouts timeouts;
+// The most a terminal holds a read back for (its VMIN is one byte).
+constexpr size_t MaxReadThreshold = 255;
 
 // The serial time-outs are real time: they wait for the device, not for the
 // program's clock.
@@ -23,13 +26,21 @@ int64_t ElapsedMs(std::chrono::steady_clock::time_point since) {
         .count();
 }
 
+// True when `fd` is the controlling terminal of the program's session.
+bool IsControllingTerminal(int fd) {
+    pid_t session = 0;
+    return ioctl(fd, TIOCGSID, &session) == 0 && session == getsid(0);
+}
+
 } // namespace
 
-const SerialTimeouts& GetSerialTimeouts() {
-    return timeouts;
-}
-void SetSerialTimeouts(const SerialTimeouts& t) {
-    timeouts = t;
+bool IsConsoleOrTerminalMaster(unsigned majorNumber, unsigned minorNumber) {
+    constexpr unsigned TtyAuxMajor = 5; // /dev/tty 0, /dev/console 1, /dev/ptmx 2
+    constexpr unsigned TtyMajor = 4;    // virtual consoles below 64, serial ports from 64
+    constexpr unsigned FirstSerialMinor = 64;
+    if (majorNumber == TtyAuxMajor)
+        return minorNumber <= 2;
+    return majorNumber == TtyMajor && minorNumber < FirstSerialMinor;
 }
 
 SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
@@ -47,6 +58,13 @@ SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
         close(fd);
         return result;
     }
+    // A console, the terminal the program runs in or a terminal master would
+    // receive the program's frames and be left in raw mode.
+    if (IsConsoleOrTerminalMaster(major(st.st_rdev), minor(st.st_rdev)) || IsControllingTerminal(fd)) {
+        result.error = EPERM;
+        close(fd);
+        return result;
+    }
     // No sharing: another process holding the port keeps us out.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         result.error = errno;
@@ -54,6 +72,7 @@ SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
         return result;
     }
     ioctl(fd, TIOCEXCL);
+    result.found = ReadSerialSettings(fd);
 
     auto note = [&](const char* call, int error) {
         if (result.failed.empty()) {
@@ -83,9 +102,12 @@ SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
     return result;
 }
 
-void CloseSerialDevice(int fd) {
+void CloseSerialDevice(int fd, const SerialSettings& restore) {
     if (fd < 0)
         return;
+    // Output still held back (flow control) would keep the restore waiting.
+    tcflush(fd, TCOFLUSH);
+    RestoreSerialSettings(fd, restore);
     // The exclusive mode outlives this descriptor when another one stays open
     // (the emulated monitor keeps one), so it is lifted before closing.
     ioctl(fd, TIOCNXCL);
@@ -103,7 +125,7 @@ void SetModemLines(int fd, bool dtr, bool rts) {
         ioctl(fd, TIOCMBIC, &clear);
 }
 
-size_t SerialWrite(int fd, const void* data, size_t size) {
+size_t SerialWrite(int fd, const void* data, size_t size, const SerialTimeouts& timeouts) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto start = std::chrono::steady_clock::now();
     size_t done = 0;
@@ -125,28 +147,53 @@ size_t SerialWrite(int fd, const void* data, size_t size) {
     return done;
 }
 
-size_t SerialRead(int fd, void* data, size_t size) {
+size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeouts) {
     auto* bytes = static_cast<uint8_t*>(data);
     const auto start = std::chrono::steady_clock::now();
+    // When the last bytes were seen arrive: they came at that moment or
+    // before it, so a gap counted from here is never too short.
+    int64_t lastSeenMs = 0;
+    // Waiting for more than one byte, the poll wakes only when all of them
+    // are there; it looks in between, every slice, whether some came, so that
+    // a line that stops in the middle of a reply is noticed in time.
+    const int64_t sliceMs = std::max(1, timeouts.readIntervalMs / 8);
+    // The terminal's minimum byte count as this read set it (0: not yet).
+    uint8_t threshold = 0;
     size_t done = 0;
     while (done < size) {
-        int64_t left = timeouts.readTotalMs - ElapsedMs(start);
+        const int64_t now = ElapsedMs(start);
+        const int64_t left = timeouts.readTotalMs - now;
         if (left <= 0)
             break;
-        // After the first byte, a gap longer than the interval ends the read.
-        int64_t wait = done > 0 && timeouts.readIntervalMs < left ? timeouts.readIntervalMs : left;
+        int64_t wait = left;
+        if (done > 0) {
+            // After the first byte, a gap longer than the interval ends the read.
+            const int64_t gapLeft = timeouts.readIntervalMs - (now - lastSeenMs);
+            if (gapLeft <= 0)
+                break;
+            wait = std::min(wait, gapLeft);
+        }
+        const size_t rest = size - done;
+        const auto wanted = static_cast<uint8_t>(std::min<size_t>(rest, MaxReadThreshold));
+        if (wanted != threshold)
+            threshold = SetReadThreshold(fd, wanted) == 0 ? wanted : 1;
+        const bool several = threshold > 1;
+        if (several)
+            wait = std::min(wait, sliceMs);
         pollfd p{fd, POLLIN, 0};
         int ready = poll(&p, 1, static_cast<int>(wait));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready < 0 || (ready == 0 && !several))
             break;
-        ssize_t n = read(fd, bytes + done, size - done);
+        // Also after a slice without the whole rest: what came so far.
+        ssize_t n = read(fd, bytes + done, rest);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            lastSeenMs = ElapsedMs(start);
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        if (ready == 0 || (n < 0 && (errno == EAGAIN || errno == EINTR)))
             continue;
         break; // hang-up or a device error
     }

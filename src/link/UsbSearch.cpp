@@ -2,6 +2,7 @@
 
 #include "link/FtApi.h"
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
@@ -11,8 +12,6 @@
 #include <string>
 
 namespace vrx {
-
-uint8_t PortSearchBusy = 0;
 
 bool ListUsbLocations(std::vector<uint32_t>& locations) {
     // The listing gives the number attached too: no separate count (each
@@ -36,15 +35,11 @@ std::string OpenUsbDescription() {
     return description;
 }
 
-int FindUsbDevice() {
-    std::vector<uint32_t> locations;
-    if (!ListUsbLocations(locations))
-        return -1;
+namespace {
 
-    // The candidates are opened in turn as the link; the serial port that
-    // may be open now must not stay open behind them.
-    ClosePort();
-    PortSearchBusy = 1;
+// Tries each bridge with "??" (silently): the last one that answered.
+std::optional<uint32_t> LastAnsweringBridge(const std::vector<uint32_t>& locations) {
+    LinkGuard busy(LinkActivity::Search);
     std::optional<uint32_t> answered;
     for (const uint32_t location : locations) {
         if (OpenUsbPort(location, 0) != 0)
@@ -61,8 +56,20 @@ int FindUsbDevice() {
             answered = location;
         ClosePort();
     }
-    PortSearchBusy = 0;
+    return answered;
+}
 
+} // namespace
+
+int FindUsbDevice() {
+    std::vector<uint32_t> locations;
+    if (!ListUsbLocations(locations))
+        return -1;
+
+    // The candidates are opened in turn as the link; the serial port that
+    // may be open now must not stay open behind them.
+    ClosePort();
+    const std::optional<uint32_t> answered = LastAnsweringBridge(locations);
     if (!answered)
         return -1;
     OpenUsbPort(*answered, 0);

@@ -19,14 +19,11 @@ bool ListUsbLocations(std::vector<uint32_t>& locations);
 // The description the bridge open as the link gives of itself.
 std::string OpenUsbDescription();
 
-// 1 while a port search runs (FindUsbDevice, the link window's search):
-// timers skip their tick meanwhile.
-extern uint8_t PortSearchBusy;
-
 // Tries every attached bridge with "??" (silently). When one or more answer,
 // the one listed last becomes the open link, its location id is stored in
 // config.r20 and the result is 0; otherwise the chosen port is left as it was
-// and the result is -1. A serial link that was open is closed first.
+// and the result is -1. A serial link that was open is closed first. The
+// search holds the link's Search guard (timers skip their tick meanwhile).
 int FindUsbDevice();
 
 } // namespace vrx

@@ -2,6 +2,7 @@
 
 #include "link/DeviceStatus.h"
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/RangeCommands.h"
 #include "live/LivePainting.h"
 #include "shell/Clock.h"
@@ -368,7 +369,7 @@ void TForm_histogramy::Timer1Timer() {
 }
 
 bool TForm_histogramy::RefreshMayStart() const {
-    if (refreshing_ || LinkActivityRunning())
+    if (refreshing_ || LinkBusy())
         return false;
     QWidget* modal = QApplication::activeModalWidget();
     return !modal || modal == this;

@@ -1,6 +1,7 @@
 #include "live/LiveStatistics.h"
 
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/LiveCommands.h"
 #include "link/RangeCommands.h"
 #include "shell/Format.h"
@@ -135,6 +136,7 @@ void Shown(LiveStatistics& s, LiveStatisticsView& view, StatisticsPart part) {
 } // namespace
 
 LiveStatisticsOutcome RefreshLiveStatistics(LiveStatistics& s, LiveStatisticsView& view) {
+    LinkGuard live(LinkActivity::LiveRefresh);
     InputRanges ranges;
     if (QueryRecordingConstants(ranges) == 0)
         s.temperature = ranges.probeCodes[FourthInput] == TemperatureProbeCode;

@@ -1,6 +1,7 @@
 #include "live/Meridlo.h"
 
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/LiveCommands.h"
 #include "live/Fazory.h"
 #include "live/Fft.h"
@@ -304,7 +305,7 @@ void TForm_meridlo::FormClose() {
 }
 
 bool TForm_meridlo::RefreshMayStart() const {
-    if (MeterIdle == 0 || ExchangeBusy)
+    if (MeterIdle == 0 || LinkBusy())
         return false;
     QWidget* modal = QApplication::activeModalWidget();
     return !modal || modal == this;
@@ -326,6 +327,7 @@ void TForm_meridlo::Timer1Timer() {
     if (!RefreshMayStart())
         return;
     MeterIdle = 0;
+    LinkGuard live(LinkActivity::LiveRefresh);
     Label3->setText(T(602));
     Label3->show();
     ProcessPendingEvents();
@@ -362,6 +364,7 @@ void TForm_meridlo::FormDblClick() {
     if (CheckBox_casovani->isChecked() || !RefreshMayStart())
         return;
     MeterIdle = 0;
+    LinkGuard live(LinkActivity::LiveRefresh);
     bool failed = RefreshLiveValues() == -1 || ReadAndDrawWaveforms() == -1;
     MeterIdle = 1;
     if (failed)

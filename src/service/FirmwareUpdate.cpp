@@ -1,5 +1,6 @@
 #include "service/FirmwareUpdate.h"
 
+#include "link/Link.h"
 #include "link/MemoryCommands.h"
 #include "shell/SafeFile.h"
 #include "shell/UiHooks.h"
@@ -48,6 +49,7 @@ bool SaveFirmwareFile(const std::string& path, const FirmwareImage& image, std::
 }
 
 FirmwareTransferOutcome ReadFirmwareImage(FirmwareImage& image, const FirmwareProgress& progress) {
+    LinkGuard busy(LinkActivity::Firmware);
     FirmwareTransferOutcome out;
     FirmwareImage scratch(FirmwareImageSize);
     for (uint32_t address = 0; address < FirmwareImageSize; address += FirmwareBlockLength) {
@@ -71,6 +73,7 @@ FirmwareTransferOutcome WriteFirmwareImage(const FirmwareImage& image, const Fir
     FirmwareTransferOutcome out;
     if (image.size() != FirmwareImageSize)
         return out;
+    LinkGuard busy(LinkActivity::Firmware);
     std::array<uint8_t, FirmwareBlockLength> block{};
     for (uint32_t address = 0; address < FirmwareWriteEnd; address += FirmwareBlockLength) {
         std::copy_n(image.begin() + address, FirmwareBlockLength, block.begin());

@@ -1,5 +1,6 @@
 #include "service/MemoryDump.h"
 
+#include "link/Link.h"
 #include "link/MemoryCommands.h"
 #include "shell/Clock.h"
 #include "shell/Format.h"
@@ -52,6 +53,7 @@ FlashDumpOutcome DumpFlash(const std::string& path, FlashDumpView& view, uint32_
         return Fail(out, FlashDumpEnd::FileFailed);
     }
     view.ClearCancel();
+    LinkGuard busy(LinkActivity::Dump);
     std::array<uint8_t, FlashDumpBlock> block{};
     for (uint32_t address = 0; address + FlashDumpBlock <= size;) {
         CommandResult result = -2;
@@ -120,6 +122,7 @@ HexCell HexCellOf(uint32_t address) {
 int ReadMemoryDump(MemoryImage& image, uint32_t size, const ByteReader& read,
                    const std::function<void(uint32_t, uint8_t)>& onByte,
                    const std::function<void(int)>& progress) {
+    LinkGuard busy(LinkActivity::Dump);
     image.bytes.assign(size, 0xFF);
     if (progress)
         progress(0);

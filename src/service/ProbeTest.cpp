@@ -2,6 +2,7 @@
 
 #include "link/DeviceRecords.h"
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/RangeCommands.h"
 #include "shell/UiHooks.h"
 
@@ -34,6 +35,7 @@ bool PrepareProbeTest() {
 }
 
 bool ProbeTestRun::Step(ProbeTestView& view) {
+    LinkGuard busy(LinkActivity::ProbeTest);
     for (int tried = 0; range_ == 0 && !view.InputTicked(input_); ++tried) {
         if (tried == ProbeInputs)
             return false;

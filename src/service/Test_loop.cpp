@@ -1,6 +1,7 @@
 #include "service/Test_loop.h"
 
 #include "link/Exchange.h"
+#include "link/Link.h"
 #include "shell/WindowKit.h"
 
 #include <QCheckBox>
@@ -168,8 +169,8 @@ void TForm_testloop::TimerTick() {
         StopTest();
         return;
     }
-    // The link is busy with another exchange: this tick is skipped.
-    if (ExchangeBusy)
+    // The link is busy with other work: this tick is skipped.
+    if (LinkBusy())
         return;
     run_.Step(*this);
 }

@@ -461,7 +461,7 @@ void TForm_mereni::Label9Click() {
 
 void TForm_mereni::LoadCurrents() {
     const HardwareOptionBytes options = ReadListHardwareOptions();
-    HardwareOptionFlag = options[1];
+    Link().HardwareOptionFlag = options[1];
     UpdateCurrentControls();
     Label17->show();
 
@@ -489,7 +489,7 @@ void TForm_mereni::LoadCurrents() {
 void TForm_mereni::UpdateCurrentControls() {
     ApplyCaptions({{Label2, 375}, {Label3, 376}, {Label12, 377}, {CheckBox32, 378}});
     const bool different = CheckBox32->isChecked();
-    const bool probes = HardwareOptionFlag == 1;
+    const bool probes = Link().HardwareOptionFlag == 1;
     for (int i = 1; i < CurrentInputCount; ++i)
         CurrentBoxes[static_cast<size_t>(i)]->setVisible(different);
     Label16->setVisible(probes);
@@ -523,7 +523,7 @@ void TForm_mereni::UpdateProbeControls() {
 }
 
 void TForm_mereni::UpdateQuantityGroups() {
-    if (HardwareOptionFlag != 1)
+    if (Link().HardwareOptionFlag != 1)
         return;
     std::array<uint8_t, CurrentInputCount> codes{};
     std::array<bool, CurrentInputCount> shown{};
@@ -655,7 +655,7 @@ SetupLevelList TForm_mereni::LevelList() const {
 }
 
 ProgrammingRequest TForm_mereni::MakeRequest() const {
-    return MakeProgrammingRequest(Values(), LevelList(), HardwareOptionFlag == 1);
+    return MakeProgrammingRequest(Values(), LevelList(), Link().HardwareOptionFlag == 1);
 }
 
 void TForm_mereni::FinishProgramming(const ProgrammingOutcome& outcome) {
@@ -730,7 +730,7 @@ void TForm_mereni::BitBtn3Click() {
 
 bool TForm_mereni::SaveSetupTo(const std::string& path) {
     const std::optional<SetupFileRecord> record =
-        MakeFileRecordOfValues(Values(), LevelList(), HardwareOptionFlag == 1);
+        MakeFileRecordOfValues(Values(), LevelList(), Link().HardwareOptionFlag == 1);
     return record && SaveSetupFile(path, *record);
 }
 
@@ -754,7 +754,7 @@ void TForm_mereni::BitBtn2Click() {
 }
 
 void TForm_mereni::BitBtn5Click() {
-    OpenMeterWithSetup(MakeSetupChoices(Values(), LevelList(), HardwareOptionFlag == 1));
+    OpenMeterWithSetup(MakeSetupChoices(Values(), LevelList(), Link().HardwareOptionFlag == 1));
 }
 
 void TForm_mereni::SpeedButton1Click() {

@@ -1,6 +1,7 @@
 #include "setup/ProgramMeasurement.h"
 
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/RangeCommands.h"
 #include "link/SetupCommands.h"
 #include "setup/MeterWithSetup.h"
@@ -23,13 +24,6 @@ constexpr int CaptionFailed = 2534;
 constexpr int TextAnsweredTooSoon = 2602;
 constexpr int TextCommandRefused = 397;
 constexpr int TextSetupNotTaken = 398;
-
-bool programmingRuns = false;
-
-struct RunGuard {
-    RunGuard() { programmingRuns = true; }
-    ~RunGuard() { programmingRuns = false; }
-};
 
 SetupStart StartOf(double dateTime) {
     DateTimeParts p;
@@ -70,11 +64,11 @@ SetupFrame MakeSetupFrame(const ProgrammingRequest& r) {
 
 ProgrammingOutcome ProgramMeasurement(const ProgrammingRequest& request, ProgrammingView& view) {
     ProgrammingOutcome out;
-    if (programmingRuns) {
+    if (LinkRunning(LinkActivity::Programming)) {
         out.result = ProgrammingResult::AlreadyRunning;
         return out;
     }
-    RunGuard guard;
+    LinkGuard busy(LinkActivity::Programming);
     auto fail = [&](ProgrammingStep step, ProgrammingResult result, bool red) {
         view.SetStep(step, StepState::Failed);
         if (red)

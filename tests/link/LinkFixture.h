@@ -4,6 +4,7 @@
 // with the fake clock, recorded messages and numbered language texts.
 #include "link/Exchange.h"
 #include "link/FtApi.h"
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "shell/Clock.h"
@@ -32,22 +33,17 @@ inline SerialTimeouts TestTimeouts() {
     return SerialTimeouts{400, 400, 1100};
 }
 
-// Resets the link state between tests.
-inline void ResetLink() {
-    ClosePort();
-    ExchangeBusy = 0;
-    CommIndicator = 0;
-}
-
 // Runs one exchange of `letters` with `payload`.
 inline CommandResult Exchange(const std::string& letters, const std::vector<uint8_t>& payload = {},
                               uint8_t showErrors = 0) {
     PrepareRequest(letters[0], letters[1], payload.size());
     for (size_t i = 0; i < payload.size(); ++i)
-        RequestBuffer[3 + i] = payload[i];
+        Link().RequestBuffer[3 + i] = payload[i];
     return SendCommand(showErrors);
 }
 
+// Each test runs on a fresh link of its own (ScopedLink), with short
+// time-outs; the port it opened is closed at its end.
 class LinkTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,12 +53,11 @@ protected:
         SetLinkBaudRate(DefaultBaudRate);
     }
     void TearDown() override {
-        ResetLink();
-        SetFtBackend(nullptr);
-        SetSerialTimeouts(SerialTimeouts{});
+        ClosePort();
         SetClock(nullptr);
     }
 
+    ScopedLink link;
     RecordingUi ui;
     FakeClock clock;
     TempSettingsFolder settings;

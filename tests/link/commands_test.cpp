@@ -506,8 +506,8 @@ std::vector<CommandCase> Cases(Outputs& o) {
                  [](MonitorState& s) { s.commands.settings.phaseShiftBits = std::bit_cast<uint32_t>(0.25f); },
                  [&] {
                      // An earlier request left bytes in the places of the payload.
-                     RequestBuffer[3] = 0x12;
-                     RequestBuffer[4] = 0x34;
+                     Link().RequestBuffer[3] = 0x12;
+                     Link().RequestBuffer[4] = 0x34;
                      return QueryPowerFactor(o.angle, 1);
                  },
                  {Frame({Letters(6, 'u', '?'), {0, 0}})},

@@ -22,9 +22,9 @@ TEST_F(ExchangeTest, IdentificationRequestGoesOutAsFiveBytes) {
     auto log = monitor.RequestLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].request.frame, Bytes({4, '?', '?', 0x00, 0x7E}));
-    EXPECT_EQ(ReplyBuffer[1], '?');
-    EXPECT_EQ(ReplyBuffer[2], '?');
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(ReplyBuffer + 3), 3), "VRX");
+    EXPECT_EQ(Link().ReplyBuffer[1], '?');
+    EXPECT_EQ(Link().ReplyBuffer[2], '?');
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(Link().ReplyBuffer + 3), 3), "VRX");
 }
 
 TEST_F(ExchangeTest, PayloadChecksumCoversLettersAndPayload) {
@@ -57,14 +57,14 @@ TEST_P(ReplyFormTest, DataArriveIntact) {
     });
     ASSERT_EQ(Exchange("#F", {}, 1), 0);
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(ReplyBuffer[0], shape.firstByte);
-    EXPECT_EQ(ReplyBuffer[1], '#');
-    EXPECT_EQ(ReplyBuffer[2], 'F');
+    EXPECT_EQ(Link().ReplyBuffer[0], shape.firstByte);
+    EXPECT_EQ(Link().ReplyBuffer[1], '#');
+    EXPECT_EQ(Link().ReplyBuffer[2], 'F');
     for (size_t i = 0; i < shape.dataBytes; ++i)
-        ASSERT_EQ(ReplyBuffer[3 + i], static_cast<uint8_t>(i * 7 + 1)) << "data byte " << i;
+        ASSERT_EQ(Link().ReplyBuffer[3 + i], static_cast<uint8_t>(i * 7 + 1)) << "data byte " << i;
     const size_t end = 3 + shape.dataBytes + shape.checksumBytes;
     for (size_t i = end; i < ReplyBufferSize; ++i)
-        ASSERT_EQ(ReplyBuffer[i], 0) << "byte " << i;
+        ASSERT_EQ(Link().ReplyBuffer[i], 0) << "byte " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ReplyFormTest,
@@ -173,23 +173,23 @@ TEST_F(ExchangeTest, ErrorReplyIsSilentWithoutShowErrors) {
 }
 
 TEST_F(ExchangeTest, CheckErrorReplyOnTheBuffer) {
-    ReplyBuffer[1] = 'E';
-    ReplyBuffer[2] = 'R';
+    Link().ReplyBuffer[1] = 'E';
+    Link().ReplyBuffer[2] = 'R';
     for (int code : {9, 100, 255}) {
-        ReplyBuffer[3] = static_cast<uint8_t>(code);
+        Link().ReplyBuffer[3] = static_cast<uint8_t>(code);
         EXPECT_EQ(CheckErrorReply(1), -1) << code;
     }
     EXPECT_TRUE(ui.shown.empty());
-    ReplyBuffer[3] = 1; // busy: never shown
+    Link().ReplyBuffer[3] = 1; // busy: never shown
     EXPECT_EQ(CheckErrorReply(1), -2);
     EXPECT_TRUE(ui.shown.empty());
-    ReplyBuffer[3] = 8;
+    Link().ReplyBuffer[3] = 8;
     EXPECT_EQ(CheckErrorReply(0), -9);
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(CheckErrorReply(1), -9);
     EXPECT_EQ(ui.TextIds(), (std::vector<int>{140}));
-    ReplyBuffer[1] = 'O';
-    ReplyBuffer[2] = 'K';
+    Link().ReplyBuffer[1] = 'O';
+    Link().ReplyBuffer[2] = 'K';
     EXPECT_EQ(CheckErrorReply(1), 0);
 }
 
@@ -239,8 +239,8 @@ TEST_F(ExchangeTest, ForeignLettersCountAsSuccess) {
         r.Add(5);
     });
     EXPECT_EQ(Exchange("t?", {}, 1), 0);
-    EXPECT_EQ(ReplyBuffer[1], 'x');
-    EXPECT_EQ(ReplyBuffer[3], 5);
+    EXPECT_EQ(Link().ReplyBuffer[1], 'x');
+    EXPECT_EQ(Link().ReplyBuffer[3], 5);
 }
 
 TEST_F(ExchangeTest, ShortRecordLeavesZeros) {
@@ -252,10 +252,10 @@ TEST_F(ExchangeTest, ShortRecordLeavesZeros) {
         r.Add(12);
     });
     ASSERT_EQ(Exchange("t?"), 0);
-    EXPECT_EQ(ReplyBuffer[3], 31);
-    EXPECT_EQ(ReplyBuffer[4], 12);
+    EXPECT_EQ(Link().ReplyBuffer[3], 31);
+    EXPECT_EQ(Link().ReplyBuffer[4], 12);
     for (int i = 7; i < 300; ++i)
-        ASSERT_EQ(ReplyBuffer[i], 0) << i;
+        ASSERT_EQ(Link().ReplyBuffer[i], 0) << i;
 }
 
 TEST_F(ExchangeTest, DelayedReplyWithinTheTimeOutArrives) {
@@ -271,7 +271,7 @@ TEST_F(ExchangeTest, PortThatCannotBeOpened) {
     SetLinkPort("ttyVRX20-missing");
     EXPECT_EQ(Exchange("??", {}, 1), -3);
     EXPECT_EQ(ui.TextIds(), (std::vector<int>{111}));
-    EXPECT_EQ(ExchangeBusy, 0);
+    EXPECT_FALSE(LinkBusy());
     ui.shown.clear();
     EXPECT_EQ(Exchange("??"), -3);
     EXPECT_TRUE(ui.shown.empty());
@@ -282,17 +282,18 @@ TEST_F(ExchangeTest, IndicatorAndEventsAtTheThreePoints) {
     ASSERT_EQ(Exchange("??"), 0);
     EXPECT_EQ(shell.indicator, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(ui.eventRuns, 3);
-    EXPECT_EQ(ExchangeBusy, 0);
+    EXPECT_FALSE(LinkBusy());
 }
 
 TEST_F(ExchangeTest, RequestDuringAnExchangeIsRefusedAtOnce) {
     std::vector<CommandResult> inner;
     ui.onEvents = [&] {
-        if (ExchangeBusy) {
-            const uint8_t saved[4] = {RequestBuffer[0], RequestBuffer[1], RequestBuffer[2], RequestBuffer[3]};
+        if (LinkRunning(LinkActivity::Exchange)) {
+            const uint8_t saved[4] = {Link().RequestBuffer[0], Link().RequestBuffer[1],
+                                      Link().RequestBuffer[2], Link().RequestBuffer[3]};
             inner.push_back(SendCommand(1));
             // The refused request wrote nothing into the running one.
-            EXPECT_EQ(0, std::memcmp(saved, RequestBuffer, sizeof saved));
+            EXPECT_EQ(0, std::memcmp(saved, Link().RequestBuffer, sizeof saved));
         }
     };
     EXPECT_EQ(Exchange("??", {}, 1), 0);
@@ -320,9 +321,10 @@ TEST_F(ExchangeTest, CommandsRunFromEventsLeaveTheRunningExchangeIntact) {
     EXPECT_EQ(inner, (std::vector<CommandResult>{0, -1, 0}));
     EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"t?", "??", "t?"}));
     EXPECT_EQ(monitor.RequestLog()[1].request.frame, Bytes({4, '?', '?', 0x00, 0x7E}));
-    EXPECT_EQ(ReplyBuffer[1], '?');
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(ReplyBuffer + 3), 3), "VRX");
-    EXPECT_EQ(std::vector<uint8_t>(RequestBuffer, RequestBuffer + 5), Bytes({4, '?', '?', 0x00, 0x7E}));
+    EXPECT_EQ(Link().ReplyBuffer[1], '?');
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(Link().ReplyBuffer + 3), 3), "VRX");
+    EXPECT_EQ(std::vector<uint8_t>(Link().RequestBuffer, Link().RequestBuffer + 5),
+              Bytes({4, '?', '?', 0x00, 0x7E}));
 }
 
 TEST_F(ExchangeTest, DroppedLinkGivesNoReply) {

@@ -2,6 +2,7 @@
 // behind it: dial string and reply rules, the phone book, dial-ups that end
 // in a call, BUSY or no answer, the hang-ups.
 #include "link/IdentityCommands.h"
+#include "link/Link.h"
 #include "link/Modem.h"
 #include "link/PortLayer.h"
 #include "link/SerialPort.h"
@@ -36,17 +37,17 @@ bool LogHas(const std::vector<std::string>& log, const std::string& text) {
 
 class ModemFixture : public ::testing::Test {
 protected:
+    // A fresh link per test: nothing of an earlier test is left in it.
+    ScopedLink link;
     void SetUp() override {
         test::InstallNumberedLanguage();
         SetClock(&clock);
-        keptTimeouts = GetSerialTimeouts();
         // Replies of the emulated modem come at once; short read time-outs
         // keep a silent line from slowing the tests down.
         SetSerialTimeouts({60, 300, 300});
         std::string error;
         ASSERT_TRUE(modem.Start(&error)) << error;
         SetLinkPort("kept0");
-        ModemConnected = 0;
         view.clearLog = [this] { log.clear(); };
         view.addLogLine = [this](const std::string& l) { log.push_back(l); };
         view.enableDial = [this](bool on) { dialEnabled = on; };
@@ -55,9 +56,7 @@ protected:
     }
     void TearDown() override {
         ClosePort();
-        ModemConnected = 0;
         modem.Stop();
-        SetSerialTimeouts(keptTimeouts);
         SetClock(nullptr);
     }
 
@@ -65,7 +64,6 @@ protected:
     test::RecordingShell shell;
     FakeClock clock;
     test::RecordingUi ui;
-    SerialTimeouts keptTimeouts;
     vrxsim::Monitor monitor;
     vrxsim::HayesModem modem{monitor};
     ModemView view;
@@ -145,7 +143,7 @@ TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
     monitor.State().identity = "VRX20 far away ";
     monitor.State().serialNumber = 40000;
     ASSERT_EQ(DialModem(modem.PortName(), "5551234", "10", view), DialOutcome::Connected);
-    EXPECT_EQ(ModemConnected, 1);
+    EXPECT_EQ(Link().ModemConnected, 1);
     EXPECT_EQ(LinkPacketLength(), 20);
     EXPECT_FALSE(dialEnabled);
     // The call runs on the modem's port; the chosen port stays as it was.
@@ -190,7 +188,7 @@ TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
     EXPECT_EQ(monitor.RequestLetters().size(), 3u);
 
     HangUpModem(view);
-    EXPECT_EQ(ModemConnected, 0);
+    EXPECT_EQ(Link().ModemConnected, 0);
     EXPECT_FALSE(LinkIsOpen());
     EXPECT_TRUE(dialEnabled);
     EXPECT_EQ(modem.Escapes(), 1);
@@ -239,7 +237,7 @@ TEST_F(ModemFixture, BusyAndNoAnswerEndWithPlusesAndAth) {
         const int64_t slept = clock.TotalSleptMs();
         EXPECT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), DialOutcome::NoConnection)
             << c.logged;
-        EXPECT_EQ(ModemConnected, 0);
+        EXPECT_EQ(Link().ModemConnected, 0);
         EXPECT_TRUE(LogHas(log, c.logged)) << c.logged;
         EXPECT_TRUE(LogHas(log, "T1443"));
         EXPECT_TRUE(dialEnabled);

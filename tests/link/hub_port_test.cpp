@@ -1,6 +1,7 @@
 // The link window's port search over emulated USB bridges and two
 // pseudo-terminals offered as serial ports, choosing a row, and the search's
 // refusal during a modem call.
+#include "link/Link.h"
 #include "link/Modem.h"
 #include "link/Port.h"
 #include "link/PortLayer.h"
@@ -42,13 +43,14 @@ namespace {
 
 class PortSearchFixture : public ::testing::Test {
 protected:
+    // A fresh link per test: nothing of an earlier test is left in it.
+    ScopedLink link;
     void SetUp() override {
         test::App();
         dir = settings.Path();
         fs::create_directories(dir / "dev");
         test::InstallNumberedLanguage();
         SetClock(&clock);
-        keptTimeouts = GetSerialTimeouts();
         SetSerialTimeouts({100, 300, 300});
         // Two monitors on two pseudo-terminals, offered as ttyUSB0 and ttyUSB1.
         monitorA.State().identity = "VRX20 serial A ";
@@ -72,14 +74,10 @@ protected:
         SetFtBackend(&bridge);
         SetLinkPort("ttyS0");
         SetLinkBaudRate(250000);
-        ModemConnected = 0;
     }
     void TearDown() override {
         ClosePort();
-        ModemConnected = 0;
-        SetFtBackend(nullptr);
         unsetenv("VRX20_PORT_DIR");
-        SetSerialTimeouts(keptTimeouts);
         SetClock(nullptr);
         ptyA.Stop();
         ptyB.Stop();
@@ -96,7 +94,6 @@ protected:
     fs::path dir;
     FakeClock clock;
     test::RecordingUi ui;
-    SerialTimeouts keptTimeouts;
     vrxsim::Monitor monitorA, monitorB, silent, usbMonitor;
     vrxsim::PtyServer ptyA{monitorA}, ptyB{monitorB}, silentPty{silent};
     vrxsim::EmulatedBridge bridge;
@@ -187,7 +184,7 @@ TEST_F(PortSearchFixture, AbortKeepsRowsFoundSoFarAndThePort) {
 TEST_F(PortSearchFixture, NoSearchWhileAModemCallIsUp) {
     ASSERT_EQ(OpenSerialPort("ttyUSB0", 0, 115200), 0);
     SetLinkPort("ttyUSB0");
-    ModemConnected = 1;
+    Link().ModemConnected = 1;
     std::vector<FoundPort> rows;
     PortSearchView view{[](const std::string&) {}, [](const FoundPort&) {}};
     EXPECT_EQ(SearchPorts(true, true, view, rows), SearchOutcome::RefusedDuringCall);
@@ -213,7 +210,7 @@ TEST_F(PortSearchFixture, ModemPageDialsKeepsTheCallAndHangsUp) {
     w.ComboBox2->setEditText("5551234");
     w.ComboBox3->setEditText("500");
     w.BitBtn2Click();
-    EXPECT_EQ(ModemConnected, 1);
+    EXPECT_EQ(Link().ModemConnected, 1);
     EXPECT_EQ(LinkPacketLength(), 500);
     EXPECT_FALSE(w.BitBtn2->isEnabled());
     EXPECT_TRUE(w.Memo1->toPlainText().contains("CONNECT 9600"));
@@ -227,7 +224,7 @@ TEST_F(PortSearchFixture, ModemPageDialsKeepsTheCallAndHangsUp) {
     EXPECT_EQ(w.ComboBox2->currentText(), "5551234");
 
     w.BitBtn3Click();
-    EXPECT_EQ(ModemConnected, 0);
+    EXPECT_EQ(Link().ModemConnected, 0);
     EXPECT_TRUE(w.BitBtn2->isEnabled());
     EXPECT_EQ(modem.HangUps(), 1);
     modem.Stop();
@@ -243,11 +240,11 @@ TEST_F(PortSearchFixture, OkOnADirectLinkDuringAModemCallHangsUpFirst) {
     w.ComboBox1->setEditText(QString::fromStdString(modem.PortName()));
     w.ComboBox2->setEditText("5551234");
     w.BitBtn2Click();
-    ASSERT_EQ(ModemConnected, 1);
+    ASSERT_EQ(Link().ModemConnected, 1);
 
     w.Seznam->setCurrentItem(w.Seznam->topLevelItem(0));
     w.Button1Click();
-    EXPECT_EQ(ModemConnected, 0);
+    EXPECT_EQ(Link().ModemConnected, 0);
     EXPECT_EQ(modem.HangUps(), 1);
     EXPECT_EQ(LinkPortName(), "4113");
     EXPECT_TRUE(LinkIsUsb());

@@ -3,9 +3,11 @@
 #include "LinkFixture.h"
 
 #include "link/IdentityCommands.h"
+#include "link/PortSearch.h"
 #include "link/UsbSearch.h"
 #include "shell/SafeFile.h"
 
+#include <algorithm>
 #include <fcntl.h>
 
 namespace vrx::test {
@@ -281,6 +283,44 @@ TEST_F(UsbSearchTest, OpenSerialLinkIsClosedFirst) {
     EXPECT_EQ(LinkPortName(), "4113");
     ClosePort();
     server.Stop();
+}
+
+} // namespace
+} // namespace vrx::test
+
+namespace vrx::test {
+namespace {
+
+using UsbHandBackTest = UsbSearchTest;
+
+int CountCalls(const std::vector<std::string>& calls, const std::string& name) {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+}
+
+// Every bridge a search opens is closed again (and so given back to the
+// kernel's serial driver): the ones that do not answer, the one whose
+// set-up fails, and those of the link window's search, which keeps none.
+TEST_F(UsbHandBackTest, EveryBridgeTriedIsClosedAgain) {
+    bridge.Attach(17, nullptr);
+    bridge.Attach(18, &foreign);
+    bridge.Attach(19, &first);
+    bridge.Attach(20, nullptr);
+    bridge.FailCall("FT_SetBaudRate", FT_IO_ERROR); // the set-up of bridge 17 fails
+    bridge.ClearCalls();
+    ASSERT_EQ(FindUsbDevice(), 0);
+    EXPECT_EQ(bridge.OpenHandles(), 1); // the one that answered is the link
+    ClosePort();
+    EXPECT_EQ(bridge.OpenHandles(), 0);
+    const std::vector<std::string> calls = bridge.Calls();
+    EXPECT_EQ(CountCalls(calls, "FT_Close"), CountCalls(calls, "FT_OpenEx"));
+
+    bridge.ClearCalls();
+    std::vector<FoundPort> rows;
+    PortSearchView view{[](const std::string&) {}, [](const FoundPort&) {}};
+    ASSERT_EQ(SearchPorts(true, false, view, rows), SearchOutcome::Searched);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(bridge.OpenHandles(), 0);
+    EXPECT_EQ(CountCalls(bridge.Calls(), "FT_Close"), CountCalls(bridge.Calls(), "FT_OpenEx"));
 }
 
 } // namespace

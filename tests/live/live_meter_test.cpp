@@ -255,11 +255,12 @@ TEST_F(LiveMeterTest, TheGuardRefusesARefreshWhileOneRuns) {
     Open();
     monitor.ClearLog();
     // An exchange of someone else runs: nothing starts.
-    ExchangeBusy = 1;
-    M().Timer1Timer();
-    M().CheckBox_casovani->setChecked(false);
-    M().FormDblClick();
-    ExchangeBusy = 0;
+    {
+        LinkGuard other(LinkActivity::Exchange);
+        M().Timer1Timer();
+        M().CheckBox_casovani->setChecked(false);
+        M().FormDblClick();
+    }
     EXPECT_TRUE(monitor.RequestLetters().empty());
 
     // Ticks, double clicks and channel boxes met while events run inside a

@@ -184,10 +184,11 @@ TEST_F(LiveStatisticsTest, TheTimerFollowsItsBoxAndSkipsWhileAnExchangeRuns) {
     EXPECT_TRUE(H().Timer1->isActive());
 
     monitor.ClearLog();
-    ExchangeBusy = 1;
-    H().Timer1Timer();
-    EXPECT_TRUE(H().RefreshLiveHistograms().skipped);
-    ExchangeBusy = 0;
+    {
+        LinkGuard other(LinkActivity::Exchange);
+        H().Timer1Timer();
+        EXPECT_TRUE(H().RefreshLiveHistograms().skipped);
+    }
     EXPECT_TRUE(monitor.RequestLetters().empty());
 
     H().hide();

@@ -37,7 +37,6 @@ protected:
         test::PtyLinkTest::SetUp();
         SetNumberLocale({".", ","});
         ResetListHardwareOptions();
-        HardwareOptionFlag = 0;
         // No RC-LOOP probes: the current boxes give the ranges.
         monitor.State().commands.ranges.hardware = {0, 0, 1, 1, 0, 0, 1, 0, 0};
         SetSerialTimeouts(SerialTimeouts{150, 150, 300});

@@ -38,7 +38,6 @@ protected:
         test::PtyLinkTest::SetUp();
         SetNumberLocale({".", ","});
         ResetListHardwareOptions();
-        HardwareOptionFlag = 0;
         // RC-LOOP probes, user voltage levels, a fourth input measuring current.
         monitor.State().commands.ranges.hardware = {0, 1, 1, 1, 0, 0, 1, 0, 0};
         ASSERT_TRUE(WriteCurrentsFile({5.0f, 10.0f}));

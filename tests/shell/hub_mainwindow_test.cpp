@@ -9,6 +9,7 @@
 #include "hub/Startup.h"
 #include "hub/Vrx_20_hlavni_panel.h"
 #include "link/DeviceStatus.h"
+#include "link/Link.h"
 #include "link/Modem.h"
 #include "link/Port.h"
 #include "link/PortLayer.h"
@@ -48,6 +49,8 @@ namespace {
 
 class MainWindowDevice : public ::testing::Test {
 protected:
+    // A fresh link per test: nothing of an earlier test is left in it.
+    ScopedLink link;
     static void SetUpTestSuite() { test::App(); }
     void SetUp() override {
         home = fs::temp_directory_path() / ("hub_main_" + std::to_string(getpid()));
@@ -55,7 +58,6 @@ protected:
         fs::create_directories(home);
         setenv("VRX20_HOME", home.c_str(), 1);
         SetClock(&clock);
-        keptTimeouts = GetSerialTimeouts();
         SetSerialTimeouts({100, 300, 300});
         SetFtBackend(&bridge);
         ASSERT_TRUE(pty.Start());
@@ -64,15 +66,11 @@ protected:
         monitor.State().identity = "VRX20 portable ";
         monitor.State().serialNumber = 40000;
         monitor.State().commands.ranges.hardware[4] = 1;
-        ModemConnected = 0;
     }
     void TearDown() override {
         EndProgram();
         ClosePort();
-        ModemConnected = 0;
         SetUiHooks(nullptr);
-        SetFtBackend(nullptr);
-        SetSerialTimeouts(keptTimeouts);
         SetClock(nullptr);
         pty.Stop();
         silentPty.Stop();
@@ -97,7 +95,6 @@ protected:
 
     fs::path home;
     FakeClock clock;
-    SerialTimeouts keptTimeouts;
     std::unique_ptr<test::RecordingUi> ui;
     vrxsim::Monitor monitor, silent, usbMonitor;
     vrxsim::PtyServer pty{monitor}, silentPty{silent};
@@ -114,8 +111,8 @@ TEST_F(MainWindowDevice, StartsOnTheStoredPortWithIdentityAndPicture) {
     EXPECT_EQ(Panel(3), GetText(75) + ": 40000");
     EXPECT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
     EXPECT_FALSE(Form1->Timer1->isActive());
-    EXPECT_EQ(HardwareOptions[4], 1);
-    EXPECT_EQ(TryConfiguredPort, 1);
+    EXPECT_EQ(Link().HardwareOptions[4], 1);
+    EXPECT_EQ(Link().TryConfiguredPort, 1);
     vrx::test::SaveScreenshot(*Form1, "mainwindow");
 
     // Help opens the page shipped with the program.
@@ -184,7 +181,7 @@ TEST_F(MainWindowDevice, NoMonitorShowsThePictureAndTheTimerFindsOneLater) {
     EXPECT_EQ(Form1->Timer1->interval(), 5000);
     // The stored port has not answered; it is no "COM" port, so later
     // refreshes try it again before they look for USB bridges.
-    EXPECT_EQ(TryConfiguredPort, 1);
+    EXPECT_EQ(Link().TryConfiguredPort, 1);
     EXPECT_TRUE(ui->shown.empty());
 
     Form1->Timer1Timer(); // still nothing
@@ -198,16 +195,39 @@ TEST_F(MainWindowDevice, NoMonitorShowsThePictureAndTheTimerFindsOneLater) {
     EXPECT_EQ(Panel(0), "USB(4242)");
 }
 
+// The reconnect timer asks the link whether it is free: a tick during a
+// download, a programming or a data file load does nothing.
+TEST_F(MainWindowDevice, TheReconnectTimerSkipsItsTickWhileTheLinkIsBusy) {
+    StoreConfig(silentPty.PortName());
+    Start();
+    ASSERT_TRUE(Form1->Timer1->isActive());
+    bridge.Attach(4242, &usbMonitor);
+    for (LinkActivity running : {LinkActivity::Download, LinkActivity::Programming, LinkActivity::Dump}) {
+        LinkGuard busy(running);
+        Form1->Timer1Timer();
+    }
+    Link().Activity().SetOutsideWork([] { return true; }); // a load runs
+    Form1->Timer1Timer();
+    EXPECT_TRUE(usbMonitor.RequestLog().empty());
+    EXPECT_TRUE(Form1->Timer1->isActive());
+
+    Link().Activity().SetOutsideWork(nullptr);
+    Form1->Timer1Timer();
+    EXPECT_FALSE(usbMonitor.RequestLog().empty());
+    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_EQ(Panel(0), "USB(4242)");
+}
+
 TEST_F(MainWindowDevice, FailedOptionsReadKeepsTheOldOptionsAndTheTimer) {
     monitor.AddFault(vrxsim::Fault::Silence(-1).For("hw"));
-    HardwareOptionFlag = 7; // not touched by a read that brought nothing
+    Link().HardwareOptionFlag = 7; // not touched by a read that brought nothing
     StoreConfig(pty.PortName());
     Start();
     EXPECT_EQ(Panel(2), "VRX20 portable ");
     EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
     EXPECT_TRUE(Form1->Timer1->isActive());
-    EXPECT_EQ(HardwareOptions[4], DeviceVersionUnknown);
-    EXPECT_EQ(HardwareOptionFlag, 7);
+    EXPECT_EQ(Link().HardwareOptions[4], DeviceVersionUnknown);
+    EXPECT_EQ(Link().HardwareOptionFlag, 7);
     // The refresh asked silently.
     EXPECT_TRUE(ui->shown.empty());
 }
@@ -308,7 +328,7 @@ TEST_F(MainWindowDevice, ClosingDuringADialUpStopsIt) {
     EXPECT_TRUE(closed);
     // Without the stop it would wait out six dial reads, 5 s apart.
     EXPECT_LT(clock.TotalSleptMs() - slept, 2 * 5000);
-    EXPECT_EQ(ModemConnected, 0);
+    EXPECT_EQ(Link().ModemConnected, 0);
     EXPECT_FALSE(LinkIsOpen());
     modem.Stop();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -334,13 +354,13 @@ TEST_F(MainWindowDevice, SuccessfulLinkCheckShowsTheMonitor) {
     ASSERT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
     // As after a stored "COM" port that did not answer: refreshes would look
     // for USB bridges only.
-    TryConfiguredPort = 0;
+    Link().TryConfiguredPort = 0;
     emit Form1->StatusBar1->doubleClicked();
     EXPECT_TRUE(ui->shown.empty());
     EXPECT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(Panel(2), "VRX20 portable ");
     EXPECT_FALSE(Form1->Timer1->isActive());
-    EXPECT_EQ(TryConfiguredPort, 1);
+    EXPECT_EQ(Link().TryConfiguredPort, 1);
 }
 
 // One "Download data" (and one "memory map") with a silent monitor gives one

@@ -14,6 +14,7 @@
 #include "hub/Forms.h"
 #include "hub/Startup.h"
 #include "hub/Vrx_20_hlavni_panel.h"
+#include "link/Link.h"
 #include "link/PortLayer.h"
 #include "link/SerialPort.h"
 #include "live/Meridlo.h"
@@ -256,6 +257,8 @@ private:
 
 class Walkthrough : public ::testing::Test {
 protected:
+    // A fresh link per test: nothing of an earlier test is left in it.
+    ScopedLink link;
     static void SetUpTestSuite() {
         // Not test::App(): the key click leaves an input device that a static
         // application object would destroy too late, at exit.
@@ -279,7 +282,6 @@ protected:
         setenv("XDG_DATA_HOME", (home / "xdg-data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home / "xdg-config").c_str(), 1);
         SetClock(&clock);
-        keptTimeouts = GetSerialTimeouts();
         SetSerialTimeouts({100, 300, 300});
         vrxsim::SetUpDemoMonitor(monitor.State());
         std::string error;
@@ -300,7 +302,6 @@ protected:
         EndProgram();
         ClosePort();
         SetShellOpener(nullptr);
-        SetSerialTimeouts(keptTimeouts);
         SetClock(nullptr);
         pty.Stop();
         for (const char* name : {"VRX20_HOME", "VRX20_PORT_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
@@ -379,7 +380,6 @@ protected:
 
     fs::path home;
     FakeClock clock;
-    SerialTimeouts keptTimeouts;
     test::RecordingUi ui;
     vrxsim::Monitor monitor;
     vrxsim::PtyServer pty{monitor};
