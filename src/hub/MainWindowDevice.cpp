@@ -185,15 +185,23 @@ void TForm1::Asociovatsoubory1Click() {
 }
 
 void TForm1::Npovda2Click() {
-    // The help page ships beside the program. When it is missing, or no
-    // browser takes it, the user is told where the page is (or should be).
-    std::string help = FindDataFile("share/help/help.html");
-    if (help.empty())
-        help = FindDataFile("help/help.html");
-    if (help.empty() || !OpenShellTarget(help))
-        ShowMessageText(34,
-                        GetText(2501) + "\n" + (help.empty() ? std::string("share/help/help.html") : help),
-                        MsgIcon::Information);
+    // The help page ships with the program. When it is missing, or no
+    // browser takes it, the user is told where the page is or belongs: with
+    // the other shipped files (the language file's folder).
+    std::string help = FindDataFile("help/help.html");
+    if (help.empty() || !OpenShellTarget(help)) {
+        std::string where = help;
+        if (where.empty()) {
+            const std::string languageFile = "lang/english.lng";
+            const std::string language = FindDataFile(languageFile);
+            const std::vector<std::string> folders = DataFolders();
+            std::string folder = folders.empty() ? std::string() : folders.front();
+            if (!language.empty())
+                folder = language.substr(0, language.size() - languageFile.size());
+            where = folder + "help/help.html";
+        }
+        ShowMessageText(34, GetText(2501) + "\n" + where, MsgIcon::Information);
+    }
 }
 
 void TForm1::Oprogramu1Click() {
