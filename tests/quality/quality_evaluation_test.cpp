@@ -220,6 +220,26 @@ TEST_F(QualityEvaluationTest, EmptyValueSetShowsNoValuesAndNoVerdict) {
     EXPECT_EQ(t[2][3], "T2315");
 }
 
+TEST_F(QualityEvaluationTest, SingleValuePerPhaseShowsTheAllPhaseExtremesOfAllValues) {
+    // One record per phase retains nothing for the 95 % rows, but its 100 %
+    // extremes stand for all phases as well as for each.
+    QualityCase c{"one_record", Phases(600, 1, 5.0)};
+    const VoltageQualityResult r = Evaluate(c);
+    ASSERT_EQ(r.phases[0].values.size(), 1u);
+    const QualityTableBody t = QualityTableTexts(r);
+    for (size_t row = 3; row <= 6; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(t[row][2], "");
+        EXPECT_EQ(t[row][3], "");
+    }
+    const float max100 = std::max({r.phases[0].max100, r.phases[1].max100, r.phases[2].max100});
+    const float min100 = std::min({r.phases[0].min100, r.phases[1].min100, r.phases[2].min100});
+    EXPECT_EQ(t[10][2], " " + FormatValue(max100) + "   " + FormatValue(min100));
+    EXPECT_EQ(t[10][3], r.allPass100 ? "T2314" : "T2315");
+    for (size_t row = 7; row <= 9; ++row)
+        EXPECT_FALSE(t[row][2].empty());
+}
+
 TEST_F(QualityEvaluationTest, PeriodBelowOneMinuteIsRefused) {
     QualityCase c{"seconds", Phases(60, 50, 5.0)};
     c.measurement.intervalSeconds = 30;
