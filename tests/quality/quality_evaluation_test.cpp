@@ -12,6 +12,7 @@
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
+#include "support/FileFaults.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +366,12 @@ TEST(QualityParametersFile, MissingDamagedAndUnreadableFilesGiveTheDefaults) {
         EXPECT_EQ(r.status, QualityFileStatus::WrongSize) << size;
         EXPECT_EQ(r.limits, QualityLimits{});
     }
+    // Larger than the format: refused before a byte is read.
+    ASSERT_TRUE(MakeSparseFile(path, 1u << 30));
+    FileReadWatch watch(path);
+    ASSERT_TRUE(watch.Watching());
+    EXPECT_EQ(ReadQualityParameters(path).status, QualityFileStatus::WrongSize);
+    EXPECT_EQ(watch.Reads(), 0);
     std::filesystem::remove(path);
     std::filesystem::create_directory(path); // not a regular file
     EXPECT_EQ(ReadQualityParameters(path).status, QualityFileStatus::Unreadable);
