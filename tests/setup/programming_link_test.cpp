@@ -27,7 +27,14 @@ public:
     void ShowWait(bool shown) override { waitShown += shown; }
     void SetWaitProgress(int percent) override { progress.push_back(percent); }
     void ToggleBlink() override { ++blinks; }
-    void ShowPoll(bool shown) override { polls += shown; }
+    // The polls of the restart that the monitor leaves unanswered cost only
+    // a short time-out; every exchange that gets an answer keeps the
+    // fixture's time-outs, so that a loaded machine still answers in time.
+    void ShowPoll(bool shown) override {
+        polls += shown;
+        if (shown)
+            SetSerialTimeouts(polls <= silentPolls ? SerialTimeouts{30, 30, 60} : TestTimeouts());
+    }
 
     bool ShowedColour(ProgrammingColour c) const {
         return std::find(colours.begin(), colours.end(), c) != colours.end();
@@ -41,6 +48,9 @@ public:
     std::vector<int> progress;
     int blinks = 0;
     int polls = 0;
+    // The restart's polls that the monitor does not answer (one setting for
+    // every view of a test).
+    static inline int silentPolls = 0;
 };
 
 ProgrammingRequest TypicalRequest() {
@@ -76,11 +86,13 @@ class Programming : public PtyLinkTest {
 protected:
     void SetUp() override {
         PtyLinkTest::SetUp();
-        // Short time-outs: the restart's silence costs little.
-        SetSerialTimeouts(SerialTimeouts{150, 150, 300});
         clock.SetNow(*EncodeDateTime(DateTimeParts{2024, 3, 5, 10, 0, 0, 0}));
         // The restart lets two polls go unanswered.
-        monitor.Edit([](vrxsim::MonitorState& s) { s.restartSilentRequests = 2; });
+        SilentRestartPolls(2);
+    }
+    void SilentRestartPolls(int count) {
+        monitor.Edit([count](vrxsim::MonitorState& s) { s.restartSilentRequests = count; });
+        RecordingView::silentPolls = count;
     }
     std::vector<std::string> LettersUpTo(const std::string& last) {
         std::vector<std::string> out;
@@ -322,7 +334,7 @@ TEST_F(Programming, TheProbeQuestionOfBBRetriesOrAborts) {
 }
 
 TEST_F(Programming, AMonitorThatAnswersTooSoonIsReported) {
-    monitor.Edit([](vrxsim::MonitorState& s) { s.restartSilentRequests = 0; });
+    SilentRestartPolls(0);
     ProgrammingOutcome out = ProgramMeasurement(TypicalRequest(), view);
     EXPECT_EQ(out.result, ProgrammingResult::Started);
     EXPECT_TRUE(out.answeredTooSoon);
@@ -331,8 +343,7 @@ TEST_F(Programming, AMonitorThatAnswersTooSoonIsReported) {
 }
 
 TEST_F(Programming, AMonitorThatNeverAnswersEndsTheWaitAtItsEnd) {
-    monitor.Edit([](vrxsim::MonitorState& s) { s.restartSilentRequests = 1000; });
-    SetSerialTimeouts(SerialTimeouts{30, 30, 60});
+    SilentRestartPolls(1000);
     ProgrammingOutcome out = ProgramMeasurement(TypicalRequest(), view);
     EXPECT_EQ(out.result, ProgrammingResult::Started);
     EXPECT_TRUE(ui.shown.empty());
