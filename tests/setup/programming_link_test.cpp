@@ -1,5 +1,6 @@
 // Programming a measurement, reading it back and the meter with the set-up,
 // against the emulated monitor over a pseudo-terminal.
+#include "RestartPolls.h"
 #include "link/LinkFixture.h"
 #include "setup/MeterWithSetup.h"
 #include "setup/ProgramMeasurement.h"
@@ -27,14 +28,7 @@ public:
     void ShowWait(bool shown) override { waitShown += shown; }
     void SetWaitProgress(int percent) override { progress.push_back(percent); }
     void ToggleBlink() override { ++blinks; }
-    // The polls of the restart that the monitor leaves unanswered cost only
-    // a short time-out; every exchange that gets an answer keeps the
-    // fixture's time-outs, so that a loaded machine still answers in time.
-    void ShowPoll(bool shown) override {
-        polls += shown;
-        if (shown)
-            SetSerialTimeouts(polls <= silentPolls ? SerialTimeouts{30, 30, 60} : TestTimeouts());
-    }
+    void ShowPoll(bool shown) override { polls += shown; }
 
     bool ShowedColour(ProgrammingColour c) const {
         return std::find(colours.begin(), colours.end(), c) != colours.end();
@@ -48,10 +42,12 @@ public:
     std::vector<int> progress;
     int blinks = 0;
     int polls = 0;
-    // The restart's polls that the monitor does not answer (one setting for
-    // every view of a test).
-    static inline int silentPolls = 0;
 };
+
+// Every view of a test takes the time-outs of its restart polls from the
+// test's setting.
+RestartPolls restartPolls;
+using View = QuietRestart<RecordingView>;
 
 ProgrammingRequest TypicalRequest() {
     ProgrammingRequest q;
@@ -90,10 +86,7 @@ protected:
         // The restart lets two polls go unanswered.
         SilentRestartPolls(2);
     }
-    void SilentRestartPolls(int count) {
-        monitor.Edit([count](vrxsim::MonitorState& s) { s.restartSilentRequests = count; });
-        RecordingView::silentPolls = count;
-    }
+    void SilentRestartPolls(int count) { restartPolls.LeaveUnanswered(monitor, count); }
     std::vector<std::string> LettersUpTo(const std::string& last) {
         std::vector<std::string> out;
         for (const auto& l : monitor.RequestLetters()) {
@@ -110,7 +103,7 @@ protected:
         ADD_FAILURE() << letters << " not sent";
         return {};
     }
-    RecordingView view;
+    View view{restartPolls};
 };
 
 } // namespace
@@ -198,7 +191,7 @@ TEST_F(Programming, AStartAtASetTimeGoesOutWithS3AndAPassedOneIsRefused) {
 
     monitor.Edit([](vrxsim::MonitorState& s) { s.deviceState = 0; });
     monitor.ClearLog();
-    RecordingView late;
+    View late{restartPolls};
     q.start.minute = 0;
     q.start.hour = 9;
     q.start.second = 59;
@@ -225,7 +218,7 @@ TEST_F(Programming, ABadSetUpStopsBeforeTheFirstWrite) {
     for (const Case& k : cases) {
         monitor.ClearLog();
         ui.shown.clear();
-        RecordingView v;
+        View v{restartPolls};
         ProgrammingRequest q = TypicalRequest();
         k.spoil(q);
         EXPECT_EQ(ProgramMeasurement(q, v).result, ProgrammingResult::BadSetup) << k.what;
@@ -251,7 +244,7 @@ TEST_F(Programming, AMonitorThatRecordsIsRefusedAndOneThatAsksSendsNothingOnNo) 
         monitor.ClearLog();
         ui.shown.clear();
         ui.answers = {MsgAnswer::No};
-        RecordingView v;
+        View v{restartPolls};
         EXPECT_EQ(ProgramMeasurement(TypicalRequest(), v).result, ProgrammingResult::Declined);
         EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"??"}));
         ASSERT_EQ(ui.shown.size(), 1u);
@@ -265,7 +258,7 @@ TEST_F(Programming, AMonitorThatRecordsIsRefusedAndOneThatAsksSendsNothingOnNo) 
     monitor.Edit([](vrxsim::MonitorState& s) { s.deviceState = 2; });
     monitor.ClearLog();
     ui.answers = {MsgAnswer::Yes};
-    RecordingView v;
+    View v{restartPolls};
     EXPECT_EQ(ProgramMeasurement(TypicalRequest(), v).result, ProgrammingResult::Started);
     EXPECT_EQ(LettersUpTo("S0"), (std::vector<std::string>{"??", "S0"}));
 }
@@ -296,7 +289,7 @@ TEST_F(Programming, AFailureAtEachStepIsToldAndNothingClaimsSuccess) {
         monitor.ClearFaults();
         monitor.AddFault(k.fault);
         ui.shown.clear();
-        RecordingView v;
+        View v{restartPolls};
         ProgrammingOutcome out = ProgramMeasurement(TypicalRequest(), v);
         EXPECT_EQ(out.result, k.result) << k.what;
         EXPECT_FALSE(out.Succeeded()) << k.what;
@@ -326,7 +319,7 @@ TEST_F(Programming, TheProbeQuestionOfBBRetriesOrAborts) {
     monitor.AddFault(vrxsim::Fault::Error(8).For("BB"));
     ui.shown.clear();
     ui.answers = {MsgAnswer::Abort};
-    RecordingView v;
+    View v{restartPolls};
     EXPECT_EQ(ProgramMeasurement(TypicalRequest(), v).result, ProgrammingResult::Aborted);
     EXPECT_EQ(v.steps[ProgrammingStep::Start], StepState::Aborted);
     auto letters = monitor.RequestLetters();
