@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes as a monitor's reply into ReceiveFrame and
 // CheckErrorReply, through a port of the FT_* layer that hands out the input.
 // Checks what a caller relies on: a known result, an accepted reply whose
-// checksum really adds up, and nothing in ReplyBuffer beyond the reply.
+// checksum really adds up, and nothing in the reply buffer beyond the reply.
 #include "link/Exchange.h"
 #include "link/FtApi.h"
+#include "link/Link.h"
 #include "link/PortLayer.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t header = longForm ? 3 : 1;
         Require(consumed == header + length);
         Require(length >= 2 && length < ReplyBufferSize);
-        Require(std::memcmp(ReplyBuffer + 1, wire + header, length) == 0);
+        Require(std::memcmp(Link().ReplyBuffer + 1, wire + header, length) == 0);
         const size_t k = longForm && length >= 255 ? 4 : 2;
         Require(length >= k);
         uint32_t sum = 0;
@@ -117,10 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sent = sent << 8 | wire[header + length - k + i];
         Require((k == 2 ? (sum & 0xFFFF) : sum) == sent);
         for (size_t i = length + 1; i < ReplyBufferSize; ++i)
-            Require(ReplyBuffer[i] == 0);
+            Require(Link().ReplyBuffer[i] == 0);
 
         const CommandResult error = CheckErrorReply(showErrors);
-        const bool isError = ReplyBuffer[1] == 'E' && ReplyBuffer[2] == 'R';
+        const bool isError = Link().ReplyBuffer[1] == 'E' && Link().ReplyBuffer[2] == 'R';
         Require(isError ? (error <= -1 && error >= -9) : error == 0);
     }
     ClosePort();

@@ -16,6 +16,9 @@
 namespace vrx {
 
 inline constexpr size_t DataFileHeaderSize = 1002;
+// Larger than any download or repaired copy can be (the monitor holds
+// 2 MiB); such a file is refused before it is read into memory.
+inline constexpr uint64_t MaxDataFileSize = 256u << 20;
 inline constexpr int QuantityCount = 30;
 inline constexpr int IdentificationLength = 15;
 inline constexpr int HeaderTextLength = 20;

@@ -17,10 +17,6 @@ namespace vrx {
 
 namespace {
 
-// Larger than any download or repaired copy can be (the monitor holds
-// 2 MiB); such a file is refused before it is read into memory.
-constexpr uint64_t MaxDataFileSize = 256u << 20;
-
 // pi/180 as the single-precision constant the angles are decoded with.
 constexpr float DegreeToRadian = 0.0174532924f;
 
@@ -120,7 +116,8 @@ LoaderScales ComputeLoaderScales(const DataFileHeader& h) {
     if (oneRange)
         std::fill(std::begin(ranges), std::end(ranges), h.fallbackCurrentRange);
     LoaderScales s;
-    double voltage = static_cast<float>(h.voltageRange * 0.01);
+    // The product is formed in double and rounded to a float once.
+    double voltage = h.voltageRange * 0.01;
     if (static_cast<int8_t>(h.phaseFlag) > 0)
         voltage *= 1.0 / std::sqrt(3.0);
     s.voltage = static_cast<float>(voltage);

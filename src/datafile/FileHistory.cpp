@@ -88,7 +88,8 @@ void SetHistoryListShown(bool shown) {
 FileHistoryView ReadFileHistory() {
     FileHistoryView view;
     std::string text;
-    if (!HistoryFileExists(FileHistoryPath()) || !ReadWholeFile(FileHistoryPath(), text))
+    if (!HistoryFileExists(FileHistoryPath()) ||
+        ReadFileUpTo(FileHistoryPath(), text, FileHistoryLimit) != ReadOutcome::Read)
         return view;
     if (text.empty())
         return view;
@@ -120,8 +121,8 @@ void AddToFileHistory(const std::string& path) {
     ParsedHistory old;
     if (std::filesystem::exists(file)) {
         std::string text;
-        if (!ReadWholeFile(file, text))
-            return; // unreadable: leave it as it is
+        if (ReadFileUpTo(file, text, FileHistoryLimit) != ReadOutcome::Read)
+            return; // unreadable or too large: leave it as it is
         old = ParseHistory(text);
         if (!old.valid)
             return; // not a history file of ours: never rewritten
@@ -145,10 +146,17 @@ void AddToFileHistory(const std::string& path) {
         ++copied;
     }
 
-    // The atomic write keeps the old history until the new one is complete,
-    // so no backup file is needed.
+    // The old history is kept as history.bak while the new one is written;
+    // the atomic write leaves it in place as well until the new one is
+    // complete. Only a complete rewrite lets the backup go.
+    const bool hadHistory = EntryExists(file);
+    if (hadHistory && !KeepBackup(file))
+        return; // no backup: the history stays as it was
     if (!WriteFileAtomic(file, content))
         return;
+    std::error_code ignored;
+    if (hadHistory)
+        std::filesystem::remove(BackupPathOf(file), ignored);
     Shell().HistoryChanged();
 }
 

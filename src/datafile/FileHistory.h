@@ -5,6 +5,7 @@
 // are kept as the file system names them (bytes, UTF-8 on Linux) and compare
 // exactly, since Linux paths are case-sensitive.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace vrx {
 
 inline constexpr int FileHistorySlots = 8;
+// A history file larger than this is not read (nor rewritten): eight paths of
+// the longest length a path may have, and the option line.
+inline constexpr uint64_t FileHistoryLimit = 64u << 10;
 
 // One row of the main window's history list.
 struct HistoryRow {

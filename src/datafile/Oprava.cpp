@@ -351,7 +351,7 @@ void TForm_oprava::ReadSource() {
         SpeedButton2->setChecked(true);
     }
     std::vector<uint8_t> source;
-    const bool readable = ReadWholeFile(path, source);
+    const bool readable = ReadFileUpTo(path, source, MaxDataFileSize) == ReadOutcome::Read;
     DataFileHeader header;
     HeaderStatus status = readable ? DecodeHeader(source, header) : HeaderStatus::CannotOpen;
     if (status != HeaderStatus::Ok) {

@@ -322,7 +322,7 @@ RepairStatus WriteRepairedFile(const std::string& sourcePath, const std::string&
                                const RepairOptions& options, RepairCounts* counts,
                                const RepairProgress& progress, std::string* error) {
     std::vector<uint8_t> source, copy;
-    if (!ReadWholeFile(sourcePath, source, error) ||
+    if (ReadFileUpTo(sourcePath, source, MaxDataFileSize, error) != ReadOutcome::Read ||
         !BuildRepairedCopy(source, options, copy, counts, progress))
         return RepairStatus::SourceUnreadable;
     // The source is wholly in memory, so the target may be the source: the

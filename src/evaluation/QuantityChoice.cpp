@@ -152,7 +152,7 @@ CurveSlots FillCurveSlots(const LoadedDataFile& file, const QuantityTicks& ticke
 
 bool ReadQuantityColours(const std::string& path, QuantityColours& colours) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.size() < ColoursFileSize)
+    if (ReadFileUpTo(path, bytes, ColoursFileLimit) != ReadOutcome::Read || bytes.size() < ColoursFileSize)
         return false;
     for (size_t k = 0; k < colours.size(); ++k)
         colours[k] = ReadLe32(&bytes[4 * k]);

@@ -15,6 +15,9 @@ struct LoadedDataFile;
 
 constexpr int QuantityChoiceCount = 42;
 constexpr size_t ColoursFileSize = 4 * QuantityChoiceCount; // 168
+// A colours file larger than this is not read (bytes after the colours are
+// ignored, but not without end).
+constexpr uint64_t ColoursFileLimit = 64u << 10;
 // I0 carries a temperature sensor when its probe code is this.
 constexpr uint8_t TemperatureInputType = 13;
 

@@ -9,6 +9,7 @@
 #include "shell/Globals.h"
 #include "shell/ProgramDir.h"
 #include "shell/QtUiHooks.h"
+#include "shell/SafeFile.h"
 #include "shell/SystemNumberLocale.h"
 #include "shell/UiHooks.h"
 #include "shell/Uvod.h"
@@ -29,6 +30,16 @@ bool BenchmarkSwitch(const char* name) {
     return value && *value && std::string(value) != "0";
 }
 
+// Temporary files that an interrupted save of a settings file left behind go
+// at start; data files and exports lose theirs at the next save of the same
+// file.
+void RemoveStaleSettingsTempFiles() {
+    for (const char* name :
+         {"config.r20", "jazyk.r20", "history.r20", "history.bak", "quality.r20", "quality.bak", "layers.r20",
+          "layers.bak", "currents.r20", "currents.bak", "colors.r20", "phones.r20"})
+        RemoveStaleTempFiles(SettingsPath(name));
+}
+
 } // namespace
 
 std::string CommandLineFileFromArguments(int argc, char** argv) {
@@ -42,6 +53,7 @@ void StartProgram(int argc, char** argv, bool installQtUiHooks) {
     // activation opens it.
     CommandLineFile = CommandLineFileFromArguments(argc, argv);
     InitProgramDir(argc > 0 && argv[0] ? argv[0] : "");
+    RemoveStaleSettingsTempFiles();
     // A fresh settings folder gets the built-in voltage and current levels,
     // so that the first measurement set-up has levels to offer instead of a
     // message about a missing file.

@@ -372,7 +372,7 @@ std::vector<std::string> ParsePhoneBook(std::string_view bytes) {
 
 std::vector<std::string> LoadPhoneBook() {
     std::string bytes;
-    if (!ReadWholeFile(SettingsPath(PhoneBookFileName), bytes))
+    if (ReadFileUpTo(SettingsPath(PhoneBookFileName), bytes, PhoneBookLimit) != ReadOutcome::Read)
         return {};
     return ParsePhoneBook(bytes);
 }
@@ -388,7 +388,7 @@ bool AddToPhoneBook(const std::string& number) {
     }
     const std::string path = SettingsPath(PhoneBookFileName);
     std::string bytes;
-    if (FileExists(path) && !ReadWholeFile(path, bytes)) {
+    if (EntryExists(path) && ReadFileUpTo(path, bytes, PhoneBookLimit) != ReadOutcome::Read) {
         Beep();
         return false;
     }

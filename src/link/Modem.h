@@ -22,6 +22,8 @@ namespace vrx {
 // it and hangs up. A dial-up holds the link's DialUp guard.
 
 constexpr const char* PhoneBookFileName = "phones.r20";
+// A phone book larger than this is not read (nor added to).
+constexpr uint64_t PhoneBookLimit = 1u << 20;
 // A number to dial holds at most this many characters.
 constexpr size_t MaxDialStringLength = 17;
 constexpr uint32_t ModemBaudRate = 115200;

@@ -278,7 +278,8 @@ void SaveConfig() {
 
 bool ReadStoredPort(std::string& portName, uint32_t& baud) {
     std::string bytes;
-    return ReadWholeFile(SettingsPath(PortConfigFileName), bytes) && DecodePortConfig(bytes, portName, baud);
+    return ReadFileUpTo(SettingsPath(PortConfigFileName), bytes, PortConfigLimit) == ReadOutcome::Read &&
+           DecodePortConfig(bytes, portName, baud);
 }
 
 bool LoadConfig() {

@@ -18,6 +18,8 @@ namespace vrx {
 // The port name field of config.r20 and the stored name's longest length.
 constexpr size_t PortNameFieldSize = 10;
 constexpr size_t PortConfigSize = 14;
+// A config.r20 larger than this is not read.
+constexpr uint64_t PortConfigLimit = 4096;
 constexpr const char* PortConfigFileName = "config.r20";
 // Port of a fresh start without config.r20: the first serial port.
 constexpr const char* DefaultPortName = "ttyS0";

@@ -90,12 +90,14 @@ bool RangesUnset(const MeterInputValues& nominal) {
 
 MeterInputValues ComputeFullScale(const MeterInputValues& nominal, int voltageMode, uint8_t probeI0,
                                   float sensorOffset) {
+    // Each product is formed in double and rounded to a float once.
     MeterInputValues fs{};
-    for (int k = 1; k <= 3; ++k)
-        fs[k] = OverloadFactor * nominal[k];
-    fs[4] = probeI0 == SensorProbeCode ? SensorFullScaleFactor * nominal[4] + sensorOffset
-                                       : OverloadFactor * nominal[4];
-    fs[0] = voltageMode > 0 ? OverloadFactor * nominal[0] * InverseSqrt3 : OverloadFactor * nominal[0];
+    for (size_t k = 1; k <= 3; ++k)
+        fs[k] = static_cast<float>(OverloadFactor * nominal[k]);
+    fs[4] = static_cast<float>(probeI0 == SensorProbeCode ? SensorFullScaleFactor * nominal[4] + sensorOffset
+                                                          : OverloadFactor * nominal[4]);
+    const double voltage = OverloadFactor * nominal[0];
+    fs[0] = static_cast<float>(voltageMode > 0 ? voltage * InverseSqrt3 : voltage);
     return fs;
 }
 

@@ -19,12 +19,12 @@ constexpr int MeterInputs = 5;
 using MeterInputValues = std::array<float, MeterInputs>;
 
 // Full scale = this x nominal value: 1023 on the wire stands for 130 %.
-constexpr float OverloadFactor = 1.3f;
+constexpr double OverloadFactor = 1.3;
 // Full scale of the temperature sensor: this x its nominal value + its offset.
-constexpr float SensorFullScaleFactor = 1.838f;
+constexpr double SensorFullScaleFactor = 1.838;
 // 1/sqrt(3) as the program has always rounded it, for the phase voltage's
 // full scale.
-constexpr float InverseSqrt3 = 0.5773502717f;
+constexpr double InverseSqrt3 = 0.5773502717;
 // Probe code of the temperature sensor on the fourth input.
 constexpr uint8_t SensorProbeCode = 13;
 // A nominal value whose bits are all ones has never been set.

@@ -70,7 +70,13 @@ QualityFileRead ReadQualityParameters(const std::string& path) {
     if (stat(path.c_str(), &st) != 0 && errno == ENOENT)
         return result;
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    switch (ReadFileUpTo(path, bytes, kQualityFileSize)) {
+    case ReadOutcome::Read:
+        break;
+    case ReadOutcome::TooLarge:
+        result.status = QualityFileStatus::WrongSize;
+        return result;
+    case ReadOutcome::CannotOpen:
         result.status = QualityFileStatus::Unreadable;
         return result;
     }

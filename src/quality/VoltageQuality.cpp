@@ -216,19 +216,26 @@ VoltageQualityResult EvaluateVoltageQuality(const LoadedDataFile& file, QualityR
         Report(progress, sortProgress[k]);
     }
 
-    r.allPhases = std::all_of(r.phases.begin(), r.phases.end(),
-                              [](const PhaseQuality& p) { return p.HasValues() && p.tableCount > 0; });
-    if (r.allPhases) {
+    // The 100 % extremes exist as soon as every phase has a value; the 95 %
+    // ones only when every phase's retained slice holds one (a single value
+    // per phase retains none).
+    r.allPhases =
+        std::all_of(r.phases.begin(), r.phases.end(), [](const PhaseQuality& p) { return p.HasValues(); });
+    r.allPhases95 = r.allPhases && std::all_of(r.phases.begin(), r.phases.end(),
+                                               [](const PhaseQuality& p) { return p.tableCount > 0; });
+    if (r.allPhases95) {
         const float max95[3] = {r.phases[0].max95, r.phases[1].max95, r.phases[2].max95};
         const float min95[3] = {r.phases[0].min95, r.phases[1].min95, r.phases[2].min95};
-        const float max100[3] = {r.phases[0].max100, r.phases[1].max100, r.phases[2].max100};
-        const float min100[3] = {r.phases[0].min100, r.phases[1].min100, r.phases[2].min100};
         r.allMax95 = MaxOf(max95, 3);
         r.allMin95 = MinOf(min95, 3);
-        r.allMax100 = MaxOf(max100, 3);
-        r.allMin100 = MinOf(min100, 3);
         r.allPass95 =
             !(r.allMax95 > static_cast<float>(r.upper95) || r.allMin95 < static_cast<float>(r.lower95));
+    }
+    if (r.allPhases) {
+        const float max100[3] = {r.phases[0].max100, r.phases[1].max100, r.phases[2].max100};
+        const float min100[3] = {r.phases[0].min100, r.phases[1].min100, r.phases[2].min100};
+        r.allMax100 = MaxOf(max100, 3);
+        r.allMin100 = MinOf(min100, 3);
         r.allPass100 =
             !(r.allMax100 > static_cast<float>(r.upper100) || r.allMin100 < static_cast<float>(r.lower100));
     }
@@ -283,9 +290,11 @@ QualityTableBody QualityTableTexts(const VoltageQualityResult& r) {
         t[7 + k][2] = ExtremesText(p.max100, p.min100);
         t[7 + k][3] = r.has100Limits ? Verdict(p.pass100) : "";
     }
-    if (r.allPhases) {
+    if (r.allPhases95) {
         t[6][2] = ExtremesText(r.allMax95, r.allMin95);
         t[6][3] = Verdict(r.allPass95);
+    }
+    if (r.allPhases) {
         t[10][2] = ExtremesText(r.allMax100, r.allMin100);
         t[10][3] = r.has100Limits ? Verdict(r.allPass100) : "";
     }

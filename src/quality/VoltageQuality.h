@@ -74,8 +74,9 @@ struct VoltageQualityResult {
     int32_t upper95 = 0, lower95 = 0, upper100 = 0, lower100 = 0;
     bool has100Limits = false;
 
-    // All three phases (only when all three have values).
-    bool allPhases = false;
+    // All three phases: the 100 % extremes when all three have values, the
+    // 95 % ones when all three also retain a value in their table slice.
+    bool allPhases = false, allPhases95 = false;
     float allMax95 = 0, allMin95 = 0, allMax100 = 0, allMin100 = 0;
     bool allPass95 = false, allPass100 = false;
 

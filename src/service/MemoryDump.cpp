@@ -123,6 +123,9 @@ int ReadMemoryDump(MemoryImage& image, uint32_t size, const ByteReader& read,
                    const std::function<void(uint32_t, uint8_t)>& onByte,
                    const std::function<void(int)>& progress) {
     LinkGuard busy(LinkActivity::Dump);
+    // The image is only worth saving once this read has covered the whole
+    // memory: a read that stops early must not save filler bytes as read.
+    image.valid = false;
     image.bytes.assign(size, 0xFF);
     if (progress)
         progress(0);

@@ -57,7 +57,7 @@ FlashDumpOutcome DumpFlash(const std::string& path, FlashDumpView& view, uint32_
 std::string FlashProgressText(uint32_t bytesDone, int retries);
 
 // An EEPROM or SRAM image: the bytes read, 0xFF where none was read yet, and
-// whether a read has ever covered the whole memory.
+// whether the last read covered the whole memory.
 struct MemoryImage {
     std::vector<uint8_t> bytes;
     bool valid = false;
@@ -73,8 +73,8 @@ HexCell HexCellOf(uint32_t address);
 
 // Reads a whole memory byte by byte. A failed byte is asked again up to five
 // times, 2 s apart; then the read ends with -1 (the image keeps the bytes read
-// and 0xFF after them, its valid flag unchanged). 0 when all was read (the
-// valid flag is then set). `onByte` is told each byte, `progress` the
+// and 0xFF after them, and is not valid). 0 when all was read (the valid flag
+// is then set). `onByte` is told each byte, `progress` the
 // percentage before each byte is asked.
 int ReadMemoryDump(MemoryImage& image, uint32_t size, const ByteReader& read,
                    const std::function<void(uint32_t address, uint8_t value)>& onByte,

@@ -5,6 +5,9 @@
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vrx {
 
 std::string CurrentsFilePath() {
@@ -27,17 +30,20 @@ std::string EncodeCurrents(const std::vector<float>& currents) {
 
 SettingsFileRead ReadCurrentsFile(std::vector<float>& currents) {
     const std::string path = CurrentsFilePath();
-    if (!FileExists(path))
+    if (!EntryExists(path))
         return SettingsFileRead::Missing;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (ReadFileUpTo(path, bytes, CurrentsFileLimit) != ReadOutcome::Read)
         return SettingsFileRead::Unreadable;
-    currents = DecodeCurrents(bytes);
+    std::vector<float> decoded = DecodeCurrents(bytes);
+    if (!std::all_of(decoded.begin(), decoded.end(), [](float c) { return std::isfinite(c); }))
+        return SettingsFileRead::Unreadable;
+    currents = std::move(decoded);
     return SettingsFileRead::Ok;
 }
 
-bool WriteCurrentsFile(const std::vector<float>& currents, std::string* error) {
-    return WriteWithBackup(CurrentsFilePath(), EncodeCurrents(currents), error);
+bool WriteCurrentsFile(const std::vector<float>& currents, std::string* error, bool* backupFailed) {
+    return WriteWithBackup(CurrentsFilePath(), EncodeCurrents(currents), error, backupFailed);
 }
 
 std::vector<float> BuiltInCurrents() {
@@ -46,7 +52,7 @@ std::vector<float> BuiltInCurrents() {
 
 bool WriteCurrentsFileIfMissing() {
     const std::string path = CurrentsFilePath();
-    return FileExists(path) || WriteFileAtomic(path, EncodeCurrents(BuiltInCurrents()));
+    return EntryExists(path) || WriteFileAtomic(path, EncodeCurrents(BuiltInCurrents()));
 }
 
 std::string CurrentText(double amperes) {

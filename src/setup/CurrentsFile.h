@@ -12,9 +12,15 @@ namespace vrx {
 std::string CurrentsFilePath();
 std::vector<float> DecodeCurrents(const std::vector<uint8_t>& bytes);
 std::string EncodeCurrents(const std::vector<float>& currents);
+// A currents file larger than this is no currents file.
+constexpr uint64_t CurrentsFileLimit = 1u << 20;
+// Reads currents.r20. A file that is too large, or holds a value that is not
+// a finite number, is unreadable.
 SettingsFileRead ReadCurrentsFile(std::vector<float>& currents);
-// Writes currents.r20, keeping the previous file as currents.bak.
-bool WriteCurrentsFile(const std::vector<float>& currents, std::string* error = nullptr);
+// Writes currents.r20, keeping the previous file as currents.bak; a backup
+// that cannot be made stops the save with `backupFailed` set.
+bool WriteCurrentsFile(const std::vector<float>& currents, std::string* error = nullptr,
+                       bool* backupFailed = nullptr);
 
 // The current levels a fresh installation starts with.
 std::vector<float> BuiltInCurrents();

@@ -188,9 +188,15 @@ GsmFileStatus ParseGsmFile(const std::string& bytes, GsmControls& out) {
 
 GsmFileStatus ReadGsmFile(const std::string& path, GsmControls& out) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
-        return GsmFileStatus::CannotOpen;
-    return ParseGsmFile(bytes, out);
+    switch (ReadFileUpTo(path, bytes, GsmFileSize)) {
+    case ReadOutcome::Read:
+        return ParseGsmFile(bytes, out);
+    case ReadOutcome::TooLarge:
+        return GsmFileStatus::Damaged;
+    case ReadOutcome::CannotOpen:
+        break;
+    }
+    return GsmFileStatus::CannotOpen;
 }
 
 GsmFileStatus WriteGsmFile(const std::string& path, const GsmControls& controls, std::string* error) {

@@ -145,8 +145,12 @@ void TForm_hladiny::BitBtn1Click() {
     // with the message of the check.
     if (checked != 0)
         return;
-    if (!WriteLevelsFile(LevelRecordsFromTable(table))) {
-        ShowMessage(1519, 1518, MsgIcon::Error);
+    bool backupFailed = false;
+    if (!WriteLevelsFile(LevelRecordsFromTable(table), nullptr, &backupFailed)) {
+        if (backupFailed)
+            ShowMessage(1517, 1516, MsgIcon::Error);
+        else
+            ShowMessage(1519, 1518, MsgIcon::Error);
         return;
     }
     accept();

@@ -6,6 +6,7 @@
 #include "shell/TextCodec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace vrx {
@@ -45,17 +46,22 @@ std::string EncodeLevels(const std::vector<LevelRecord>& levels) {
 
 SettingsFileRead ReadLevelsFile(std::vector<LevelRecord>& levels, size_t maxRecords, size_t* inFile) {
     const std::string path = LevelsFilePath();
-    if (!FileExists(path))
+    if (!EntryExists(path))
         return SettingsFileRead::Missing;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (ReadFileUpTo(path, bytes, LevelsFileLimit) != ReadOutcome::Read)
         return SettingsFileRead::Unreadable;
-    levels = DecodeLevels(bytes, maxRecords, inFile);
+    std::vector<LevelRecord> decoded = DecodeLevels(bytes, maxRecords, inFile);
+    // A level's value becomes the nominal voltage programmed into the monitor.
+    if (!std::all_of(decoded.begin(), decoded.end(),
+                     [](const LevelRecord& l) { return std::isfinite(l.value); }))
+        return SettingsFileRead::Unreadable;
+    levels = std::move(decoded);
     return SettingsFileRead::Ok;
 }
 
-bool WriteLevelsFile(const std::vector<LevelRecord>& levels, std::string* error) {
-    return WriteWithBackup(LevelsFilePath(), EncodeLevels(levels), error);
+bool WriteLevelsFile(const std::vector<LevelRecord>& levels, std::string* error, bool* backupFailed) {
+    return WriteWithBackup(LevelsFilePath(), EncodeLevels(levels), error, backupFailed);
 }
 
 std::vector<LevelRecord> BuiltInLevels() {
@@ -65,7 +71,7 @@ std::vector<LevelRecord> BuiltInLevels() {
 
 bool WriteLevelsFileIfMissing() {
     const std::string path = LevelsFilePath();
-    return FileExists(path) || WriteFileAtomic(path, EncodeLevels(BuiltInLevels()));
+    return EntryExists(path) || WriteFileAtomic(path, EncodeLevels(BuiltInLevels()));
 }
 
 } // namespace vrx

@@ -14,6 +14,9 @@ constexpr size_t LevelNameBytes = 51;
 constexpr size_t LevelNameMaxChars = 50;
 constexpr size_t LevelValueOffset = 51;
 constexpr size_t LevelOptionOffset = 55;
+// A levels file larger than this is no levels file (far more records than
+// any list holds).
+constexpr uint64_t LevelsFileLimit = 1u << 20;
 
 struct LevelRecord {
     std::string name; // UTF-8
@@ -31,11 +34,14 @@ std::vector<LevelRecord> DecodeLevels(const std::vector<uint8_t>& bytes, size_t 
 std::string EncodeLevels(const std::vector<LevelRecord>& levels);
 
 enum class SettingsFileRead { Ok, Missing, Unreadable };
-// Reads layers.r20 (at most `maxRecords` records).
+// Reads layers.r20 (at most `maxRecords` records). A file that is too large,
+// or holds a value that is not a finite number, is unreadable.
 SettingsFileRead ReadLevelsFile(std::vector<LevelRecord>& levels, size_t maxRecords,
                                 size_t* inFile = nullptr);
-// Writes layers.r20, keeping the previous file as layers.bak.
-bool WriteLevelsFile(const std::vector<LevelRecord>& levels, std::string* error = nullptr);
+// Writes layers.r20, keeping the previous file as layers.bak; a backup that
+// cannot be made stops the save with `backupFailed` set.
+bool WriteLevelsFile(const std::vector<LevelRecord>& levels, std::string* error = nullptr,
+                     bool* backupFailed = nullptr);
 
 // The levels the editor offers while there is no layers.r20.
 std::vector<LevelRecord> BuiltInLevels();

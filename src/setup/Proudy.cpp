@@ -83,8 +83,9 @@ void TForm_proudy::BitBtn3Click() {
         accept();
         return;
     }
-    if (!WriteCurrentsFile(values)) {
-        ShowMessage(1567, 1571, MsgIcon::Error);
+    bool backupFailed = false;
+    if (!WriteCurrentsFile(values, nullptr, &backupFailed)) {
+        ShowMessage(1567, backupFailed ? 1570 : 1571, MsgIcon::Error);
         return; // the window stays open
     }
     accept();

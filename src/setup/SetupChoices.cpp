@@ -40,7 +40,9 @@ std::optional<float> ParseCurrentText(const std::string& text) {
 RangesResult ComputeInputRanges(const SetupChoices& c) {
     RangesResult result;
     InputRanges& r = result.ranges;
-    if (c.levelIndex < 0 || static_cast<size_t>(c.levelIndex) >= c.voltageLevels.size()) {
+    // A level whose value is no finite number is no level to program.
+    if (c.levelIndex < 0 || static_cast<size_t>(c.levelIndex) >= c.voltageLevels.size() ||
+        !std::isfinite(c.voltageLevels[static_cast<size_t>(c.levelIndex)])) {
         result.error = RangesError::NoLevel;
         return result;
     }

@@ -192,7 +192,13 @@ bool SaveSetupFile(const std::string& path, const SetupFileRecord& record) {
 
 std::optional<SetupFileRecord> LoadSetupFile(const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    switch (ReadFileUpTo(path, bytes, SetupFileSize)) {
+    case ReadOutcome::Read:
+        break;
+    case ReadOutcome::TooLarge:
+        ShowMessage(CaptionSetup, TextWrongSize, MsgIcon::Error);
+        return std::nullopt;
+    case ReadOutcome::CannotOpen:
         ShowMessage(CaptionSetup, TextCannotOpen, MsgIcon::Error);
         return std::nullopt;
     }

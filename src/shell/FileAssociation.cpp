@@ -198,8 +198,14 @@ AssociationResult WriteFileAssociation(const std::string& executablePath, const 
     // (or when it fails) the default goes into the standard mimeapps.list.
     if (tool({"xdg-mime", "default", DesktopEntryName, DataFileMimeType}) != 0) {
         const std::string configHome = XdgConfigHome();
+        const std::string list = configHome + "/mimeapps.list";
         std::string old;
-        ReadWholeFile(configHome + "/mimeapps.list", old);
+        // The list holds the user's other default applications: one that
+        // exists but cannot be read is never replaced.
+        if (EntryExists(list) && ReadFileUpTo(list, old, MimeAppsListLimit) != ReadOutcome::Read) {
+            result.error = list + ": cannot be read; it is left as it was";
+            return result;
+        }
         std::string text = WithDefaultApplication(old, DataFileMimeType, std::string(DesktopEntryName) + ";");
         if (!WriteInto(configHome, "mimeapps.list", text, result))
             return result;

@@ -3,6 +3,7 @@
 // user: a shared-MIME-info package and an XDG desktop entry under
 // $XDG_DATA_HOME, the caches refreshed with the standard tools where they are
 // installed, and the program made the default application of the type.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ namespace vrx {
 
 inline constexpr const char* DataFileMimeType = "application/x-vrx20";
 inline constexpr const char* DesktopEntryName = "vrx20.desktop";
+// A mimeapps.list larger than this is not read (nor rewritten).
+inline constexpr uint64_t MimeAppsListLimit = 1u << 20;
 
 // $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config),
 // without a trailing slash.

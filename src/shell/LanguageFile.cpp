@@ -27,7 +27,8 @@ std::string reportedFallback;
 // it would leave every caption and message empty.
 std::optional<LanguageParseResult> ReadLanguageTable(const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.size() < kMinLanguageFileBytes)
+    if (ReadFileUpTo(path, bytes, kMaxLanguageFileBytes) != ReadOutcome::Read ||
+        bytes.size() < kMinLanguageFileBytes)
         return std::nullopt;
     LanguageParseResult parsed = ParseLanguageFile(bytes);
     bool anyText = false;
@@ -150,7 +151,9 @@ namespace {
 std::string ChosenLanguageFile(bool storeFreshChoice) {
     const std::string choicePath = LanguageChoicePath();
     std::string path;
-    if (!FileExists(choicePath)) {
+    // Only a choice that does not exist at all is written: whatever else
+    // stands at that name (a named pipe, say) is left alone.
+    if (!EntryExists(choicePath)) {
         // A fresh start names the shipped English file, so the program comes
         // up in English; when jazyk.r20 cannot be written it still loads it.
         path = FindDataFile(kDefaultLanguageFile);
@@ -158,7 +161,7 @@ std::string ChosenLanguageFile(bool storeFreshChoice) {
             StoreLanguageChoice(path);
         return path;
     }
-    if (!ReadWholeFile(choicePath, path))
+    if (ReadFileUpTo(choicePath, path, kMaxLanguageChoiceBytes) != ReadOutcome::Read)
         return {};
     // The choice is bare text; a line end typed after it by hand is no part
     // of the path.
@@ -178,6 +181,21 @@ std::string ChosenLanguageFile(bool storeFreshChoice) {
         }
     }
     return path;
+}
+
+// The message about a file that stops at a bad line, in the texts in force:
+// the new table ends early and may not hold them. Before any language is in
+// force, the shipped English texts stand in (the new table when there are
+// none).
+void ShowBadLineMessage(const LanguageTable& partial) {
+    if (!LanguageLoaded() || GetText(kBadLanguageTextId).empty()) {
+        std::optional<LanguageParseResult> english;
+        const std::string path = FindDataFile(kDefaultLanguageFile);
+        if (!path.empty())
+            english = ReadLanguageTable(path);
+        SetLanguageTable(english ? std::move(english->table) : partial, true);
+    }
+    ShowMessage(kLanguageCaptionId, kBadLanguageTextId, MsgIcon::Error);
 }
 
 } // namespace
@@ -234,13 +252,13 @@ LanguageLoadResult LoadLanguageFile() {
 
     LanguageParseResult parsed = std::move(*read);
     result.name = parsed.table.name;
-    SetLanguageTable(std::move(parsed.table), true);
     if (parsed.stoppedAtError) {
         result.status = LanguageLoadStatus::StoppedAtError;
-        ShowMessage(kLanguageCaptionId, kBadLanguageTextId, MsgIcon::Error);
+        ShowBadLineMessage(parsed.table);
     } else {
         result.status = LanguageLoadStatus::Loaded;
     }
+    SetLanguageTable(std::move(parsed.table), true);
     return result;
 }
 

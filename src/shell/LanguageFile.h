@@ -6,6 +6,7 @@
 #include "shell/Language.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace vrx {
 
 // A file shorter than this is not a language file and is not read.
 constexpr size_t kMinLanguageFileBytes = 20;
+// Nor is a file longer than this (some thousand texts of at most 399
+// characters each).
+constexpr uint64_t kMaxLanguageFileBytes = 4u << 20;
+// The stored choice is one path.
+constexpr uint64_t kMaxLanguageChoiceBytes = 4096;
 // An id takes at most this many characters.
 constexpr size_t kMaxLanguageIdChars = 11;
 // A text holds at most this many characters (the original's 400-byte line

@@ -1,14 +1,69 @@
 #include "shell/SafeFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vrx {
+
+namespace {
+
+constexpr const char* TempInfix = ".";
+constexpr const char* TempSuffix = ".part";
+constexpr size_t TempRandomChars = 6; // the X's of the mkstemps pattern
+
+// Whether `name` is `base` followed by ".", six letters or digits and
+// ".part": the name of a temporary file that a writer of `base` made.
+bool IsTempNameOf(const std::string& name, const std::string& base) {
+    const std::string suffix = TempSuffix;
+    const size_t prefix = base.size() + 1;
+    if (name.size() != prefix + TempRandomChars + suffix.size() || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.' || name.compare(prefix + TempRandomChars, suffix.size(), suffix) != 0)
+        return false;
+    for (size_t i = prefix; i < prefix + TempRandomChars; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int RemoveStaleTempFiles(const std::string& target) {
+    const std::filesystem::path p(target);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    const std::string base = p.filename().string();
+    if (base.empty())
+        return 0;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTempNameOf(name, base))
+            continue;
+        const std::string path = folder + "/" + name;
+        // Only a regular file of this user that no writer holds locked: a
+        // save running in another copy of the program keeps its file.
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    closedir(dir);
+    return removed;
+}
 
 AtomicFileWriter::~AtomicFileWriter() {
     Abandon();
@@ -31,7 +86,13 @@ bool AtomicFileWriter::Open(const std::string& target) {
     handedToDisk_ = 0;
     failed_ = false;
     error_.clear();
-    temp_ = target_ + ".XXXXXX.part";
+    struct stat existing {};
+    if (stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error_ = "not a regular file";
+        return false;
+    }
+    RemoveStaleTempFiles(target_);
+    temp_ = target_ + TempInfix + "XXXXXX" + TempSuffix;
     std::vector<char> name(temp_.begin(), temp_.end());
     name.push_back('\0');
     fd_ = mkstemps(name.data(), 5);
@@ -41,6 +102,9 @@ bool AtomicFileWriter::Open(const std::string& target) {
         return false;
     }
     temp_ = name.data();
+    // The lock marks the temporary file as in use for as long as this writer
+    // (or this process) holds it; only unlocked ones count as left over.
+    flock(fd_, LOCK_EX | LOCK_NB);
     // Keep the target's permissions when it exists, else the usual 0644.
     struct stat st {};
     mode_t mode = stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
@@ -122,8 +186,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 namespace {
 // Opens regular files only: the open does not wait (a named pipe would
 // block it until a writer comes), and anything that is not a regular file
-// (pipe, device, folder) is refused before a byte is read.
-FILE* OpenRegularFile(const std::string& path, std::string* error) {
+// (pipe, device, folder) is refused before a byte is read. A file larger
+// than `maxBytes` is refused before it is read as well.
+FILE* OpenRegularFile(const std::string& path, uint64_t maxBytes, ReadOutcome& outcome, std::string* error) {
+    outcome = ReadOutcome::CannotOpen;
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (error)
@@ -137,6 +203,13 @@ FILE* OpenRegularFile(const std::string& path, std::string* error) {
         close(fd);
         return nullptr;
     }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        outcome = ReadOutcome::TooLarge;
+        if (error)
+            *error = "file too large";
+        close(fd);
+        return nullptr;
+    }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE* f = fdopen(fd, "rb");
     if (!f) {
@@ -147,47 +220,104 @@ FILE* OpenRegularFile(const std::string& path, std::string* error) {
     return f;
 }
 
-template <class Container> bool ReadInto(const std::string& path, Container& out, std::string* error) {
-    FILE* f = OpenRegularFile(path, error);
+template <class Container>
+ReadOutcome ReadInto(const std::string& path, Container& out, uint64_t maxBytes, std::string* error) {
+    ReadOutcome outcome;
+    FILE* f = OpenRegularFile(path, maxBytes, outcome, error);
     if (!f)
-        return false;
+        return outcome;
     Container data;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    // A file that grows while it is read stops at the limit too.
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
         data.insert(data.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
+        if (data.size() > maxBytes) {
+            std::fclose(f);
+            if (error)
+                *error = "file too large";
+            return ReadOutcome::TooLarge;
+        }
+    }
+    const bool ok = !std::ferror(f);
     if (!ok && error)
         *error = std::strerror(errno);
     std::fclose(f);
-    if (ok)
-        out.swap(data);
-    return ok;
+    if (!ok)
+        return ReadOutcome::CannotOpen;
+    out.swap(data);
+    return ReadOutcome::Read;
 }
+
 } // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
-    return ReadInto(path, out, error);
-}
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
-    return ReadInto(path, out, error);
+std::string BackupPathOf(const std::string& path) {
+    const std::filesystem::path p(path);
+    return (p.parent_path() / p.stem()).string() + ".bak";
 }
 
-bool WriteWithBackup(const std::string& path, std::string_view bytes, std::string* error) {
-    // Write the new content aside first; only then move the old file to .bak
-    // and the new one into place.
+bool KeepBackup(const std::string& path, std::string* error) {
+    const std::string bak = BackupPathOf(path);
+    std::string temp = bak + TempInfix + "XXXXXX" + TempSuffix;
+    const int fd = mkstemps(temp.data(), static_cast<int>(std::string(TempSuffix).size()));
+    if (fd < 0) {
+        if (error)
+            *error = bak + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(temp.c_str());
+    if (linkat(AT_FDCWD, path.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (std::rename(temp.c_str(), bak.c_str()) == 0)
+            return true;
+        if (error)
+            *error = bak + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    std::string old;
+    if (!ReadWholeFile(path, old, error))
+        return false;
+    std::string why;
+    if (WriteFileAtomic(bak, old, &why))
+        return true;
+    if (error)
+        *error = bak + ": " + why;
+    return false;
+}
+
+ReadOutcome ReadFileUpTo(const std::string& path, std::string& out, uint64_t maxBytes, std::string* error) {
+    return ReadInto(path, out, maxBytes, error);
+}
+ReadOutcome ReadFileUpTo(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes,
+                         std::string* error) {
+    return ReadInto(path, out, maxBytes, error);
+}
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
+    return ReadInto(path, out, UINT64_MAX, error) == ReadOutcome::Read;
+}
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+    return ReadInto(path, out, UINT64_MAX, error) == ReadOutcome::Read;
+}
+
+bool WriteWithBackup(const std::string& path, std::string_view bytes, std::string* error,
+                     bool* backupFailed) {
+    if (backupFailed)
+        *backupFailed = false;
+    // The new content is written aside first; then the old file is kept as
+    // the backup, and only then is the new one renamed into place. A backup
+    // that cannot be made stops the save: the old file stays as it was.
     AtomicFileWriter w;
     if (!w.Open(path) || !w.Write(bytes)) {
         if (error)
             *error = w.Error();
         return false;
     }
-    std::filesystem::path p(path);
-    std::string bak = (p.parent_path() / p.stem()).string() + ".bak";
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        std::filesystem::remove(bak, ec);
-        std::filesystem::copy_file(path, bak, std::filesystem::copy_options::overwrite_existing, ec);
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !KeepBackup(path, error)) {
+        if (backupFailed)
+            *backupFailed = true;
+        return false;
     }
     bool ok = w.Commit();
     if (!ok && error)
@@ -198,6 +328,11 @@ bool WriteWithBackup(const std::string& path, std::string_view bytes, std::strin
 bool FileExists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

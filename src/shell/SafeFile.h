@@ -16,7 +16,9 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Creates the temporary file beside `target`.
+    // Creates the temporary file beside `target`. A target that exists but
+    // is not a regular file (a named pipe, a device, a folder) is refused:
+    // it is never replaced.
     bool Open(const std::string& target);
     bool Write(const void* data, size_t size);
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
@@ -41,15 +43,43 @@ private:
 
 // Writes the whole content through AtomicFileWriter.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
-// Reads a whole regular file. False (and `out` untouched) when it cannot be
-// read; a named pipe, a device or a folder is refused at once, without
-// waiting for a writer. Every settings reader reads through this.
+enum class ReadOutcome {
+    Read,
+    CannotOpen, // missing, unreadable, or not a regular file
+    TooLarge,   // larger than the format allows: nothing was read
+};
+// Reads a whole regular file of at most `maxBytes` bytes. Anything else
+// leaves `out` untouched: a named pipe, a device or a folder is refused at
+// once, without waiting for a writer, and a larger file before a byte of it
+// is read. Every reader of a file format reads through this with the limit
+// of its format.
+ReadOutcome ReadFileUpTo(const std::string& path, std::string& out, uint64_t maxBytes,
+                         std::string* error = nullptr);
+ReadOutcome ReadFileUpTo(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes,
+                         std::string* error = nullptr);
+// The same without a limit, for callers that checked the size themselves.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);
-// Keeps the old file as its backup (same name, extension .bak) and writes the
-// new content; the old file survives any failure of the write.
-bool WriteWithBackup(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// The backup name of a settings file: same folder and name, extension .bak.
+std::string BackupPathOf(const std::string& path);
+// Makes the backup hold the content of `path` without touching `path`: a
+// second name for the same file where the file system allows it (it needs no
+// space), else a complete copy. The old backup is replaced only by a complete
+// new one; false (with the reason) when it cannot be made.
+bool KeepBackup(const std::string& path, std::string* error = nullptr);
+// Keeps the old file as its backup and writes the new content. The old file
+// survives any failure; a backup that cannot be made stops the save (false,
+// with `backupFailed` set).
+bool WriteWithBackup(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                     bool* backupFailed = nullptr);
+// Removes the temporary files that interrupted saves of `target` left beside
+// it (its name, six letters or digits, ".part"): only regular files of this
+// user that no running save holds. Returns how many were removed.
+int RemoveStaleTempFiles(const std::string& target);
+// A regular file (or a link to one) is at `path`.
 bool FileExists(const std::string& path);
+// Anything is at `path`: a file, a folder, a named pipe, a device, a link.
+bool EntryExists(const std::string& path);
 
 // Splits a text file into lines, accepting CR LF and LF line ends (a line
 // loses only its CR). A last line without line end is kept.

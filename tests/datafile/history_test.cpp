@@ -4,6 +4,7 @@
 
 #include "datafile/FileHistory.h"
 #include "shell/SafeFile.h"
+#include "support/FileFaults.h"
 
 #include <fstream>
 
@@ -106,6 +107,39 @@ TEST_F(HistoryTest, HistoryWithoutAShortFirstLineIsReadButNeverRewritten) {
         AddToFileHistory(b);
         EXPECT_EQ(HistoryText(), c.text);
     }
+}
+
+// The old history is kept as history.bak while the new one is written: a
+// rewrite that fails (the disk is full) leaves both the history and its
+// backup; a complete one lets the backup go.
+TEST_F(HistoryTest, AFailedRewriteLeavesTheHistoryAndItsBackup) {
+    const std::string a = File("a.vrx"), b = File("b.vrx");
+    AddToFileHistory(a);
+    const std::string before = HistoryText();
+    {
+        FileSizeLimit almostFull(before.size());
+        AddToFileHistory(b);
+    }
+    EXPECT_EQ(HistoryText(), before);
+    std::string backup;
+    ASSERT_TRUE(ReadWholeFile(Path("history.bak"), backup));
+    EXPECT_EQ(backup, before);
+
+    AddToFileHistory(b);
+    EXPECT_EQ(HistoryText(), Lines("0", {b, a}));
+    EXPECT_FALSE(std::filesystem::exists(Path("history.bak")));
+}
+
+// A history file larger than any history is neither read nor rewritten.
+TEST_F(HistoryTest, AHistoryLargerThanAnyHistoryIsLeftUnread) {
+    const std::string a = File("a.vrx");
+    ASSERT_TRUE(MakeSparseFile(FileHistoryPath(), FileHistoryLimit + 1));
+    FileReadWatch watch(FileHistoryPath());
+    ASSERT_TRUE(watch.Watching());
+    EXPECT_FALSE(ReadFileHistory().hasOption);
+    AddToFileHistory(a);
+    EXPECT_EQ(watch.Reads(), 0);
+    EXPECT_EQ(std::filesystem::file_size(FileHistoryPath()), FileHistoryLimit + 1);
 }
 
 TEST_F(HistoryTest, ReadingShowsExistingFilesInTheirSlots) {

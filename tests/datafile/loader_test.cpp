@@ -253,6 +253,22 @@ TEST_F(LoaderTest, TemperatureInputAndLineToLineRange) {
     EXPECT_FLOAT_EQ(LoadedData().VoltageScale, 4.0f);
 }
 
+TEST_F(LoaderTest, LineToLineVoltageScaleIsRoundedOnce) {
+    // A line-to-line range near 230 V times the square root of 3: rounding
+    // range x 0.01 to a float before dividing by the root puts the scale one
+    // float step low (2.29999995).
+    Measurement m = Make({U1pru}, 1);
+    m.voltageRange = 398.3717f;
+    m.phaseFlag = 1;
+    m.overrides = {{0, U1pru, 9737}};
+    ASSERT_EQ(Load(Write("l.vrx", m)).status, LoadStatus::Loaded);
+    const LoadedDataFile& d = LoadedData();
+    const double scale = static_cast<double>(m.voltageRange) * 0.01 * (1.0 / std::sqrt(3.0));
+    EXPECT_EQ(d.VoltageScale, static_cast<float>(scale));
+    EXPECT_EQ(d.VoltageScale, 2.3000002f);
+    EXPECT_EQ(d.Quantity(U1pru)[0], static_cast<float>(9737 * static_cast<double>(d.VoltageScale) * 0.01));
+}
+
 TEST_F(LoaderTest, AnglesGiveCosineAndDegrees) {
     struct Case {
         uint16_t raw;

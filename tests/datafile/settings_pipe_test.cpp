@@ -1,16 +1,20 @@
 // Settings files that are named pipes (or folders) are refused at once by
 // every settings reader: nothing waits for a writer that never comes.
 #include "datafile/FileHistory.h"
+#include "datafile/RepairCopy.h"
 #include "link/Modem.h"
 #include "link/PortLayer.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
+#include "support/FileFaults.h"
+#include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +70,46 @@ TEST(SettingsPipes, EveryReaderRefusesANamedPipe) {
 
     std::string text;
     EXPECT_FALSE(ReadWholeFile(settings.path, text)) << "a folder";
+}
+
+// Every reader refuses a file larger than its format allows before reading
+// a byte of it: nothing is read into memory and nothing is rewritten.
+TEST(SettingsSizes, EveryReaderRefusesAFileLargerThanItsFormat) {
+    PipeSettings settings;
+    RecordingUi ui;
+    struct Case {
+        std::string path;
+        uint64_t size;
+        std::function<void()> read;
+    };
+    const std::string source = settings.File("big.vrx");
+    const std::vector<Case> cases{
+        {settings.File("config.r20"), PortConfigLimit + 1,
+         [] {
+             std::string name;
+             uint32_t baud = 0;
+             EXPECT_FALSE(ReadStoredPort(name, baud));
+         }},
+        {settings.File("phones.r20"), PhoneBookLimit + 1,
+         [] {
+             EXPECT_TRUE(LoadPhoneBook().empty());
+             EXPECT_FALSE(AddToPhoneBook("5551234"));
+         }},
+        {source, MaxDataFileSize + 1,
+         [&] {
+             EXPECT_EQ(WriteRepairedFile(source, settings.File("copy.vrx"), RepairOptions{}),
+                       RepairStatus::SourceUnreadable);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(MakeSparseFile(c.path, c.size));
+        FileReadWatch watch(c.path);
+        ASSERT_TRUE(watch.Watching());
+        c.read();
+        EXPECT_EQ(watch.Reads(), 0);
+        EXPECT_EQ(std::filesystem::file_size(c.path), c.size);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "evaluation/TimeCourseState.h"
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
+#include "support/FileFaults.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,13 @@ TEST(GraphQuantities, ColoursFileByItsLength) {
         EXPECT_EQ(read == mine, size >= 168) << size;
     }
     EXPECT_FALSE(ReadQuantityColours(dir.Path() + "/missing.r20", mine));
+    // Bytes after the colours are ignored, but a file far larger than any
+    // colours file is refused before a byte of it is read.
+    ASSERT_TRUE(test::MakeSparseFile(path, ColoursFileLimit + 1));
+    test::FileReadWatch watch(path);
+    ASSERT_TRUE(watch.Watching());
+    EXPECT_FALSE(ReadQuantityColours(path, mine));
+    EXPECT_EQ(watch.Reads(), 0);
     // Default colours begin with blue, green, red.
     const QuantityColours d = DefaultQuantityColours();
     EXPECT_EQ(d[0], 0xFF0000u);

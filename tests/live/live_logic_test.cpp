@@ -141,6 +141,32 @@ TEST_F(LiveLogicTest, LineToLineVoltagesAndUnsetRanges) {
     EXPECT_TRUE(RangesUnset(nominal));
 }
 
+TEST_F(LiveLogicTest, FullScaleIsTheOnceRoundedProduct) {
+    // Nominal values whose single-precision product is one float step off:
+    // the full scale is 1.3 x nominal (and x 0.5773502717 for phase
+    // voltages) formed in double and rounded once.
+    struct Case {
+        float nominal;
+        int voltageMode;
+        float voltage, current;
+    } cases[] = {
+        {398.3717f, 0, 517.88324f, 517.88324f}, {690.0f, 0, 897.0f, 897.0f},
+        {690.0f, 1, 517.88318f, 897.0f},        {5.0f, 1, 3.7527769f, 6.5f},
+        {11000.0f, 0, 14300.0f, 14300.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nominal << " mode " << c.voltageMode);
+        const MeterInputValues nominal{c.nominal, c.nominal, c.nominal, c.nominal, c.nominal};
+        const MeterInputValues fs = ComputeFullScale(nominal, c.voltageMode, 1, 0.0f);
+        EXPECT_EQ(fs[0], c.voltage);
+        for (size_t k = 1; k <= 4; ++k)
+            EXPECT_EQ(fs[k], c.current);
+        // The sensor's full scale: 1.838 x nominal + offset, rounded once.
+        EXPECT_EQ(ComputeFullScale(nominal, c.voltageMode, SensorProbeCode, -40.35f)[4],
+                  static_cast<float>(1.838 * c.nominal + -40.35f));
+    }
+}
+
 TEST_F(LiveLogicTest, PerPhasePhasorGeometry) {
     PhasorInput in;
     in.values[0] = 230.0f; // exactly nominal: the 100 % ring

@@ -12,6 +12,7 @@
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
+#include "support/FileFaults.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,26 @@ TEST_F(QualityEvaluationTest, EmptyValueSetShowsNoValuesAndNoVerdict) {
     EXPECT_EQ(t[2][3], "T2315");
 }
 
+TEST_F(QualityEvaluationTest, SingleValuePerPhaseShowsTheAllPhaseExtremesOfAllValues) {
+    // One record per phase retains nothing for the 95 % rows, but its 100 %
+    // extremes stand for all phases as well as for each.
+    QualityCase c{"one_record", Phases(600, 1, 5.0)};
+    const VoltageQualityResult r = Evaluate(c);
+    ASSERT_EQ(r.phases[0].values.size(), 1u);
+    const QualityTableBody t = QualityTableTexts(r);
+    for (size_t row = 3; row <= 6; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(t[row][2], "");
+        EXPECT_EQ(t[row][3], "");
+    }
+    const float max100 = std::max({r.phases[0].max100, r.phases[1].max100, r.phases[2].max100});
+    const float min100 = std::min({r.phases[0].min100, r.phases[1].min100, r.phases[2].min100});
+    EXPECT_EQ(t[10][2], " " + FormatValue(max100) + "   " + FormatValue(min100));
+    EXPECT_EQ(t[10][3], r.allPass100 ? "T2314" : "T2315");
+    for (size_t row = 7; row <= 9; ++row)
+        EXPECT_FALSE(t[row][2].empty());
+}
+
 TEST_F(QualityEvaluationTest, PeriodBelowOneMinuteIsRefused) {
     QualityCase c{"seconds", Phases(60, 50, 5.0)};
     c.measurement.intervalSeconds = 30;
@@ -345,6 +366,12 @@ TEST(QualityParametersFile, MissingDamagedAndUnreadableFilesGiveTheDefaults) {
         EXPECT_EQ(r.status, QualityFileStatus::WrongSize) << size;
         EXPECT_EQ(r.limits, QualityLimits{});
     }
+    // Larger than the format: refused before a byte is read.
+    ASSERT_TRUE(MakeSparseFile(path, 1u << 30));
+    FileReadWatch watch(path);
+    ASSERT_TRUE(watch.Watching());
+    EXPECT_EQ(ReadQualityParameters(path).status, QualityFileStatus::WrongSize);
+    EXPECT_EQ(watch.Reads(), 0);
     std::filesystem::remove(path);
     std::filesystem::create_directory(path); // not a regular file
     EXPECT_EQ(ReadQualityParameters(path).status, QualityFileStatus::Unreadable);

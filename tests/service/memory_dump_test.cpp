@@ -189,6 +189,23 @@ TEST_F(ByteDumps, AByteThatStaysUnansweredEndsTheRead) {
     EXPECT_GE(clock.TotalSleptMs(), 5 * 1000);
 }
 
+TEST_F(ByteDumps, AReadThatFailsAfterACompleteOneLeavesNothingToSave) {
+    MemoryImage image;
+    bool answer = true;
+    const ByteReader reader = [&](uint32_t a, uint8_t& v) {
+        if (!answer && a >= 2)
+            return CommandResult{-1};
+        v = static_cast<uint8_t>(0x40 + a);
+        return CommandResult{0};
+    };
+    ASSERT_EQ(ReadMemoryDump(image, 4, reader, {}, {}), 0);
+    EXPECT_TRUE(image.valid);
+    answer = false;
+    EXPECT_EQ(ReadMemoryDump(image, 4, reader, {}, {}), -1);
+    EXPECT_FALSE(image.valid);
+    EXPECT_EQ(image.bytes, (std::vector<uint8_t>{0x40, 0x41, 0xFF, 0xFF}));
+}
+
 TEST(HexTable, CellsOfTheLastAddresses) {
     EXPECT_EQ(HexCellOf(1023).row, 63);
     EXPECT_EQ(HexCellOf(1023).column, 16);

@@ -2,6 +2,7 @@
 // window's controls become the "ks" the monitor receives, and the start it
 // carried comes back to the pickers.
 #include "NullProgrammingView.h"
+#include "RestartPolls.h"
 #include "link/DeviceStatus.h"
 #include "link/LinkFixture.h"
 #include "setup/CurrentsFile.h"
@@ -39,9 +40,8 @@ protected:
         ResetListHardwareOptions();
         // No RC-LOOP probes: the current boxes give the ranges.
         monitor.State().commands.ranges.hardware = {0, 0, 1, 1, 0, 0, 1, 0, 0};
-        SetSerialTimeouts(SerialTimeouts{150, 150, 300});
         clock.SetNow(*EncodeDateTime(DateTimeParts{2024, 3, 5, 10, 0, 0, 0}));
-        monitor.Edit([](vrxsim::MonitorState& s) { s.restartSilentRequests = 2; });
+        restartPolls.LeaveUnanswered(monitor, 2);
         ASSERT_TRUE(WriteCurrentsFile({5.0f, 10.0f}));
         ASSERT_TRUE(WriteLevelsFile(BuiltInLevels()));
     }
@@ -53,6 +53,7 @@ protected:
         f.Edit_nazev->setText("Hala 2");
         f.RadioButton4->setChecked(true);
     }
+    test::RestartPolls restartPolls;
 };
 
 TEST_F(SetupJoinWindow, ProgrammingSendsTheWindowsSetupAndSetsThePickers) {
@@ -61,7 +62,7 @@ TEST_F(SetupJoinWindow, ProgrammingSendsTheWindowsSetupAndSetsThePickers) {
     Compose(f);
     EXPECT_TRUE(f.BitBtn4->isEnabled());
 
-    NullView view;
+    test::QuietRestart<NullView> view(restartPolls);
     const ProgrammingOutcome outcome = ProgramMeasurement(f.MakeRequest(), view);
     ASSERT_TRUE(outcome.Succeeded());
     f.FinishProgramming(outcome);
@@ -82,7 +83,7 @@ TEST_F(SetupJoinWindow, ProgrammingSendsTheWindowsSetupAndSetsThePickers) {
 }
 
 TEST_F(SetupJoinWindow, StartButtonRunsTheProgrammingWindowAndEndsWithOk) {
-    TForm_programovani programming;
+    test::QuietRestart<TForm_programovani> programming(restartPolls);
     Form_programovani = &programming;
     TForm_mereni f;
     f.FormActivate();
@@ -113,7 +114,7 @@ TEST_F(SetupJoinWindow, ReadBackAndFileRoundTripThroughTheControls) {
     TForm_mereni f;
     f.FormActivate();
     Compose(f);
-    NullView view;
+    test::QuietRestart<NullView> view(restartPolls);
     ASSERT_TRUE(ProgramMeasurement(f.MakeRequest(), view).Succeeded());
 
     // Read back into a window with other values.

@@ -1,5 +1,6 @@
 // Programming a measurement, reading it back and the meter with the set-up,
 // against the emulated monitor over a pseudo-terminal.
+#include "RestartPolls.h"
 #include "link/LinkFixture.h"
 #include "setup/MeterWithSetup.h"
 #include "setup/ProgramMeasurement.h"
@@ -43,6 +44,11 @@ public:
     int polls = 0;
 };
 
+// Every view of a test takes the time-outs of its restart polls from the
+// test's setting.
+RestartPolls restartPolls;
+using View = QuietRestart<RecordingView>;
+
 ProgrammingRequest TypicalRequest() {
     ProgrammingRequest q;
     q.startAtTime = false;
@@ -76,12 +82,11 @@ class Programming : public PtyLinkTest {
 protected:
     void SetUp() override {
         PtyLinkTest::SetUp();
-        // Short time-outs: the restart's silence costs little.
-        SetSerialTimeouts(SerialTimeouts{150, 150, 300});
         clock.SetNow(*EncodeDateTime(DateTimeParts{2024, 3, 5, 10, 0, 0, 0}));
         // The restart lets two polls go unanswered.
-        monitor.Edit([](vrxsim::MonitorState& s) { s.restartSilentRequests = 2; });
+        SilentRestartPolls(2);
     }
+    void SilentRestartPolls(int count) { restartPolls.LeaveUnanswered(monitor, count); }
     std::vector<std::string> LettersUpTo(const std::string& last) {
         std::vector<std::string> out;
         for (const auto& l : monitor.RequestLetters()) {
@@ -98,7 +103,7 @@ protected:
         ADD_FAILURE() << letters << " not sent";
         return {};
     }
-    RecordingView view;
+    View view{restartPolls};
 };
 
 } // namespace
@@ -186,7 +191,7 @@ TEST_F(Programming, AStartAtASetTimeGoesOutWithS3AndAPassedOneIsRefused) {
 
     monitor.Edit([](vrxsim::MonitorState& s) { s.deviceState = 0; });
     monitor.ClearLog();
-    RecordingView late;
+    View late{restartPolls};
     q.start.minute = 0;
     q.start.hour = 9;
     q.start.second = 59;
@@ -213,7 +218,7 @@ TEST_F(Programming, ABadSetUpStopsBeforeTheFirstWrite) {
     for (const Case& k : cases) {
         monitor.ClearLog();
         ui.shown.clear();
-        RecordingView v;
+        View v{restartPolls};
         ProgrammingRequest q = TypicalRequest();
         k.spoil(q);
         EXPECT_EQ(ProgramMeasurement(q, v).result, ProgrammingResult::BadSetup) << k.what;
@@ -239,7 +244,7 @@ TEST_F(Programming, AMonitorThatRecordsIsRefusedAndOneThatAsksSendsNothingOnNo) 
         monitor.ClearLog();
         ui.shown.clear();
         ui.answers = {MsgAnswer::No};
-        RecordingView v;
+        View v{restartPolls};
         EXPECT_EQ(ProgramMeasurement(TypicalRequest(), v).result, ProgrammingResult::Declined);
         EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"??"}));
         ASSERT_EQ(ui.shown.size(), 1u);
@@ -253,7 +258,7 @@ TEST_F(Programming, AMonitorThatRecordsIsRefusedAndOneThatAsksSendsNothingOnNo) 
     monitor.Edit([](vrxsim::MonitorState& s) { s.deviceState = 2; });
     monitor.ClearLog();
     ui.answers = {MsgAnswer::Yes};
-    RecordingView v;
+    View v{restartPolls};
     EXPECT_EQ(ProgramMeasurement(TypicalRequest(), v).result, ProgrammingResult::Started);
     EXPECT_EQ(LettersUpTo("S0"), (std::vector<std::string>{"??", "S0"}));
 }
@@ -284,7 +289,7 @@ TEST_F(Programming, AFailureAtEachStepIsToldAndNothingClaimsSuccess) {
         monitor.ClearFaults();
         monitor.AddFault(k.fault);
         ui.shown.clear();
-        RecordingView v;
+        View v{restartPolls};
         ProgrammingOutcome out = ProgramMeasurement(TypicalRequest(), v);
         EXPECT_EQ(out.result, k.result) << k.what;
         EXPECT_FALSE(out.Succeeded()) << k.what;
@@ -314,7 +319,7 @@ TEST_F(Programming, TheProbeQuestionOfBBRetriesOrAborts) {
     monitor.AddFault(vrxsim::Fault::Error(8).For("BB"));
     ui.shown.clear();
     ui.answers = {MsgAnswer::Abort};
-    RecordingView v;
+    View v{restartPolls};
     EXPECT_EQ(ProgramMeasurement(TypicalRequest(), v).result, ProgrammingResult::Aborted);
     EXPECT_EQ(v.steps[ProgrammingStep::Start], StepState::Aborted);
     auto letters = monitor.RequestLetters();
@@ -322,7 +327,7 @@ TEST_F(Programming, TheProbeQuestionOfBBRetriesOrAborts) {
 }
 
 TEST_F(Programming, AMonitorThatAnswersTooSoonIsReported) {
-    monitor.Edit([](vrxsim::MonitorState& s) { s.restartSilentRequests = 0; });
+    SilentRestartPolls(0);
     ProgrammingOutcome out = ProgramMeasurement(TypicalRequest(), view);
     EXPECT_EQ(out.result, ProgrammingResult::Started);
     EXPECT_TRUE(out.answeredTooSoon);
@@ -331,8 +336,7 @@ TEST_F(Programming, AMonitorThatAnswersTooSoonIsReported) {
 }
 
 TEST_F(Programming, AMonitorThatNeverAnswersEndsTheWaitAtItsEnd) {
-    monitor.Edit([](vrxsim::MonitorState& s) { s.restartSilentRequests = 1000; });
-    SetSerialTimeouts(SerialTimeouts{30, 30, 60});
+    SilentRestartPolls(1000);
     ProgrammingOutcome out = ProgramMeasurement(TypicalRequest(), view);
     EXPECT_EQ(out.result, ProgrammingResult::Started);
     EXPECT_TRUE(ui.shown.empty());

@@ -1,5 +1,6 @@
 // The programming window running against the emulated monitor, and the
 // printed set-up as a PDF file.
+#include "RestartPolls.h"
 #include "link/LinkFixture.h"
 #include "setup/Programovani.h"
 #include "setup/SetupActions.h"
@@ -39,10 +40,9 @@ protected:
         App();
         PtyLinkTest::SetUp();
         InstallShippedEnglish();
-        SetSerialTimeouts(SerialTimeouts{150, 150, 300});
         clock.SetNow(*EncodeDateTime(DateTimeParts{2024, 3, 5, 10, 0, 0, 0}));
-        monitor.Edit([](vrxsim::MonitorState& s) { s.restartSilentRequests = 2; });
-        window = std::make_unique<TForm_programovani>();
+        restartPolls.LeaveUnanswered(monitor, 2);
+        window = std::make_unique<QuietRestart<TForm_programovani>>(restartPolls);
         Form_programovani = window.get();
     }
     void TearDown() override {
@@ -54,6 +54,7 @@ protected:
         auto* item = window->Tabulka_programovani->item(row, column);
         return item ? item->text() : QString();
     }
+    RestartPolls restartPolls;
     std::unique_ptr<TForm_programovani> window;
 };
 

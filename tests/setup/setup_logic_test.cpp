@@ -1,16 +1,24 @@
 #include "setup/CurrentList.h"
 #include "setup/CurrentsFile.h"
+#include "setup/GsmFile.h"
 #include "setup/LevelTable.h"
 #include "setup/LevelsFile.h"
+#include "setup/SetupChoices.h"
+#include "setup/SetupFile.h"
 #include "setup/SetupRules.h"
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
+#include "support/FileFaults.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <limits>
+#include <sys/stat.h>
 
 namespace vrx {
 namespace {
@@ -185,6 +193,129 @@ TEST(CurrentsFile, RoundTripIgnoresAPartialValue) {
     EXPECT_EQ(bytes.size(), 12u);
     bytes.push_back(1);
     EXPECT_EQ(DecodeCurrents(bytes), (std::vector<float>{5.0f, 7.5f, 10.0f}));
+}
+
+// A level's value is programmed into the monitor as its nominal voltage: a
+// value that is not a finite number makes the whole file unreadable.
+TEST(SettingsFiles, NonFiniteLevelsAndCurrentsAreRefused) {
+    TempSettingsFolder settings;
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        ASSERT_TRUE(WriteFileAtomic(LevelsFilePath(), EncodeLevels({{"230V", 400.0f, 1}, {"bad", bad, 0}})));
+        std::vector<LevelRecord> levels;
+        EXPECT_EQ(ReadLevelsFile(levels, 256), SettingsFileRead::Unreadable);
+        EXPECT_TRUE(levels.empty());
+        HardwareOptionBytes options{};
+        options[3] = 1; // user levels
+        EXPECT_FALSE(LoadVoltageLevelList(options).fileOpened);
+
+        ASSERT_TRUE(WriteFileAtomic(CurrentsFilePath(), EncodeCurrents({5.0f, bad})));
+        std::vector<float> currents;
+        EXPECT_EQ(ReadCurrentsFile(currents), SettingsFileRead::Unreadable);
+        EXPECT_TRUE(currents.empty());
+
+        // A level that reached the list by another way is no level to program.
+        SetupChoices choices;
+        choices.voltageLevels = {400.0f, bad};
+        choices.levelIndex = 1;
+        EXPECT_EQ(ComputeInputRanges(choices).error, RangesError::NoLevel);
+    }
+}
+
+// Every reader refuses a file larger than its format allows before reading
+// a byte of it, with the message it gives a file of the wrong size; a named
+// pipe is refused at once, never waited on.
+TEST(SettingsFiles, LargerThanTheFormatAllowsIsRefusedUnread) {
+    TempSettingsFolder settings;
+    RecordingUi ui;
+    test::InstallNumberedLanguage();
+    struct Case {
+        const char* what;
+        std::string path;
+        uint64_t size;
+        std::function<bool()> refused; // reads the file; true when it was refused
+    };
+    const std::string setupPath = settings.File("a.vko"), gsmPath = settings.File("a.gsm");
+    const std::vector<Case> cases{
+        {"levels", LevelsFilePath(), LevelsFileLimit + LevelRecordSize,
+         [] {
+             std::vector<LevelRecord> levels;
+             return ReadLevelsFile(levels, 256) == SettingsFileRead::Unreadable;
+         }},
+        {"currents", CurrentsFilePath(), CurrentsFileLimit + 4,
+         [] {
+             std::vector<float> currents;
+             return ReadCurrentsFile(currents) == SettingsFileRead::Unreadable;
+         }},
+        {"set-up", setupPath, SetupFileSize + 1,
+         [&] {
+             ui.shown.clear();
+             return !LoadSetupFile(setupPath) && ui.shown.size() == 1 && ui.shown[0].textId == 367;
+         }},
+        {"GSM", gsmPath, GsmFileSize + 1,
+         [&] {
+             GsmControls controls;
+             return ReadGsmFile(gsmPath, controls) == GsmFileStatus::Damaged;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(c.path);
+        ASSERT_TRUE(test::MakeSparseFile(c.path, c.size));
+        test::FileReadWatch watch(c.path);
+        ASSERT_TRUE(watch.Watching());
+        EXPECT_TRUE(c.refused());
+        EXPECT_EQ(watch.Reads(), 0);
+        std::filesystem::remove(c.path);
+        ASSERT_EQ(mkfifo(c.path.c_str(), 0600), 0);
+        c.refused(); // returns at once: no writer ever comes
+        std::filesystem::remove(c.path);
+    }
+}
+
+// A settings name taken by something that is not a regular file (a named
+// pipe) is never replaced: neither by the fresh start nor by a save.
+TEST(SettingsFiles, ANamedPipeAtASettingsNameIsLeftAlone) {
+    TempSettingsFolder settings;
+    for (const std::string& path : {LevelsFilePath(), CurrentsFilePath()})
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    WriteLevelsFileIfMissing();
+    WriteCurrentsFileIfMissing();
+    std::vector<LevelRecord> levels;
+    EXPECT_EQ(ReadLevelsFile(levels, 256), SettingsFileRead::Unreadable);
+    EXPECT_FALSE(WriteLevelsFile(BuiltInLevels()));
+    EXPECT_FALSE(WriteCurrentsFile({5.0f}));
+    for (const std::string& path : {LevelsFilePath(), CurrentsFilePath()})
+        EXPECT_TRUE(std::filesystem::is_fifo(path)) << path;
+}
+
+// The backup of the levels is made before the new file replaces the old
+// one; when it cannot be made, nothing is saved and the old file stays.
+TEST(SettingsFiles, ABackupThatCannotBeMadeStopsTheSave) {
+    TempSettingsFolder settings;
+    ASSERT_TRUE(WriteLevelsFile({{"1kV", 1000, 0}}));
+    ASSERT_TRUE(WriteCurrentsFile({5.0f}));
+    const std::string levelsBefore = EncodeLevels({{"1kV", 1000, 0}});
+    // Backups that cannot be replaced: folders holding a file.
+    for (const char* bak : {"layers.bak", "currents.bak"}) {
+        std::filesystem::remove(settings.File(bak));
+        std::filesystem::create_directories(settings.File(bak) + "/kept");
+    }
+    bool backupFailed = false;
+    EXPECT_FALSE(WriteLevelsFile(BuiltInLevels(), nullptr, &backupFailed));
+    EXPECT_TRUE(backupFailed);
+    backupFailed = false;
+    EXPECT_FALSE(WriteCurrentsFile({7.5f, 10.0f}, nullptr, &backupFailed));
+    EXPECT_TRUE(backupFailed);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(LevelsFilePath(), bytes));
+    EXPECT_EQ(bytes, levelsBefore);
+    std::vector<float> currents;
+    ASSERT_EQ(ReadCurrentsFile(currents), SettingsFileRead::Ok);
+    EXPECT_EQ(currents, std::vector<float>{5.0f});
+    // Nothing else was left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings.Path()), {}), 4);
 }
 
 class LocaleTest : public ::testing::Test {

@@ -3,14 +3,19 @@
 #include "shell/Packing.h"
 #include "shell/SafeFile.h"
 #include "shell/TextCodec.h"
+#include "support/FileFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +168,141 @@ TEST(SafeFile, LongFileWrittenInPiecesArrivesWholeOrNotAtAll) {
     EXPECT_TRUE(s == bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for as long as it lives.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& name)
+        : path(fs::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchFolder() { fs::remove_all(path); }
+    std::string File(const std::string& name) const { return (path / name).string(); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path path;
+};
+
+std::string ReadText(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile(path, text)) << path;
+    return text;
+}
+
+} // namespace
+
+// The backup needs no room on the disk: with space for the new content but
+// not for a copy of the old one, layers.bak still holds the whole old file.
+// A backup that cannot be made at all stops the save; the old file stays.
+TEST(SafeFile, BackupSurvivesAFullDiskAndAFailedBackupStopsTheSave) {
+    ScratchFolder dir("vrx_backup");
+    const std::string path = dir.File("layers.r20");
+    const std::string old(64 * 1024, 'o');
+    ASSERT_TRUE(WriteFileAtomic(path, old));
+    {
+        test::FileSizeLimit almostFull(4096);
+        std::string error;
+        EXPECT_TRUE(WriteWithBackup(path, "new", &error)) << error;
+    }
+    EXPECT_EQ(ReadText(path), "new");
+    EXPECT_EQ(ReadText(dir.File("layers.bak")), old);
+
+    // The new content itself does not fit: nothing changes.
+    {
+        test::FileSizeLimit almostFull(4096);
+        EXPECT_FALSE(WriteWithBackup(path, std::string(8192, 'n')));
+    }
+    EXPECT_EQ(ReadText(path), "new");
+    EXPECT_EQ(ReadText(dir.File("layers.bak")), old);
+
+    // A backup name that cannot be replaced (a folder holding a file).
+    fs::remove(dir.File("layers.bak"));
+    fs::create_directories(dir.path / "layers.bak" / "kept");
+    bool backupFailed = false;
+    std::string error;
+    EXPECT_FALSE(WriteWithBackup(path, "newer", &error, &backupFailed));
+    EXPECT_TRUE(backupFailed);
+    EXPECT_NE(error.find("layers.bak"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(path), "new");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"layers.bak", "layers.r20"}));
+}
+
+// Temporary files that interrupted saves left beside a file go at its next
+// save: only those of that file's name pattern, regular, and not held by a
+// save that is still running.
+TEST(SafeFile, TheNextSaveRemovesWhatInterruptedSavesLeft) {
+    ScratchFolder dir("vrx_stale");
+    const std::string path = dir.File("data.vrx");
+    AtomicFileWriter running; // a save still in progress
+    ASSERT_TRUE(running.Open(path));
+    const std::string runningName = fs::path(running.TempPath()).filename().string();
+    for (const char* name : {"data.vrx.Ab12Cd.part", "data.vrx.zzzzzz.part"})
+        ASSERT_TRUE(WriteFileAtomic(dir.File(name), "left over"));
+    const std::vector<std::string> others{"data.vrx.Ab12C.part", "data.vrx.Ab-2Cd.part", "data.vrx.part",
+                                          "other.vrx.Ab12Cd.part", "xdata.vrx.Ab12Cd.part"};
+    for (const std::string& name : others)
+        ASSERT_TRUE(WriteFileAtomic(dir.File(name), "not ours"));
+    fs::create_directory(dir.path / "data.vrx.Folder.part");
+    fs::create_symlink(dir.File("other.vrx.Ab12Cd.part"), dir.path / "data.vrx.Linked.part");
+
+    ASSERT_TRUE(WriteFileAtomic(path, "saved"));
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(),
+                    {"data.vrx", "data.vrx.Folder.part", "data.vrx.Linked.part", runningName});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.Names(), expected);
+    running.Abandon();
+}
+
+// A bounded read refuses a file beyond its limit before reading a byte (a
+// sparse file of 2 GiB takes no time), and a named pipe at once.
+TEST(SafeFile, BoundedReadsRefuseLargeFilesUnreadAndPipesAtOnce) {
+    ScratchFolder dir("vrx_bounded");
+    const std::string big = dir.File("big.r20");
+    ASSERT_TRUE(test::MakeSparseFile(big, 2ull << 30));
+    std::string out = "kept";
+    test::FileReadWatch watch(big);
+    ASSERT_TRUE(watch.Watching());
+    EXPECT_EQ(ReadFileUpTo(big, out, 1024), ReadOutcome::TooLarge);
+    EXPECT_EQ(watch.Reads(), 0);
+    EXPECT_EQ(out, "kept");
+
+    const std::string exact = dir.File("exact.r20");
+    ASSERT_TRUE(WriteFileAtomic(exact, std::string(1024, 'x')));
+    EXPECT_EQ(ReadFileUpTo(exact, out, 1024), ReadOutcome::Read);
+    EXPECT_EQ(out.size(), 1024u);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(ReadFileUpTo(exact, bytes, 1023), ReadOutcome::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+
+    const std::string pipe = dir.File("pipe.r20");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileUpTo(pipe, out, 1024), ReadOutcome::CannotOpen);
+    EXPECT_EQ(ReadFileUpTo(dir.File("missing.r20"), out, 1024), ReadOutcome::CannotOpen);
+}
+
+// Whatever stands at a file's name and is not a regular file is never
+// replaced by a save.
+TEST(SafeFile, ASaveNeverReplacesWhatIsNotARegularFile) {
+    ScratchFolder dir("vrx_special");
+    const std::string pipe = dir.File("jazyk.r20");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(pipe, "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(WriteWithBackup(pipe, "x"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"jazyk.r20"});
 }
 
 // A settings file kept as a symbolic link (to a shared folder, say) is

@@ -164,6 +164,24 @@ TEST_F(StartupTest, CreatesTheWindowsInTheirOrderBehindTheSplash) {
     EXPECT_EQ(QApplication::applicationName(), "VRX20");
 }
 
+TEST_F(StartupTest, RemovesTheTemporaryFilesOfInterruptedSettingsSaves) {
+    // Left over by saves that never finished: the program's own temporary
+    // names of its settings files go; other files of similar names stay.
+    const std::vector<std::string> stale{"layers.r20.a1B2c3.part", "history.r20.ZZZZZZ.part",
+                                         "quality.bak.000000.part"};
+    const std::vector<std::string> kept{"layers.r20.a1B2c.part", "notes.txt.a1B2c3.part", "layers.r20.part"};
+    for (const auto& name : stale)
+        ASSERT_TRUE(WriteFileAtomic((home_ / name).string(), "x"));
+    for (const auto& name : kept)
+        ASSERT_TRUE(WriteFileAtomic((home_ / name).string(), "x"));
+    ChooseLanguage(DataDir + "captions.lng");
+    Start();
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(home_ / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(home_ / name)) << name;
+}
+
 TEST(CommandLine, TheFirstArgumentWithoutItsQuotesNamesTheDataFile) {
     struct Case {
         std::vector<std::string> args;

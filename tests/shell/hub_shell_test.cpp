@@ -19,6 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace vrx;
 
@@ -170,6 +173,33 @@ TEST_F(TempXdg, LeavesTheDefaultToXdgMimeAndRefreshesTheRealMimeCache) {
         EXPECT_NE(Read(root / "data/mime/globs2").find("application/x-vrx20:*.vrx"), std::string::npos);
     }
     EXPECT_EQ(RunTool({"no-such-tool-anywhere-vrx20"}), 127);
+}
+
+TEST_F(TempXdg, AnUnreadableDefaultsListIsNeverReplaced) {
+    // Without xdg-mime the default goes into mimeapps.list; one that cannot
+    // be read (a file without read permission, a named pipe) keeps the
+    // user's other defaults: the association fails and the list stays.
+    const fs::path list = root / "config/mimeapps.list";
+    const std::string others = "[Default Applications]\ntext/plain=ed.desktop;\n";
+    fs::create_directories(root / "config");
+    const auto associate = [] {
+        return WriteFileAssociation("/usr/bin/vrx20", [](const std::vector<std::string>&) { return 127; });
+    };
+    if (geteuid() != 0) { // root reads anything
+        ASSERT_TRUE(WriteFileAtomic(list.string(), others));
+        chmod(list.c_str(), 0);
+        const AssociationResult r = associate();
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("mimeapps.list"), std::string::npos);
+        chmod(list.c_str(), 0600);
+        EXPECT_EQ(Read(list), others);
+        fs::remove(list);
+    }
+    ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+    const AssociationResult r = associate();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("mimeapps.list"), std::string::npos);
+    EXPECT_TRUE(fs::is_fifo(list));
 }
 
 TEST_F(TempXdg, AFolderThatCannotBeWrittenShowsTheFailure) {

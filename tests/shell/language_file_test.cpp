@@ -3,12 +3,14 @@
 #include "shell/LanguageFile.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
+#include "support/FileFaults.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vrx;
@@ -266,6 +268,67 @@ TEST_F(LanguageLoad, ABadIdShowsTheMessageAndKeepsTheTextsBefore) {
     EXPECT_EQ(GetText(1), "one");
     EXPECT_EQ(GetText(2), "two");
     EXPECT_EQ(CurrentLanguage().texts.size(), 2u);
+}
+
+// A file that stops at a bad line is reported in the texts in force: the
+// new table ends early and may hold none. Before any language is in force,
+// the shipped English texts stand in.
+TEST_F(LanguageLoad, ABadLineIsReportedInTheTextsInForce) {
+    test::RecordingUi ui;
+    std::string texts = "#Cesky\r\n";
+    for (int id = 1; id <= 81; ++id)
+        texts += std::to_string(id) + "=" + (id == 80 ? "Jazyk" : id == 81 ? "Chybny radek" : "t") + "\r\n";
+    Write(dir_ + "/cz.lng", texts);
+    Write(Home("jazyk.r20"), dir_ + "/cz.lng");
+    ASSERT_EQ(LoadLanguageFile().status, LanguageLoadStatus::Loaded);
+
+    Write(dir_ + "/bad.lng", "#Broken\r\nx=the first line is bad\r\n");
+    EXPECT_EQ(ChooseLanguageFile(dir_ + "/bad.lng").status, LanguageLoadStatus::Refused);
+    Write(dir_ + "/bad.lng", "#Broken\r\n1=one\r\nx=the second line is bad\r\n");
+    ui.shown.clear();
+    EXPECT_EQ(ChooseLanguageFile(dir_ + "/bad.lng").status, LanguageLoadStatus::StoppedAtError);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Jazyk");
+    EXPECT_EQ(ui.shown[0].text, "Chybny radek");
+    EXPECT_EQ(GetText(1), "one"); // the new table is in force afterwards
+
+    // Nothing in force yet: the shipped English texts.
+    ClearLanguage();
+    ui.shown.clear();
+    Write(dir_ + "/data/lang/english.lng", "#English\r\n" + std::string(texts.substr(texts.find('\n') + 1)));
+    ASSERT_EQ(LoadLanguageFile().status, LanguageLoadStatus::StoppedAtError);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Chybny radek");
+    EXPECT_EQ(GetText(1), "one");
+}
+
+// jazyk.r20 is written only when nothing stands at its name: a named pipe
+// there is left alone (and is not waited on).
+TEST_F(LanguageLoad, AChoiceThatIsANamedPipeIsLeftAlone) {
+    Write(dir_ + "/data/lang/english.lng", "// VRX20\r\n#English\r\n1=File\r\n2=Edit\r\n");
+    ASSERT_EQ(mkfifo(Home("jazyk.r20").c_str(), 0600), 0);
+    LoadLanguageFile();
+    EXPECT_TRUE(fs::is_fifo(Home("jazyk.r20")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "/home"), {}), 1);
+}
+
+// A language file or a stored choice larger than any such file is refused
+// before a byte of it is read.
+TEST_F(LanguageLoad, FilesLargerThanAnyLanguageFileAreLeftUnread) {
+    const std::string big = dir_ + "/big.lng";
+    ASSERT_TRUE(test::MakeSparseFile(big, kMaxLanguageFileBytes + 1));
+    Write(Home("jazyk.r20"), big);
+    test::FileReadWatch watchFile(big);
+    ASSERT_TRUE(watchFile.Watching());
+    EXPECT_NE(LoadLanguageFile().path, big); // the shipped English file, where there is one
+    EXPECT_EQ(ChooseLanguageFile(big).status, LanguageLoadStatus::Refused);
+    EXPECT_EQ(watchFile.Reads(), 0);
+
+    ASSERT_TRUE(test::MakeSparseFile(Home("jazyk.r20"), kMaxLanguageChoiceBytes + 1));
+    test::FileReadWatch watchChoice(Home("jazyk.r20"));
+    ASSERT_TRUE(watchChoice.Watching());
+    EXPECT_EQ(LoadLanguageFile().status, LanguageLoadStatus::NoChoice);
+    EXPECT_EQ(watchChoice.Reads(), 0);
 }
 
 TEST_F(LanguageLoad, ChoosingAFileStoresItsPathAndReloads) {

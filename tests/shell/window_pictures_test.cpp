@@ -292,7 +292,6 @@ protected:
         PtyLinkTest::SetUp();
         ASSERT_TRUE(InstallShippedEnglish());
         SetNumberLocale({".", ","});
-        SetSerialTimeouts(SerialTimeouts{150, 150, 300});
         clock.SetNow(*EncodeDateTime(DateTimeParts{2024, 3, 5, 10, 0, 0, 0}));
         ReleaseLoadedDataFile();
         ASSERT_TRUE(vrxsim::WriteDataFile(dataFile, Week()));
