@@ -663,7 +663,15 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // A spontaneous show comes from the window system (a restored window).
     if (!event->spontaneous())
-        FormActivate();
+        NotifyShown(this);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The user came back to the main window from another of the program's
+    // windows.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        NotifyWindowSystemActivation(this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
