@@ -22,8 +22,8 @@ extern std::array<uint8_t, MainHardwareOptionCount> HardwareOptions;
 // 1 when byte 1 of the last "hw" reply was 1 (RC-LOOP probes connectable).
 extern uint8_t HardwareOptionFlag;
 // 1: the refresh identifies on the stored port before it searches the USB
-// bridges; 0 once a stored "COM" port has not answered (until a manual link
-// check or a chosen port answers).
+// bridges; 0 once a stored serial port has not answered (until a manual link
+// check or a chosen port answers). Commands still use the stored port.
 extern uint8_t TryConfiguredPort;
 
 struct DeviceStatusResult {

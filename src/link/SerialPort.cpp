@@ -1,5 +1,8 @@
 #include "link/SerialPort.h"
 
+#include "shell/UiHooks.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -15,6 +18,9 @@ namespace vrx {
 namespace {
 
 SerialTimeouts timeouts;
+
+// The longest a read waits without letting pending window events run.
+constexpr int64_t WaitSliceMs = 100;
 
 // The serial time-outs are real time: they wait for the device, not for the
 // program's clock.
@@ -128,22 +134,34 @@ size_t SerialWrite(int fd, const void* data, size_t size) {
 size_t SerialRead(int fd, void* data, size_t size) {
     auto* bytes = static_cast<uint8_t*>(data);
     const auto start = std::chrono::steady_clock::now();
+    auto lastByte = start;
     size_t done = 0;
     while (done < size) {
         int64_t left = timeouts.readTotalMs - ElapsedMs(start);
+        // After the first byte, a gap longer than the interval ends the read.
+        if (done > 0)
+            left = std::min<int64_t>(left, timeouts.readIntervalMs - ElapsedMs(lastByte));
         if (left <= 0)
             break;
-        // After the first byte, a gap longer than the interval ends the read.
-        int64_t wait = done > 0 && timeouts.readIntervalMs < left ? timeouts.readIntervalMs : left;
+        // A silent device must not keep the windows from handling input for
+        // the whole time-out: the wait is cut into slices, and pending events
+        // run between them (an exchange they start is refused while this one
+        // runs).
+        const bool sliced = left > WaitSliceMs;
         pollfd p{fd, POLLIN, 0};
-        int ready = poll(&p, 1, static_cast<int>(wait));
+        int ready = poll(&p, 1, static_cast<int>(sliced ? WaitSliceMs : left));
         if (ready < 0 && errno == EINTR)
             continue;
+        if (ready == 0 && sliced) {
+            ProcessPendingEvents();
+            continue;
+        }
         if (ready <= 0)
             break;
         ssize_t n = read(fd, bytes + done, size - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            lastByte = std::chrono::steady_clock::now();
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
