@@ -7,7 +7,6 @@
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
-#include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
@@ -114,12 +113,6 @@ int TForm_mapa::ShowModalFor(bool monitorAnswered) {
 
 void TForm_mapa::FormDeactivate() {
     MapReady = 0;
-}
-
-void TForm_mapa::changeEvent(QEvent* event) {
-    TFormBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        FormDeactivate();
 }
 
 void TForm_mapa::SetupMapColumns() {

@@ -28,7 +28,7 @@ public:
     // first; when it did not answer (the command has said so), the map is
     // not read on opening and offers nothing but its refresh button.
     int ShowModalFor(bool monitorAnswered);
-    void FormDeactivate();
+    void FormDeactivate() override;
     void ListView1SelectItem();
     void BitBtn4Click(); // select every block that holds records
     void BitBtn2Click(); // download the selected blocks
@@ -50,8 +50,6 @@ public:
     int MapReady = 0;
 
 protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void FillRow(int block, const MapBlock& entry);
     void FitColumns();

@@ -547,11 +547,12 @@ void TForm1::FormActivate() {
     OpenDialog1.SetNameFilter(QtFileFilter(GetText(2001) + "|*.vrx"));
     SaveDialog1.SetNameFilter(QtFileFilter(GetText(2002) + "|*.csv"));
     // The history, the device status and the data file named on the command
-    // line are taken up here once their parts are in the program.
+    // line. The status is refreshed once: when the header window of a file
+    // named on the command line closes, the main window comes to the front
+    // again and that activation refreshes it anew.
     LoadFileHistory();
     RefreshDeviceStatus();
     OpenCommandLineFile();
-    RefreshDeviceStatus();
 }
 
 void TForm1::FormResize() {
@@ -663,7 +664,15 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // A spontaneous show comes from the window system (a restored window).
     if (!event->spontaneous())
-        FormActivate();
+        NotifyShown(this);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The user came back to the main window from another of the program's
+    // windows.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        NotifyWindowSystemActivation(this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -22,13 +22,12 @@ bool IdentifyQuietly(Identity& who) {
     return IdentifyDeviceQuiet(who.serial, state, further, who.text, 0) == 0;
 }
 
-// The stored port that has not answered is given up (the refresh then looks
-// only for USB bridges) when its name is a "COM" name: those are fixed
-// serial ports. Any other name (a pseudo-terminal, a USB serial adapter) is
-// identified on again at the next refresh, since one spoiled reply must not
-// lose the monitor for good.
+// A stored serial port that has not answered is given up: the refresh then
+// looks only for USB bridges, so that a port with nothing attached (the
+// default ttyS0 of a first start) costs one identification and not one at
+// every reconnect attempt. A stored USB bridge is searched for anyway.
 bool GiveUpStoredPort() {
-    return LinkPortName().find("COM") != std::string::npos;
+    return !LinkIsUsb();
 }
 
 // A search of the USB bridges closes the link; under a modem call it would

@@ -16,8 +16,9 @@ namespace vrx {
 // Link().HardwareOptions (bytes 0 .. 4 of the last "hw" reply),
 // Link().HardwareOptionFlag (RC-LOOP probes connectable) and
 // Link().TryConfiguredPort (1: the refresh identifies on the stored port
-// before it searches the USB bridges; 0 once a stored "COM" port has not
-// answered, until a manual link check or a chosen port answers).
+// before it searches the USB bridges; 0 once a stored serial port has not
+// answered, until a manual link check or a chosen port answers; commands
+// still use the stored port).
 
 struct DeviceStatusResult {
     bool skipped = false;     // another exchange, search or dial-up runs: nothing done

@@ -3,6 +3,7 @@
 // here maps them to the D2XX status a caller of that call expects.
 #include "link/FtApi.h"
 #include "link/Link.h"
+#include "shell/UiHooks.h"
 
 #include <chrono>
 #include <cstring>
@@ -227,6 +228,7 @@ public:
             return FT_INVALID_HANDLE;
         auto* bytes = static_cast<unsigned char*>(buffer);
         const auto start = std::chrono::steady_clock::now();
+        auto eventsRan = start;
         uint32_t done = 0;
         // libftdi hands out what has arrived (the bridge reports every latency
         // period); the read goes on until the count or the time-out.
@@ -237,9 +239,20 @@ public:
                 return FT_IO_ERROR;
             }
             done += static_cast<uint32_t>(n);
-            auto elapsed = std::chrono::steady_clock::now() - start;
-            if (n == 0 && elapsed >= std::chrono::milliseconds(d->readTimeoutMs))
+            const auto now = std::chrono::steady_clock::now();
+            if (n == 0 && now - start >= std::chrono::milliseconds(d->readTimeoutMs))
                 break;
+            // A silent monitor must not keep the windows from handling input
+            // for the whole time-out, as with a serial port. The events may
+            // close the bridge; the read then ends.
+            if (n == 0 && now - eventsRan >= std::chrono::milliseconds(100)) {
+                ProcessPendingEvents();
+                eventsRan = now;
+                if (Find(handle) != d) {
+                    *received = done;
+                    return FT_IO_ERROR;
+                }
+            }
         }
         *received = done;
         return FT_OK;

@@ -1,5 +1,7 @@
 #include "link/SerialPort.h"
 
+#include "shell/UiHooks.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +20,9 @@ namespace {
 
 // The most a terminal holds a read back for (its VMIN is one byte).
 constexpr size_t MaxReadThreshold = 255;
+
+// The longest a read waits without letting pending window events run.
+constexpr int64_t WaitSliceMs = 100;
 
 // The serial time-outs are real time: they wait for the device, not for the
 // program's clock.
@@ -159,9 +164,18 @@ size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeout
     const int64_t sliceMs = std::max(1, timeouts.readIntervalMs / 8);
     // The terminal's minimum byte count as this read set it (0: not yet).
     uint8_t threshold = 0;
+    // When pending window events last ran (from the read's start).
+    int64_t eventsRanMs = 0;
     size_t done = 0;
     while (done < size) {
-        const int64_t now = ElapsedMs(start);
+        int64_t now = ElapsedMs(start);
+        // A silent or slow device must not keep the windows from handling
+        // input for the whole time-out: pending events run every slice of the
+        // wait (an exchange they start is refused while this one runs).
+        if (now - eventsRanMs >= WaitSliceMs) {
+            ProcessPendingEvents();
+            now = eventsRanMs = ElapsedMs(start);
+        }
         const int64_t left = timeouts.readTotalMs - now;
         if (left <= 0)
             break;
@@ -173,6 +187,7 @@ size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeout
                 break;
             wait = std::min(wait, gapLeft);
         }
+        const int64_t whole = wait; // the longest this read may still wait
         const size_t rest = size - done;
         const auto wanted = static_cast<uint8_t>(std::min<size_t>(rest, MaxReadThreshold));
         if (wanted != threshold)
@@ -180,12 +195,18 @@ size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeout
         const bool several = threshold > 1;
         if (several)
             wait = std::min(wait, sliceMs);
+        wait = std::min(wait, WaitSliceMs - (now - eventsRanMs));
         pollfd p{fd, POLLIN, 0};
-        int ready = poll(&p, 1, static_cast<int>(wait));
+        int ready = poll(&p, 1, static_cast<int>(std::max<int64_t>(wait, 0)));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready < 0 || (ready == 0 && !several))
+        if (ready < 0)
             break;
+        if (ready == 0 && !several) {
+            if (wait < whole)
+                continue; // only a slice of the wait has passed
+            break;
+        }
         // Also after a slice without the whole rest: what came so far.
         ssize_t n = read(fd, bytes + done, rest);
         if (n > 0) {

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -201,12 +200,6 @@ void TForm_meridlo::hideEvent(QHideEvent* event) {
     TFormBase::hideEvent(event);
     if (!event->spontaneous())
         FormClose();
-}
-
-void TForm_meridlo::changeEvent(QEvent* event) {
-    TFormBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        FormDeactivate();
 }
 
 void TForm_meridlo::mouseDoubleClickEvent(QMouseEvent*) {

@@ -37,7 +37,7 @@ public:
     void FormCreate();
     void FormShow();
     void FormActivate() override;
-    void FormDeactivate();
+    void FormDeactivate() override;
     void FormClose();
     void Timer1Timer();
     // A double click on the window, the table or the picture, or a click on a
@@ -120,7 +120,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

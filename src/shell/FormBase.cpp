@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHideEvent>
+#include <QList>
 #include <QMainWindow>
 #include <QScreen>
 #include <QShowEvent>
@@ -9,9 +10,70 @@
 
 namespace vrx {
 
+namespace {
+
+// The program window in front (see FormBase.h); null when none is.
+QPointer<QWidget> inFront;
+// Windows shown whose activation by the window system has not arrived yet
+// while the window in front has not had its own: when one of them arrives,
+// it is the late echo of a show that a later show has superseded.
+QList<QPointer<QWidget>> echoesDue;
+
+// A window under a modal window other than its own ancestor cannot take
+// input; the window system may still report it active for a moment.
+bool BlockedByModal(const QWidget* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != window && !modal->isAncestorOf(window);
+}
+
+void Deactivate(QWidget* window) {
+    if (auto* a = dynamic_cast<ActivatableForm*>(window))
+        a->FormDeactivate();
+}
+
+} // namespace
+
+QWidget* WindowInFront() {
+    return inFront;
+}
+
 void NotifyActivated(QWidget* window) {
+    QWidget* before = inFront;
+    inFront = window;
+    if (before && before != window)
+        Deactivate(before);
     if (auto* a = dynamic_cast<ActivatableForm*>(window))
         a->FormActivate();
+}
+
+void NotifyShown(QWidget* window) {
+    echoesDue.removeAll(nullptr);
+    if (!echoesDue.contains(window))
+        echoesDue.append(window);
+    NotifyActivated(window);
+}
+
+void NotifyWindowSystemActivation(QWidget* window) {
+    if (!window)
+        return;
+    if (window == inFront) {
+        // Every later activation is the user's.
+        echoesDue.clear();
+        return;
+    }
+    if (echoesDue.removeAll(window) > 0)
+        return;
+    if (!window->isVisible() || BlockedByModal(window))
+        return;
+    NotifyActivated(window);
+}
+
+void NotifyHidden(QWidget* window) {
+    echoesDue.removeAll(window);
+    if (!window || inFront != window)
+        return;
+    inFront = nullptr;
+    Deactivate(window);
 }
 
 void CentreOnScreen(QWidget* window) {
@@ -50,7 +112,9 @@ QString QtFileFilter(const std::string& filter) {
 TFormBase::TFormBase(QWidget* parent) : QDialog(parent) {}
 
 int TFormBase::ShowModal() {
-    QWidget* opener = QApplication::activeModalWidget();
+    QWidget* opener = WindowInFront();
+    if (!opener)
+        opener = QApplication::activeModalWidget();
     if (!opener)
         opener = QApplication::activeWindow();
     if (!opener)
@@ -58,14 +122,16 @@ int TFormBase::ShowModal() {
     modelessOpener_ = nullptr;
     setWindowModality(Qt::ApplicationModal);
     int result = exec();
-    if (opener && opener != this && opener->isVisible())
+    // The opener is in front again, unless it has come to the front already
+    // (the user clicked it while this window was open).
+    if (opener && opener != this && opener->isVisible() && WindowInFront() != opener)
         NotifyActivated(opener);
     return result;
 }
 
 void TFormBase::Show() {
     if (!isVisible()) {
-        QWidget* opener = QApplication::activeWindow();
+        QWidget* opener = WindowInFront() ? WindowInFront() : QApplication::activeWindow();
         modelessOpener_ = opener != this ? opener : nullptr;
     }
     show();
@@ -98,20 +164,29 @@ void TFormBase::showEvent(QShowEvent* event) {
     // A spontaneous show comes from the window system (restoring a minimised
     // window); that is not an activation.
     if (!event->spontaneous())
-        FormActivate();
+        NotifyShown(this);
 }
 
 void TFormBase::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    // Closing a window shown without modality brings its opener to the front
-    // again, which is an activation of the opener. A spontaneous hide (the
-    // window minimised) is not.
-    if (event->spontaneous() || !modelessOpener_)
+    // A spontaneous hide (the window minimised) is no closing.
+    if (event->spontaneous())
         return;
+    const bool wasInFront = WindowInFront() == this;
+    NotifyHidden(this);
+    // Closing a window shown without modality while it is in front brings its
+    // opener to the front again. (A modal window's opener comes to the front
+    // when ShowModal returns.)
     QWidget* opener = modelessOpener_;
     modelessOpener_ = nullptr;
-    if (opener->isVisible())
+    if (wasInFront && opener && opener->isVisible())
         NotifyActivated(opener);
+}
+
+void TFormBase::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        NotifyWindowSystemActivation(this);
 }
 
 } // namespace vrx

@@ -1,8 +1,22 @@
 #pragma once
 // The common base of the program's windows. It gives every window the
-// "activation" event: the window is shown, or a window that it opened
-// modally closes and it is in front again. Switching to another application
-// and back is not an activation.
+// "activation" and "deactivation" events of one model, the same with and
+// without a window manager:
+//
+// - One of the program's windows is "in front". A window comes to the front
+//   when it is shown, when a window that it opened closes while in front,
+//   and when the window system activates it while another of the program's
+//   windows is in front (the user clicked from one window to another).
+//   Coming to the front is the window's activation (FormActivate).
+// - The window that was in front before is deactivated (FormDeactivate)
+//   first; a window in front that is hidden is deactivated too.
+// - The window system's activation of the window already in front changes
+//   nothing: it arrives a moment after the show that brought the window to
+//   the front, or when the user comes back from another application, which
+//   is neither an activation nor a deactivation.
+// - Message boxes, file and print dialogs and menus are not program windows:
+//   they neither come to the front nor deactivate the window in front. A
+//   window blocked by a modal window is not activated by the window system.
 #include <QDialog>
 #include <QPointer>
 #include <QSize>
@@ -19,10 +33,25 @@ class ActivatableForm {
 public:
     virtual ~ActivatableForm() = default;
     virtual void FormActivate() {}
+    virtual void FormDeactivate() {}
 };
 
-// Fires FormActivate of `window` when it is an activatable window.
+// Brings `window` to the front: deactivates the window in front, then fires
+// FormActivate of `window` when it is an activatable window.
 void NotifyActivated(QWidget* window);
+// `window` was shown (not restored by the window system): it comes to the
+// front. The window system's activation that follows the show is awaited as
+// its echo: when a later show has brought another window to the front
+// meanwhile, that echo changes nothing.
+void NotifyShown(QWidget* window);
+// The window system made `window` its active window (QEvent::ActivationChange
+// with isActiveWindow()): an activation when another window was in front.
+void NotifyWindowSystemActivation(QWidget* window);
+// `window` was hidden: deactivated when it was in front; nothing is in front
+// then until a window comes to the front again.
+void NotifyHidden(QWidget* window);
+// The program window in front, or null.
+QWidget* WindowInFront();
 
 // Centres a window on its screen: left = (screen width - window width) / 2,
 // top = (screen height - window height) / 2, halves cut toward zero, counted
@@ -71,6 +100,7 @@ protected:
     virtual void BuildContents() {}
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QPointer<QWidget> modelessOpener_; // set while shown by Show()

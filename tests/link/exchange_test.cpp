@@ -206,6 +206,28 @@ TEST_F(ExchangeTest, NoReplyEndsAfterTheFirstAttempt) {
     EXPECT_EQ(Exchange("??"), 0);
 }
 
+// A silent monitor does not keep the windows from handling input for the
+// whole time-out: pending events run in short slices of the wait for the
+// reply, and an exchange started from them is refused at once.
+TEST_F(ExchangeTest, PendingEventsRunWhileAReplyIsAwaited) {
+    SetSerialTimeouts({1000, 1000, 1100});
+    monitor.AddFault(Fault::Silence());
+    int whileAwaited = 0;
+    std::vector<CommandResult> inner;
+    ui.onEvents = [&] {
+        if (LinkRunning(LinkActivity::Exchange) && monitor.RequestLog().size() == 1) {
+            ++whileAwaited;
+            inner.push_back(SendCommand(0));
+        }
+    };
+    EXPECT_EQ(Exchange("??"), -2);
+    ui.onEvents = nullptr;
+    EXPECT_GE(whileAwaited, 1);
+    EXPECT_EQ(inner, std::vector<CommandResult>(inner.size(), -1));
+    EXPECT_EQ(monitor.RequestLog().size(), 1u); // the refused ones sent nothing
+    EXPECT_EQ(Exchange("??"), 0);
+}
+
 TEST_F(ExchangeTest, ReplyCutShortIsAMissingReply) {
     Fault f;
     f.kind = Fault::Kind::ShortReply;
@@ -281,7 +303,9 @@ TEST_F(ExchangeTest, IndicatorAndEventsAtTheThreePoints) {
     RecordingShell shell;
     ASSERT_EQ(Exchange("??"), 0);
     EXPECT_EQ(shell.indicator, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(ui.eventRuns, 3);
+    // Three points, and once more for each slice of the wait that passed
+    // without a reply (none while the emulated monitor answers at once).
+    EXPECT_GE(ui.eventRuns, 3);
     EXPECT_FALSE(LinkBusy());
 }
 
@@ -297,7 +321,8 @@ TEST_F(ExchangeTest, RequestDuringAnExchangeIsRefusedAtOnce) {
         }
     };
     EXPECT_EQ(Exchange("??", {}, 1), 0);
-    EXPECT_EQ(inner, (std::vector<CommandResult>{-1}));
+    ASSERT_FALSE(inner.empty());
+    EXPECT_EQ(inner, std::vector<CommandResult>(inner.size(), -1));
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(monitor.RequestLog().size(), 1u);
 }

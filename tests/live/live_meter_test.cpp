@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
@@ -319,6 +320,78 @@ TEST_F(LiveMeterTest, UnsetRangesWarnOncePerActivation) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].textId, 656);
     EXPECT_EQ(Cell(4, 1), "       100.00");
+}
+
+// On a desktop the window manager activates a newly shown window a moment
+// after its show event, and deactivates the meter then. With a satellite in
+// front the meter's timer keeps running: each cycle reaches the monitor and
+// draws the satellites. A click back on the meter runs its activation again.
+TEST_F(LiveMeterTest, WithASatelliteInFrontEachCycleReachesTheMonitorAndRedrawsIt) {
+    monitor.State().deviceState = 2;
+    Open();
+    QApplication::setActiveWindow(Form_meridlo);
+    ASSERT_TRUE(M().Timer1->isActive());
+
+    // The meter's deactivation by the window system, in the order a desktop
+    // sends it: after the satellites' show events.
+    std::vector<std::string> order;
+    struct Recorder : QObject {
+        std::vector<std::string>* order;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::WindowDeactivate && o == Form_meridlo)
+                order->push_back("meter deactivated");
+            if (e->type() == QEvent::Show && (o == Form_fazory || o == Form_fft))
+                order->push_back("satellite shown");
+            return false;
+        }
+    } recorder;
+    recorder.order = &order;
+    qApp->installEventFilter(&recorder);
+    M().ZobrazitfzoryUaI1Click();
+    M().fft1Click();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(Form_fft);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&recorder);
+    ASSERT_EQ(QApplication::activeWindow(), Form_fft);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order.back(), "meter deactivated");
+
+    QImage phasors = Form_fazory->Image1->Image(), spectrum = Form_fft->Image1->Image();
+    for (float current : {60.0f, 40.0f}) {
+        monitor.Edit([&](MonitorState& m) {
+            m.commands.live.inputs[1].rms = current;
+            m.commands.live.inputs[1].harmonicRms[5] = current / 4;
+            vrxsim::ApplySines(m.commands.live);
+        });
+        monitor.ClearLog();
+        ASSERT_TRUE(M().Timer1->isActive()); // the timer calls the cycle
+        M().Timer1Timer();
+        const auto letters = monitor.RequestLetters();
+        EXPECT_EQ(Count(letters, "AK"), 1);
+        EXPECT_EQ(Count(letters, WaveLetters(1)), 1);
+        EXPECT_NE(Form_fazory->Image1->Image(), phasors) << current;
+        EXPECT_NE(Form_fft->Image1->Image(), spectrum) << current;
+        phasors = Form_fazory->Image1->Image();
+        spectrum = Form_fft->Image1->Image();
+    }
+    SaveScreenshot(*Form_fazory, "live_phasors_in_front");
+
+    // Back to the meter: its whole activation, identification first.
+    monitor.ClearLog();
+    QApplication::setActiveWindow(Form_meridlo);
+    QApplication::processEvents();
+    auto letters = monitor.RequestLetters();
+    ASSERT_FALSE(letters.empty());
+    EXPECT_EQ(letters[0], "??");
+    EXPECT_EQ(Count(letters, "AK"), 1);
+    EXPECT_TRUE(M().Timer1->isActive());
+    // ... and to a satellite again, with automatic refresh off: the satellite
+    // starts the timer all the same.
+    M().CheckBox_casovani->setChecked(false);
+    QApplication::setActiveWindow(Form_fazory);
+    QApplication::processEvents();
+    EXPECT_TRUE(M().Timer1->isActive());
 }
 
 TEST_F(LiveMeterTest, ClosingTheMeterClosesItsSatellites) {

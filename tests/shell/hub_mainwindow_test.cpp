@@ -9,6 +9,7 @@
 #include "hub/Startup.h"
 #include "hub/Vrx_20_hlavni_panel.h"
 #include "link/DeviceStatus.h"
+#include "link/Exchange.h"
 #include "link/Link.h"
 #include "link/Modem.h"
 #include "link/Port.h"
@@ -21,6 +22,7 @@
 #include "shell/Language.h"
 #include "shell/Oprogramu.h"
 #include "shell/SafeFile.h"
+#include "shell/Uvod.h"
 #include "sim/EmulatedBridge.h"
 #include "sim/Monitor.h"
 #include "sim/PtyServer.h"
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -179,13 +182,22 @@ TEST_F(MainWindowDevice, NoMonitorShowsThePictureAndTheTimerFindsOneLater) {
     EXPECT_FALSE(Form1->Label1->isHidden());
     EXPECT_TRUE(Form1->Timer1->isActive());
     EXPECT_EQ(Form1->Timer1->interval(), 5000);
-    // The stored port has not answered; it is no "COM" port, so later
-    // refreshes try it again before they look for USB bridges.
-    EXPECT_EQ(Link().TryConfiguredPort, 1);
+    // The stored serial port has not answered: later refreshes look for USB
+    // bridges only. The silent port cost one identification (one request:
+    // a missing reply is not asked again), at creation; the first activation
+    // and the reconnect timer asked it nothing more.
+    EXPECT_EQ(Link().TryConfiguredPort, 0);
     EXPECT_TRUE(ui->shown.empty());
+    auto identifications = [&] {
+        const auto letters = silent.RequestLetters();
+        return std::count(letters.begin(), letters.end(), "??");
+    };
+    EXPECT_EQ(identifications(), 1);
 
     Form1->Timer1Timer(); // still nothing
+    Form1->Timer1Timer();
     EXPECT_TRUE(Form1->Timer1->isActive());
+    EXPECT_EQ(identifications(), 1);
 
     usbMonitor.State().commands.ranges.hardware[4] = 2;
     bridge.Attach(4242, &usbMonitor);
@@ -216,6 +228,30 @@ TEST_F(MainWindowDevice, TheReconnectTimerSkipsItsTickWhileTheLinkIsBusy) {
     EXPECT_FALSE(usbMonitor.RequestLog().empty());
     EXPECT_FALSE(Form1->Timer1->isActive());
     EXPECT_EQ(Panel(0), "USB(4242)");
+}
+
+// A first start on a serial port with nothing attached: the splash stays up
+// while the one identification waits for its reply, and pending events run
+// in the meantime; then the main window shows at once.
+TEST_F(MainWindowDevice, TheSplashStaysUpAndEventsRunWhileASilentPortIsIdentified) {
+    StoreConfig(silentPty.PortName());
+    ui = std::make_unique<test::RecordingUi>();
+    int runsUnderTheSplash = 0, runsBeforeTheWindow = 0;
+    ui->onEvents = [&] {
+        if (!LinkRunning(LinkActivity::Exchange) || (Form1 && Form1->isVisible()))
+            return;
+        ++runsBeforeTheWindow;
+        if (Form_splash && Form_splash->isVisible())
+            ++runsUnderTheSplash;
+    };
+    char name[] = "vrx20";
+    char* argv[] = {name, nullptr};
+    StartProgram(1, argv, false);
+    ui->onEvents = nullptr;
+    EXPECT_GT(runsUnderTheSplash, 0);
+    EXPECT_EQ(runsUnderTheSplash, runsBeforeTheWindow);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
 }
 
 TEST_F(MainWindowDevice, FailedOptionsReadKeepsTheOldOptionsAndTheTimer) {
@@ -335,25 +371,36 @@ TEST_F(MainWindowDevice, ClosingDuringADialUpStopsIt) {
     QCoreApplication::exec();
 }
 
-TEST_F(MainWindowDevice, StartWithoutAnAnswerDoesNotLoseTheStoredPort) {
-    // The first identification gets no reply at all (three attempts).
+TEST_F(MainWindowDevice, StartWithoutAnAnswerKeepsTheStoredPortForCommands) {
+    // The first identification gets no reply.
     StoreConfig(pty.PortName());
-    monitor.AddFault(vrxsim::Fault::Silence(3).For("??"));
+    monitor.AddFault(vrxsim::Fault::Silence(1).For("??"));
     Start();
-    if (Form1->Timer1->isActive())
-        Form1->Timer1Timer();
+    // The reconnect timer looks for USB bridges only: the serial monitor
+    // stays unseen in the status bar ...
+    monitor.ClearLog();
+    Form1->Timer1Timer();
+    EXPECT_TRUE(monitor.RequestLetters().empty());
+    EXPECT_EQ(Pictures(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(Form1->Timer1->isActive());
+    // ... while it remains the link of the commands,
+    EXPECT_EQ(LinkPortName(), pty.PortName());
+    ui->answers = {MsgAnswer::Yes};
+    Form1->Zastavit1->trigger();
+    EXPECT_EQ(monitor.RequestLetters().back(), "S0");
+    // and the link check (a double click on the status bar) shows it again.
+    emit Form1->StatusBar1->doubleClicked();
     EXPECT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(Panel(2), "VRX20 portable ");
     EXPECT_FALSE(Form1->Timer1->isActive());
-    EXPECT_EQ(LinkPortName(), pty.PortName());
 }
 
 TEST_F(MainWindowDevice, SuccessfulLinkCheckShowsTheMonitor) {
     StoreConfig(pty.PortName());
     Start();
     ASSERT_EQ(Pictures(), (std::vector<bool>{false, true, false, false}));
-    // As after a stored "COM" port that did not answer: refreshes would look
-    // for USB bridges only.
+    // As after a stored serial port that did not answer: refreshes would
+    // look for USB bridges only.
     Link().TryConfiguredPort = 0;
     emit Form1->StatusBar1->doubleClicked();
     EXPECT_TRUE(ui->shown.empty());
