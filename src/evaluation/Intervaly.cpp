@@ -84,8 +84,8 @@ TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
     FormCreate();
 }
 
-// The information group, the table, the buttons and the pop-up menu, made when the window is first shown or
-// used.
+// The information group, the table, the buttons and the pop-up menu, made
+// when the window is first shown or used.
 void TForm_intervaly::BuildContents() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Informace o měření"), 16, 8, 614, 100);
     const QString unknown = QString::fromUtf8("Neznámé");

@@ -51,7 +51,8 @@ TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     FormCreate();
 }
 
-// The table, the details, the buttons and the gauge, made when the window is first shown or used.
+// The table, the details, the buttons and the gauge, made when the window is
+// first shown or used.
 void TForm_firmware::BuildContents() {
     Tabulka_firmware = MakeTableView(this, "Tabulka_firmware", 8, 8, 490, 422);
     FirmwareTable = new TextTableModel(this);

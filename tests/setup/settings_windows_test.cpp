@@ -58,6 +58,7 @@ TEST_F(SettingsWindows, DisplayReadChangedWrittenAndReadAgain) {
         s.commands.ranges.recProbes[3] = 13;
     });
     TForm_displej window;
+    window.EnsureContents(); // its controls are made when first shown or used
     EXPECT_FALSE(window.Button_zadej->isEnabled());
     window.FormActivate();
     EXPECT_EQ(window.TrackBar1->value(), 40);
