@@ -42,10 +42,11 @@
 //   then:   every window with more than about 1 M instructions of controls
 //           builds them when first shown or used, and the language file is
 //           parsed once (the splash's peek hands its table to the load):
-//           121 M instructions (2.6 x the bare program's 46.5 M, 1.9 x the
-//           63.8 M of the one with text); two runs of 15 and 21 rounds:
+//           118 M instructions (2.5 x the bare program's 46.5 M, 1.85 x
+//           the 63.8 M of the one with text); runs of 15 and 21 rounds:
 //           program 49.9-50.4 ms, bare 14.5-15.2 ms, with text 24.4-25.0 ms:
-//           3.3-3.45 x the bare program, 2.0 x the one with text.
+//           3.3-3.45 x the bare program, 2.0 x the one with text (3.6-3.7 x
+//           and 2.1 x in a run on a busier machine).
 //   What remains: the font system's set-up for the splash's first text
 //   (36 M, which the program with text pays too, plus 9 M for the splash's
 //   bold fonts), the main window (20 M), the live meter and its harmonic
