@@ -44,8 +44,8 @@
 //           parsed once (the splash's peek hands its table to the load):
 //           118 M instructions (2.5 x the bare program's 46.5 M, 1.85 x
 //           the 63.8 M of the one with text); runs of 15 and 21 rounds:
-//           program 49.9-50.4 ms, bare 14.5-15.2 ms, with text 24.4-25.0 ms:
-//           3.3-3.45 x the bare program, 2.0 x the one with text (3.6-3.7 x
+//           program 43.6-50.4 ms, bare 14.5-15.2 ms, with text 24.2-25.0 ms:
+//           3.0-3.45 x the bare program, 1.8-2.0 x the one with text (3.7 x
 //           and 2.1 x in a run on a busier machine).
 //   What remains: the font system's set-up for the splash's first text
 //   (36 M, which the program with text pays too, plus 9 M for the splash's
