@@ -39,9 +39,20 @@
 //           file header, voltage levels, EEPROM and SRAM windows build
 //           their contents when first shown, and standard icons are decoded
 //           when first drawn.
-//   What remains: the splash's first text (47 M, the font system's set-up),
-//   the main window (20 M), the windows built at once (repair, measurement
-//   set-up, energy, port: 8-11 M each), the USB bus scan (9 M).
+//   then:   every window with more than about 1 M instructions of controls
+//           builds them when first shown or used, and the language file is
+//           parsed once (the splash's peek hands its table to the load):
+//           118 M instructions (2.5 x the bare program's 46.5 M, 1.85 x
+//           the 63.8 M of the one with text); runs of 15 and 21 rounds:
+//           program 43.6-50.4 ms, bare 14.5-15.2 ms, with text 24.2-25.0 ms:
+//           3.0-3.45 x the bare program, 1.8-2.0 x the one with text (3.7 x
+//           and 2.1 x in a run on a busier machine).
+//   What remains: the font system's set-up for the splash's first text
+//   (36 M, which the program with text pays too, plus 9 M for the splash's
+//   bold fonts), the main window (20 M), the live meter and its harmonic
+//   table (7 M), the USB bus scan (5 M); in wall time also the dynamic
+//   loader's symbol look-ups and the kernel's page faults of the larger
+//   program, which instruction counts do not show.
 // Where the time went: every file dialog was made with its window (ten of
 // them: widget trees, icons, and file models whose folder reading and file
 // typing then ran during the first device probe), the style's icons were

@@ -24,6 +24,16 @@ TForm_kontrola::TForm_kontrola(QWidget* parent) : TFormBase(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(400, 253);
 
+    FormCreate();
+    SetLoadCheckView(this);
+}
+
+TForm_kontrola::~TForm_kontrola() {
+    SetLoadCheckView(nullptr);
+}
+
+// The table and the progress, made when the window is first shown or used.
+void TForm_kontrola::BuildContents() {
     Tabulka_kontrola = MakeInfoTable(this, "Tabulka_kontrola", RowCount, {163, 200}, 16, 16, 369, 179);
     Tabulka_kontrola->verticalHeader()->setDefaultSectionSize(24);
     Tabulka_kontrola->setSelectionMode(QAbstractItemView::NoSelection);
@@ -43,13 +53,6 @@ TForm_kontrola::TForm_kontrola(QWidget* parent) : TFormBase(parent) {
     ProgressBar1->setGeometry(16, 224, 369, 17);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-
-    FormCreate();
-    SetLoadCheckView(this);
-}
-
-TForm_kontrola::~TForm_kontrola() {
-    SetLoadCheckView(nullptr);
 }
 
 void TForm_kontrola::FormCreate() {
@@ -57,6 +60,7 @@ void TForm_kontrola::FormCreate() {
 }
 
 void TForm_kontrola::FormActivate() {
+    EnsureContents();
     setWindowTitle(QString::fromStdString(GetText(900)));
     for (int r = 0; r < RowCount; ++r)
         Tabulka_kontrola->item(r, 0)->setText(QString::fromStdString(" " + GetText(902 + r)));
@@ -78,11 +82,13 @@ void TForm_kontrola::ShowLoadCheck() {
 }
 
 void TForm_kontrola::SetLoadCheckValue(int row, const std::string& text) {
+    EnsureContents();
     if (row >= 0 && row < RowCount)
         Tabulka_kontrola->item(row, 1)->setText(QString::fromStdString(text));
 }
 
 void TForm_kontrola::SetLoadCheckProgress(int percent) {
+    EnsureContents();
     ProgressBar1->setValue(percent);
 }
 

@@ -27,9 +27,13 @@ public:
     void SetLoadCheckProgress(int percent) override;
     void CloseLoadCheck() override;
 
-    QTableWidget* Tabulka_kontrola;
-    QLabel* Label1;
-    QProgressBar* ProgressBar1; // 0 .. 100
+    // Made with the window's contents (see BuildContents).
+    QTableWidget* Tabulka_kontrola = nullptr;
+    QLabel* Label1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr; // 0 .. 100
+
+protected:
+    void BuildContents() override;
 };
 
 extern TForm_kontrola* Form_kontrola;

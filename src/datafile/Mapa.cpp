@@ -29,6 +29,14 @@ TForm_mapa::TForm_mapa(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Mapa paměti FLASH"));
     setFixedSize(780, 566);
 
+    SaveDialog1.Prepare(this, SetUpDataFileSaveDialog);
+    RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
+
+    FormCreate();
+}
+
+// The list and the buttons, made when the window is first shown or used.
+void TForm_mapa::BuildContents() {
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
     ListView1->setGeometry(8, 8, 764, 510);
@@ -60,11 +68,6 @@ TForm_mapa::TForm_mapa(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_mapa::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_mapa::BitBtn4Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
-
-    SaveDialog1.Prepare(this, SetUpDataFileSaveDialog);
-    RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
-
-    FormCreate();
 }
 
 void TForm_mapa::FormCreate() {
@@ -80,6 +83,7 @@ void TForm_mapa::EnableButtons(bool all) {
 }
 
 void TForm_mapa::FormActivate() {
+    EnsureContents();
     BitBtn1->setText(Q(GetText(MapText::Refresh)));
     BitBtn2->setText(Q(GetText(MapText::Download)));
     BitBtn4->setText(Q(GetText(MapText::SelectAll)));
@@ -116,6 +120,7 @@ void TForm_mapa::FormDeactivate() {
 }
 
 void TForm_mapa::SetupMapColumns() {
+    EnsureContents();
     MapReady = 0;
     QPalette p = ListView1->palette();
     p.setColor(QPalette::Base, InfoColour);
@@ -143,6 +148,7 @@ void TForm_mapa::FillRow(int block, const MapBlock& entry) {
 }
 
 int TForm_mapa::ReadFlashMap() {
+    EnsureContents();
     std::array<MapBlock, MemoryBlockCount> blocks;
     int result = vrx::ReadFlashMap(blocks, [&](int b) {
         FillRow(b, blocks[static_cast<size_t>(b)]);
@@ -167,10 +173,12 @@ bool TForm_mapa::RowHoldsRecords(int block) const {
 }
 
 void TForm_mapa::ListView1SelectItem() {
+    EnsureContents();
     SyncMapSelection();
 }
 
 void TForm_mapa::SyncMapSelection() {
+    EnsureContents();
     if (MapReady == 0 || syncing_)
         return;
     syncing_ = true;
@@ -181,6 +189,7 @@ void TForm_mapa::SyncMapSelection() {
 }
 
 void TForm_mapa::BitBtn4Click() {
+    EnsureContents();
     syncing_ = true;
     for (int b = 0; b < ListView1->topLevelItemCount(); ++b)
         ListView1->topLevelItem(b)->setSelected(RowHoldsRecords(b));
@@ -188,6 +197,7 @@ void TForm_mapa::BitBtn4Click() {
 }
 
 void TForm_mapa::BitBtn2Click() {
+    EnsureContents();
     MapReady = 0;
     for (int b = 0; b < MemoryBlockCount; ++b) {
         const QTreeWidgetItem* item = ListView1->topLevelItem(b);

@@ -36,11 +36,12 @@ public:
     int ReadFlashMap();
     void SyncMapSelection();
 
-    QTreeWidget* ListView1;
-    QPushButton* BitBtn1; // refresh
-    QPushButton* BitBtn2; // download
-    QPushButton* BitBtn4; // select all
-    QPushButton* BitBtn3; // close
+    // Made with the window's contents (see BuildContents).
+    QTreeWidget* ListView1 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // refresh
+    QPushButton* BitBtn2 = nullptr; // download
+    QPushButton* BitBtn4 = nullptr; // select all
+    QPushButton* BitBtn3 = nullptr; // close
     LazyFileDialog SaveDialog1;
     // Runs the save dialog (tests replace it); empty when cancelled.
     std::function<std::string()> RunSaveDialog;
@@ -50,6 +51,8 @@ public:
     int MapReady = 0;
 
 protected:
+    void BuildContents() override;
+
 private:
     void FillRow(int block, const MapBlock& entry);
     void FitColumns();

@@ -74,6 +74,22 @@ void TForm_oprava::FormCreate() {
     setObjectName("Form_oprava");
     setWindowTitle("Oprava datového souboru");
 
+    RunSaveDialog = [this](std::string& path) {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix("vrx");
+        dialog.setNameFilter(QtFileFilter(GetText(2001) + "|*.vrx"));
+        dialog.setDirectory(QFileInfo(Q(SourcePath())).absolutePath());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        path = S(dialog.selectedFiles().front());
+        return true;
+    };
+}
+
+// The controls, made when the window is first shown or used; the window
+// takes its size from them.
+void TForm_oprava::BuildContents() {
     // The window's layouts below place and size every control: the makers'
     // places are only where a control starts.
     auto label = [this](const char* name, const char* text) {
@@ -261,18 +277,6 @@ void TForm_oprava::FormCreate() {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
 
-    RunSaveDialog = [this](std::string& path) {
-        QFileDialog dialog(this);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("vrx");
-        dialog.setNameFilter(QtFileFilter(GetText(2001) + "|*.vrx"));
-        dialog.setDirectory(QFileInfo(Q(SourcePath())).absolutePath());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        path = S(dialog.selectedFiles().front());
-        return true;
-    };
-
     adjustSize();
     CentreOnScreen();
 }
@@ -294,12 +298,14 @@ int TForm_oprava::OpenFor(const std::string& path) {
 }
 
 void TForm_oprava::SetServiceControlsEnabled(bool on) {
+    EnsureContents();
     for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, ComboBox1, ComboBox2,
                                                       ComboBox3, ComboBox4, ComboBox5})
         w->setEnabled(on);
 }
 
 void TForm_oprava::FormActivate() {
+    EnsureContents();
     if (writing_)
         return; // a modal message of the write is closing; the write goes on
     BitBtn1->setVisible(true);
@@ -453,6 +459,7 @@ void TForm_oprava::SetTo(double value) {
 }
 
 void TForm_oprava::SetRepairInterval() {
+    EnsureContents();
     SetFrom(RepairFirstTime);
     ProcessPendingEvents();
     SetTo(RepairLastTime);
@@ -461,10 +468,12 @@ void TForm_oprava::SetRepairInterval() {
 }
 
 void TForm_oprava::SpeedButton1Click() {
+    EnsureContents();
     SetRepairInterval();
 }
 
 void TForm_oprava::DateTimePicker1Change() {
+    EnsureContents();
     ValidateRepairInputs();
 }
 
@@ -477,6 +486,7 @@ void TForm_oprava::SetPickerColour(QWidget* a, QWidget* b, bool red) {
 }
 
 int TForm_oprava::ValidateRepairInputs() {
+    EnsureContents();
     if (validating_)
         return -1; // the running validation decides
     validating_ = true;
@@ -527,6 +537,7 @@ int TForm_oprava::ValidateRepairInputs() {
 }
 
 RepairOptions TForm_oprava::ChosenOptions() const {
+    EnsureContents();
     RepairOptions o;
     auto number = [this](const QLineEdit* edit, int k, float shownValue) {
         if (edit->text() == shownNumbers_[static_cast<size_t>(k)])
@@ -566,6 +577,7 @@ void TForm_oprava::SetEditingEnabled(bool on) {
 }
 
 void TForm_oprava::BitBtn1Click() {
+    EnsureContents();
     if (writing_)
         return;
     Label18->setVisible(false);

@@ -72,35 +72,40 @@ public:
     double RepairFirstTime = 0, RepairLastTime = 0;
     RepairScanResult LastScan;
 
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label2;
-    QComboBox* ComboBox1;
-    QGroupBox* GroupBox2;
-    QLabel *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
-    QLineEdit *Edit2, *Edit3, *Edit4, *Edit5;
-    QComboBox *ComboBox2, *ComboBox3, *ComboBox4, *ComboBox5;
-    QGroupBox* GroupBox3;
-    QLabel *Label11, *Label12, *Label13;
-    QLineEdit *Edit6, *Edit7, *Edit8;
-    QGroupBox* GroupBox4;
-    QLabel *Label14, *Label15, *Label16;
-    QDateEdit* DateTimePicker1;
-    QTimeEdit* DateTimePicker2;
-    QDateEdit* DateTimePicker3;
-    QTimeEdit* DateTimePicker4;
-    QSpinBox* CSpinEdit1;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QCheckBox* CheckBox1;
-    QLabel* Label17;
-    QGroupBox* GroupBox5;
-    QCheckBox *CheckBox2, *CheckBox3, *CheckBox4;
-    QLabel* Label18;
-    QProgressBar* ProgressBar1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    // Made with the window's contents (see BuildContents).
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr,
+           *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr;
+    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr;
+    QComboBox *ComboBox2 = nullptr, *ComboBox3 = nullptr, *ComboBox4 = nullptr, *ComboBox5 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
+    QLineEdit *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QLabel *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QTimeEdit* DateTimePicker2 = nullptr;
+    QDateEdit* DateTimePicker3 = nullptr;
+    QTimeEdit* DateTimePicker4 = nullptr;
+    QSpinBox* CSpinEdit1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QLabel* Label17 = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QCheckBox *CheckBox2 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr;
+    QLabel* Label18 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     double FromValue() const;

@@ -71,6 +71,15 @@ TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Informace o měření - stažení dat"));
     setFixedSize(690, 452);
 
+    SaveDialog1.Prepare(this, SetUpDataFileSaveDialog);
+    RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
+
+    FormCreate();
+}
+
+// The table, the groups and the buttons, made when the window is first shown
+// or used.
+void TForm_stahovani::BuildContents() {
     Label1 = MakeLabel(this, "Label1", QString::fromUtf8(""), 8, 8, 409, 20);
     QFont big = Label1->font();
     big.setUnderline(true);
@@ -110,11 +119,6 @@ TForm_stahovani::TForm_stahovani(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_stahovani::BitBtn4Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_stahovani::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-
-    SaveDialog1.Prepare(this, SetUpDataFileSaveDialog);
-    RunSaveDialog = [this] { return RunDataFileSaveDialog(SaveDialog1); };
-
-    FormCreate();
 }
 
 void TForm_stahovani::FormCreate() {
@@ -122,6 +126,7 @@ void TForm_stahovani::FormCreate() {
 }
 
 void TForm_stahovani::FormActivate() {
+    EnsureContents();
     BitBtn2Click();
 }
 
@@ -133,6 +138,7 @@ int TForm_stahovani::ShowModalFor(bool monitorAnswered) {
 }
 
 void TForm_stahovani::BitBtn2Click() {
+    EnsureContents();
     using namespace DialogText;
     setWindowTitle(Q(GetText(DialogText::Caption)));
     GroupBox1->setTitle(Q(GetText(DeviceGroup)));
@@ -163,6 +169,7 @@ void TForm_stahovani::BitBtn2Click() {
 }
 
 int TForm_stahovani::ReadMeasurementInfo() {
+    EnsureContents();
     MeasurementInfo info;
     const int result = vrx::ReadMeasurementInfo(info);
     ShowInfo(info);

@@ -40,19 +40,24 @@ public:
     void BitBtn6Click(); // the memory map
     int ReadMeasurementInfo();
 
-    QLabel* Label1;
-    QTableWidget* Tabulka_flash;
-    QGroupBox* GroupBox1;
-    QLabel *Label5, *Label6, *Label7, *Label8;
-    QGroupBox* GroupBox3;
-    QProgressBar* CGauge1;
-    QLabel *Label2, *Label3;
-    QPushButton *BitBtn5, *BitBtn3, *BitBtn6, *BitBtn4, *BitBtn2, *BitBtn1;
+    // Made with the window's contents (see BuildContents).
+    QLabel* Label1 = nullptr;
+    QTableWidget* Tabulka_flash = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QProgressBar* CGauge1 = nullptr;
+    QLabel *Label2 = nullptr, *Label3 = nullptr;
+    QPushButton *BitBtn5 = nullptr, *BitBtn3 = nullptr, *BitBtn6 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn2 = nullptr, *BitBtn1 = nullptr;
     LazyFileDialog SaveDialog1;
 
     // Runs the save dialog and gives the chosen file, or an empty text when
     // the user cancelled (tests replace it).
     std::function<std::string()> RunSaveDialog;
+
+protected:
+    void BuildContents() override;
 
 private:
     void Download(bool allBlocks);

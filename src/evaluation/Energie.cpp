@@ -127,7 +127,6 @@ TForm_energie::TForm_energie(QWidget* parent) : TFormBase(parent) {
     setWindowTitle("Energie");
     resize(674, 427);
     setSizeGripEnabled(true);
-    CreateControls();
     FormCreate();
 }
 
@@ -138,6 +137,11 @@ TForm_energie::~TForm_energie() {
         energyModel_->Clear();
     if (balanceModel_)
         balanceModel_->Clear();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_energie::BuildContents() {
+    CreateControls();
 }
 
 void TForm_energie::CreateControls() {
@@ -288,6 +292,7 @@ void TForm_energie::FormCreate() {
 }
 
 void TForm_energie::FormActivate() {
+    EnsureContents();
     if (computing_ || drawing_)
         return; // an activation from inside a running computation or drawing
     Procenta->hide();
@@ -343,7 +348,8 @@ void TForm_energie::FormActivate() {
 
 void TForm_energie::resizeEvent(QResizeEvent* event) {
     TFormBase::resizeEvent(event);
-    FormResize();
+    if (PageControl1) // the contents are built before the window is first shown
+        FormResize();
 }
 
 bool TForm_energie::eventFilter(QObject* watched, QEvent* event) {
@@ -359,19 +365,23 @@ bool TForm_energie::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm_energie::FormResize() {
+    EnsureContents();
     const QSize outer = FormOuterSize(this);
     PageControl1->resize(std::max(100, outer.width() - 40), std::max(80, outer.height() - 140));
 }
 
 void TForm_energie::TabSheet1Resize() {
+    EnsureContents();
     Tabulka_energie->resize(std::max(0, TabSheet1->width() - 20), std::max(0, TabSheet1->height() - 20));
 }
 
 void TForm_energie::TabSheet2Resize() {
+    EnsureContents();
     LayoutBalanceTable();
 }
 
 void TForm_energie::TabSheet5Resize() {
+    EnsureContents();
     if (isVisible())
         DrawEnergyPhasors();
 }
@@ -379,26 +389,31 @@ void TForm_energie::TabSheet5Resize() {
 // ---------------------------------------------------------------- span
 
 double TForm_energie::SpanStart() const {
+    EnsureContents();
     return ValueOf(DateTimePicker1->date(), DateTimePicker2->time());
 }
 
 double TForm_energie::SpanEnd() const {
+    EnsureContents();
     return ValueOf(DateTimePicker3->date(), DateTimePicker4->time());
 }
 
 void TForm_energie::SetSpanStart(double value) {
+    EnsureContents();
     const QSignalBlocker b1(DateTimePicker1), b2(DateTimePicker2);
     DateTimePicker1->setDate(DateOfDays(value));
     DateTimePicker2->setTime(TimeOfDays(value));
 }
 
 void TForm_energie::SetSpanEnd(double value) {
+    EnsureContents();
     const QSignalBlocker b3(DateTimePicker3), b4(DateTimePicker4);
     DateTimePicker3->setDate(DateOfDays(value));
     DateTimePicker4->setTime(TimeOfDays(value));
 }
 
 void TForm_energie::SetWholeFileSpan() {
+    EnsureContents();
     const LoadedDataFile& data = LoadedData();
     if (data.RecordCount <= 0 || !data.RecordTimes)
         return;
@@ -414,18 +429,22 @@ void TForm_energie::SetWholeFileSpan() {
 }
 
 void TForm_energie::BitBtn1Click() {
+    EnsureContents();
     SetWholeFileSpan();
 }
 
 void TForm_energie::BitBtn2Click() {
+    EnsureContents();
     SetSpanStart(spanStartLimit_);
 }
 
 void TForm_energie::BitBtn3Click() {
+    EnsureContents();
     SetSpanEnd(spanEndLimit_);
 }
 
 void TForm_energie::DateTimePicker1Change() {
+    EnsureContents();
     if (SpanStart() < spanStartLimit_ - 1e-8) {
         SetSpanStart(spanStartLimit_);
         Beep();
@@ -433,6 +452,7 @@ void TForm_energie::DateTimePicker1Change() {
 }
 
 void TForm_energie::DateTimePicker3Change() {
+    EnsureContents();
     if (SpanEnd() > spanEndLimit_ + 1e-8) {
         SetSpanEnd(spanEndLimit_);
         Beep();
@@ -442,10 +462,12 @@ void TForm_energie::DateTimePicker3Change() {
 // ---------------------------------------------------------------- interval
 
 EnergyInterval TForm_energie::Interval() const {
+    EnsureContents();
     return {CSpinEdit1->value(), CSpinEdit2->value()};
 }
 
 void TForm_energie::SetInterval(const EnergyInterval& interval) {
+    EnsureContents();
     {
         const QSignalBlocker b1(CSpinEdit1), b2(CSpinEdit2);
         CSpinEdit1->setValue(interval.hours);
@@ -455,10 +477,12 @@ void TForm_energie::SetInterval(const EnergyInterval& interval) {
 }
 
 bool TForm_energie::IntervalFitsPeriod() const {
+    EnsureContents();
     return vrx::IntervalFitsPeriod(Interval(), LoadedData().AveragingPeriod);
 }
 
 void TForm_energie::CSpinEdit2Change() {
+    EnsureContents();
     if (IntervalFitsPeriod()) {
         Label7->setPalette(palette());
         Label7->hide();
@@ -482,6 +506,7 @@ void TForm_energie::SetBusy(bool busy) {
 }
 
 void TForm_energie::ComputeEnergy() {
+    EnsureContents();
     if (computing_)
         return;
     const LoadedDataFile& data = LoadedData();
@@ -580,6 +605,7 @@ void TForm_energie::SizeEnergyColumns() {
 }
 
 void TForm_energie::BitBtn4Click() {
+    EnsureContents();
     ComputeEnergy();
     DrawEnergyPhasors();
 }
@@ -587,6 +613,7 @@ void TForm_energie::BitBtn4Click() {
 // ---------------------------------------------------------------- balance
 
 void TForm_energie::LayoutBalanceTable() {
+    EnsureContents();
     const std::vector<TextRow> rows = BalanceGrid();
     const QFontMetrics metrics(Tabulka_bilance->font());
     std::vector<float> widths;
@@ -604,11 +631,13 @@ void TForm_energie::LayoutBalanceTable() {
 }
 
 void TForm_energie::ClearBalanceTable() {
+    EnsureContents();
     hasTotals_ = false;
     FillBalanceTable();
 }
 
 void TForm_energie::FillBalanceTable() {
+    EnsureContents();
     const std::vector<TextRow> rows = BalanceTableText(hasTotals_ ? &result_.totals : nullptr);
     auto grid = std::make_shared<std::vector<TextRow>>(rows.begin() + 1, rows.end());
     balanceModel_->Reset(static_cast<int>(grid->size()), 5,
@@ -619,6 +648,7 @@ void TForm_energie::FillBalanceTable() {
 }
 
 std::vector<TextRow> TForm_energie::IntervalGrid() const {
+    EnsureContents();
     std::vector<TextRow> grid{EnergyTableHeadings()};
     grid.reserve(result_.intervals.size() + 1);
     for (const IntervalEnergy& iv : result_.intervals)
@@ -627,10 +657,12 @@ std::vector<TextRow> TForm_energie::IntervalGrid() const {
 }
 
 std::vector<TextRow> TForm_energie::BalanceGrid() const {
+    EnsureContents();
     return BalanceTableText(hasTotals_ ? &result_.totals : nullptr);
 }
 
 std::string TForm_energie::SpanTitle() const {
+    EnsureContents();
     return GetText(2085) + " " + DateText(DateTimePicker1->date()) + " " + TimeText(DateTimePicker2->time()) +
            " " + GetText(2086) + " " + DateText(DateTimePicker3->date()) + " " +
            TimeText(DateTimePicker4->time());
@@ -639,6 +671,7 @@ std::string TForm_energie::SpanTitle() const {
 // ---------------------------------------------------------------- picture
 
 void TForm_energie::DrawEnergyPhasors() {
+    EnsureContents();
     if (drawing_)
         return;
     drawing_ = true;
@@ -736,6 +769,7 @@ void TForm_energie::DrawEnergyPhasors() {
 // ---------------------------------------------------------------- commands
 
 void TForm_energie::Zkoprovatdoschrnky1Click() {
+    EnsureContents();
     std::string text = GetText(2332) + " " + LowerAscii(GetText(2306)) + " " + PickerText(SpanStart()) + " " +
                        LowerAscii(GetText(2307)) + " " + PickerText(SpanEnd()) + "\r\n";
     text += ClipboardText(IntervalGrid());
@@ -743,6 +777,7 @@ void TForm_energie::Zkoprovatdoschrnky1Click() {
 }
 
 void TForm_energie::Zkoprovatvbrdoschrnky1Click() {
+    EnsureContents();
     const QModelIndexList selected = Tabulka_energie->selectionModel()->selectedIndexes();
     if (selected.isEmpty()) {
         Beep();
@@ -770,6 +805,7 @@ void TForm_energie::Zkoprovatvbrdoschrnky1Click() {
 }
 
 void TForm_energie::Exportdosouboru1Click() {
+    EnsureContents();
     SaveDialog1->selectFile(QString());
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
         return;
@@ -779,6 +815,7 @@ void TForm_energie::Exportdosouboru1Click() {
 }
 
 bool TForm_energie::ExportIntervalTable(const std::string& path) {
+    EnsureContents();
     SetBusy(true);
     Label4->setText(T(2081));
     Label4->show();
@@ -794,36 +831,44 @@ bool TForm_energie::ExportIntervalTable(const std::string& path) {
 }
 
 bool TForm_energie::PrintIntervalTable() {
+    EnsureContents();
     return PrintStringGrid(SpanTitle(), ToGrid(IntervalGrid()), PrintOrientation::Landscape, 16);
 }
 
 bool TForm_energie::PrintBalanceTable() {
+    EnsureContents();
     return PrintStringGrid(SpanTitle(), ToGrid(BalanceGrid()), PrintOrientation::Landscape, 0);
 }
 
 bool TForm_energie::PrintPicture() {
+    EnsureContents();
     return PrintBitmap(100, picture_);
 }
 
 void TForm_energie::Tisk1Click() {
+    EnsureContents();
     if (PrintService::Instance().ChoosePrinter(this))
         PrintIntervalTable();
 }
 
 void TForm_energie::Zkoprovatdoschrnky4Click() {
+    EnsureContents();
     QApplication::clipboard()->setImage(picture_);
 }
 
 void TForm_energie::Tisk2Click() {
+    EnsureContents();
     if (PrintService::Instance().ChoosePrinter(this))
         PrintPicture();
 }
 
 void TForm_energie::Zkoprovat1Click() {
+    EnsureContents();
     QApplication::clipboard()->setText(Q(SpanTitle() + "\r\n" + ClipboardText(BalanceGrid())));
 }
 
 void TForm_energie::Vytisknout1Click() {
+    EnsureContents();
     if (PrintService::Instance().ChoosePrinter(this))
         PrintBalanceTable();
 }

@@ -73,6 +73,11 @@ TForm_hgraf::TForm_hgraf(QWidget* parent) : TFormBase(parent) {
     setMinimumSize(520, 373); // 528 x 400 with the frame
     setSizeGripEnabled(true);
 
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_hgraf::BuildContents() {
     Image1 = MakeLabel(this, "Image1", QString(), 10, 10, 580, 441);
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -123,7 +128,6 @@ TForm_hgraf::TForm_hgraf(QWidget* parent) : TFormBase(parent) {
             [this] { Zkoprovatobrzekdoschrnky1Click(); });
     connect(Pekreslitgraf1, &QAction::triggered, this, [this] { Pekreslitgraf1Click(); });
     connect(Tisk1, &QAction::triggered, this, [this] { Tisk1Click(); });
-    FormCreate();
 }
 
 void TForm_hgraf::FormCreate() {
@@ -131,6 +135,7 @@ void TForm_hgraf::FormCreate() {
 }
 
 void TForm_hgraf::FormActivate() {
+    EnsureContents();
     setWindowTitle(T(2250));
     for (int q = 0; q < HistogramRowCount; ++q)
         CheckBoxes[static_cast<size_t>(q)]->setText(
@@ -149,10 +154,12 @@ void TForm_hgraf::FormActivate() {
 
 void TForm_hgraf::resizeEvent(QResizeEvent* event) {
     TFormBase::resizeEvent(event);
-    FormResize();
+    if (Image1) // the contents are built before the window is first shown
+        FormResize();
 }
 
 void TForm_hgraf::FormResize() {
+    EnsureContents();
     DrawHistogramGraph();
 }
 
@@ -182,6 +189,7 @@ HistogramGraphInput TForm_hgraf::GraphInput() const {
 }
 
 void TForm_hgraf::DrawHistogramGraph() {
+    EnsureContents();
     const QSize outer = FormOuterSize(this);
     const int FW = outer.width(), FH = outer.height();
     Btn_zavrit->move(FW - 98, FH - 65);
@@ -193,14 +201,17 @@ void TForm_hgraf::DrawHistogramGraph() {
 }
 
 void TForm_hgraf::Pekreslitgraf1Click() {
+    EnsureContents();
     DrawHistogramGraph();
 }
 
 void TForm_hgraf::Zkoprovatobrzekdoschrnky1Click() {
+    EnsureContents();
     QApplication::clipboard()->setImage(picture_);
 }
 
 void TForm_hgraf::Tisk1Click() {
+    EnsureContents();
     if (PrintService::Instance().ChoosePrinter(this))
         PrintBitmap(100, picture_);
 }

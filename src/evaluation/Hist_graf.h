@@ -42,23 +42,25 @@ public:
     void DrawHistogramGraph();
     const QImage& Picture() const { return picture_; }
 
-    QLabel* Image1;
-    QGroupBox* GroupBox1;
-    std::array<QCheckBox*, HistogramRowCount> CheckBoxes; // CheckBox1 .. CheckBox7
-    QGroupBox* GroupBox2;
-    QRadioButton* RadioButton1; // outline
-    QRadioButton* RadioButton2; // filled
-    QRadioButton* RadioButton3; // side by side
-    QPushButton* Btn_zavrit;
-    QMenu* PopupMenu1;
-    QAction* Zkoprovatobrzekdoschrnky1;
-    QAction* Pekreslitgraf1;
-    QAction* Tisk1;
+    // Made with the window's contents (see BuildContents).
+    QLabel* Image1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    std::array<QCheckBox*, HistogramRowCount> CheckBoxes{}; // CheckBox1 .. CheckBox7
+    QGroupBox* GroupBox2 = nullptr;
+    QRadioButton* RadioButton1 = nullptr; // outline
+    QRadioButton* RadioButton2 = nullptr; // filled
+    QRadioButton* RadioButton3 = nullptr; // side by side
+    QPushButton* Btn_zavrit = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Zkoprovatobrzekdoschrnky1 = nullptr;
+    QAction* Pekreslitgraf1 = nullptr;
+    QAction* Tisk1 = nullptr;
 
     FileHistogramShares GraphHistogramData{};
     std::string GraphHistogramTitle;
 
 protected:
+    void BuildContents() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

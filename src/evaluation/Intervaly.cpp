@@ -80,6 +80,13 @@ TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
     setSizeGripEnabled(true);
     setMinimumSize(520, 360);
 
+    RunSaveDialog = [this] { return ChooseExportFile(); };
+    FormCreate();
+}
+
+// The information group, the table, the buttons and the pop-up menu, made
+// when the window is first shown or used.
+void TForm_intervaly::BuildContents() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Informace o měření"), 16, 8, 614, 100);
     const QString unknown = QString::fromUtf8("Neznámé");
     Label1 = MakeLabel(GroupBox1, "Label1", QString::fromUtf8("Název měření:"), 10, 22, 140);
@@ -161,15 +168,13 @@ TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
     connect(Absolutnhodnoty1, &QAction::triggered, this, [this] { Absolutnhodnoty1Click(); });
     connect(Fzovposunyo1, &QAction::triggered, this, [this] { Fzovposunyo1Click(); });
     connect(inkcosF1, &QAction::triggered, this, [this] { inkcosF1Click(); });
-
-    RunSaveDialog = [this] { return ChooseExportFile(); };
-    FormCreate();
 }
 
 TForm_intervaly::~TForm_intervaly() {
     // The view asks for cells and headings until the window is gone (hiding
     // it is the dialog's last step): it must not reach the table freed first.
-    model_->Clear();
+    if (model_)
+        model_->Clear();
 }
 
 void TForm_intervaly::FormCreate() {
@@ -177,6 +182,7 @@ void TForm_intervaly::FormCreate() {
 }
 
 void TForm_intervaly::FormActivate() {
+    EnsureContents();
     // An activation while the table loads (the load lets events run) must
     // not start a second load over the first.
     if (busy_)
@@ -209,14 +215,17 @@ void TForm_intervaly::FormActivate() {
 
 void TForm_intervaly::resizeEvent(QResizeEvent* event) {
     TFormBase::resizeEvent(event);
-    FormResize();
+    if (Tabulka_intervaly) // the contents are built before the window is first shown
+        FormResize();
 }
 
 void TForm_intervaly::FormResize() {
+    EnsureContents();
     LayoutIntervalForm();
 }
 
 void TForm_intervaly::LayoutIntervalForm() {
+    EnsureContents();
     const QSize outer = FormOuterSize(this);
     const int W = outer.width(), H = outer.height();
     const int left = Tabulka_intervaly->x(), top = Tabulka_intervaly->y();
@@ -234,6 +243,7 @@ void TForm_intervaly::SetBusy(bool busy) {
 }
 
 void TForm_intervaly::LoadIntervalTable() {
+    EnsureContents();
     if (busy_)
         return;
     LayoutIntervalForm();
@@ -354,6 +364,7 @@ void TForm_intervaly::FitColumnWidths() {
 }
 
 void TForm_intervaly::Btn_zavritClick() {
+    EnsureContents();
     IntervalLoadCancel = true;
     if (!busy_)
         accept();
@@ -374,19 +385,23 @@ void TForm_intervaly::closeEvent(QCloseEvent* event) {
 }
 
 void TForm_intervaly::Btn_exportClick() {
+    EnsureContents();
     ExportIntervalTable();
 }
 
 void TForm_intervaly::Btn_grafClick() {
+    EnsureContents();
     ShowTimeCourse();
 }
 
 void TForm_intervaly::Export1Click() {
+    EnsureContents();
     if (!busy_)
         ExportIntervalTable();
 }
 
 bool TForm_intervaly::SelectedBlock(int& left, int& right, int& top, int& bottom) const {
+    EnsureContents();
     const QItemSelection selection = Tabulka_intervaly->selectionModel()->selection();
     if (selection.isEmpty() || !table_.ColumnCount())
         return false;
@@ -406,6 +421,7 @@ bool TForm_intervaly::SelectedBlock(int& left, int& right, int& top, int& bottom
 }
 
 void TForm_intervaly::Koprovatvbrdoschrnky1Click() {
+    EnsureContents();
     int left, right, top, bottom;
     if (busy_ || !SelectedBlock(left, right, top, bottom))
         return;
@@ -413,6 +429,7 @@ void TForm_intervaly::Koprovatvbrdoschrnky1Click() {
 }
 
 void TForm_intervaly::Hodnotyvprocentech1Click() {
+    EnsureContents();
     if (busy_)
         return;
     Hodnotyvprocentech1->setChecked(true);
@@ -421,6 +438,7 @@ void TForm_intervaly::Hodnotyvprocentech1Click() {
 }
 
 void TForm_intervaly::Absolutnhodnoty1Click() {
+    EnsureContents();
     if (busy_)
         return;
     Absolutnhodnoty1->setChecked(true);
@@ -429,6 +447,7 @@ void TForm_intervaly::Absolutnhodnoty1Click() {
 }
 
 void TForm_intervaly::Fzovposunyo1Click() {
+    EnsureContents();
     if (busy_)
         return;
     Fzovposunyo1->setChecked(true);
@@ -437,6 +456,7 @@ void TForm_intervaly::Fzovposunyo1Click() {
 }
 
 void TForm_intervaly::inkcosF1Click() {
+    EnsureContents();
     if (busy_)
         return;
     inkcosF1->setChecked(true);
@@ -467,6 +487,7 @@ std::string TForm_intervaly::ChooseExportFile() {
 }
 
 void TForm_intervaly::ExportIntervalTable() {
+    EnsureContents();
     if (busy_ || !RunSaveDialog)
         return;
     const std::string path = RunSaveDialog();

@@ -58,37 +58,39 @@ public:
     // The save dialog; tests replace it. Returns the chosen path or "".
     std::function<std::string()> RunSaveDialog;
 
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13; // progress text
-    QProgressBar* ProgressBar1;
-    QTableView* Tabulka_intervaly;
-    QPushButton* Btn_export;
-    QPushButton* Btn_graf;
-    QPushButton* Btn_zavrit;
-    QMenu* PopupMenu1;
-    QAction* Hodnotyvprocentech1;
-    QAction* Absolutnhodnoty1;
-    QAction* Fzovposunyo1;
-    QAction* inkcosF1;
-    QAction* Export1;
-    QAction* Koprovatvbrdoschrnky1;
+    // Made with the window's contents (see BuildContents).
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr; // progress text
+    QProgressBar* ProgressBar1 = nullptr;
+    QTableView* Tabulka_intervaly = nullptr;
+    QPushButton* Btn_export = nullptr;
+    QPushButton* Btn_graf = nullptr;
+    QPushButton* Btn_zavrit = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Hodnotyvprocentech1 = nullptr;
+    QAction* Absolutnhodnoty1 = nullptr;
+    QAction* Fzovposunyo1 = nullptr;
+    QAction* inkcosF1 = nullptr;
+    QAction* Export1 = nullptr;
+    QAction* Koprovatvbrdoschrnky1 = nullptr;
 
     // Set by the close button; the load stops at its next step.
     bool IntervalLoadCancel = false;
 
 protected:
+    void BuildContents() override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -102,7 +104,7 @@ private:
     std::string ChooseExportFile();
 
     IntervalTable table_;
-    TextTableModel* model_;
+    TextTableModel* model_ = nullptr;
     CornerHeading* cornerHeading_ = nullptr;
     bool busy_ = false;
 };

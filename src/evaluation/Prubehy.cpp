@@ -87,7 +87,12 @@ TForm_prubehy::TForm_prubehy(QWidget* parent) : TFormBase(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    FormCreate();
+}
 
+// The picture, the button strip and the read-out box, made when the window
+// is first shown or used.
+void TForm_prubehy::BuildContents() {
     Image1 = new GraphCanvas(this);
     connect(Image1, &GraphCanvas::pressed, this, &TForm_prubehy::Image1MouseDown);
     connect(Image1, &GraphCanvas::moved, this, &TForm_prubehy::Image1MouseMove);
@@ -180,7 +185,9 @@ TForm_prubehy::TForm_prubehy(QWidget* parent) : TFormBase(parent) {
     connect(SpeedButton[18], &QToolButton::clicked, this, [this] { CursorButtonClick(1); });
     connect(SpeedButton[19], &QToolButton::clicked, this, [this] { CursorButtonClick(2); });
 
-    FormCreate();
+    GroupBox1->hide();
+    Image1->move(0, ImageTop);
+    Panel1->move(width() / 2 - Panel1->width() / 2, 0);
 }
 
 QToolButton* TForm_prubehy::AddButton(int number, const QString& glyph, bool toggle, bool down) {
@@ -201,13 +208,11 @@ void TForm_prubehy::FormCreate() {
     CentreOnScreen();
     TimeCourse().GraphShown = 0;
     TimeCourse().curveSlots.ShownQuantity.fill(nullptr);
-    GroupBox1->hide();
-    Image1->move(0, ImageTop);
-    Panel1->move(width() / 2 - Panel1->width() / 2, 0);
     InstallLocaleTimeTexts();
 }
 
 GraphOptions TForm_prubehy::Options() const {
+    EnsureContents();
     GraphOptions o;
     o.grid = SpeedButton[12]->isChecked();
     o.frame = SpeedButton[13]->isChecked();
@@ -234,6 +239,7 @@ void TForm_prubehy::ChooseQuantities() {
 }
 
 void TForm_prubehy::FormActivate() {
+    EnsureContents();
     if (childOpen_)
         return;
     TimeCourseState& st = TimeCourse();
@@ -284,6 +290,7 @@ void TForm_prubehy::FormActivate() {
 }
 
 void TForm_prubehy::FormClose() {
+    EnsureContents();
     TimeCourseState& st = TimeCourse();
     st.GraphShown = 0;
     SpeedButton[15]->setChecked(true);
@@ -300,6 +307,7 @@ void TForm_prubehy::hideEvent(QHideEvent* event) {
 }
 
 void TForm_prubehy::FormResize() {
+    EnsureContents();
     Panel1->move(width() / 2 - Panel1->width() / 2, 0);
     // Resizes come in bursts while the user drags the frame: one redraw
     // follows once they have settled.
@@ -309,10 +317,12 @@ void TForm_prubehy::FormResize() {
 
 void TForm_prubehy::resizeEvent(QResizeEvent* event) {
     TFormBase::resizeEvent(event);
-    FormResize();
+    if (Panel1) // the contents are built before the window is first shown
+        FormResize();
 }
 
 void TForm_prubehy::ClearTimeCoursePicture() {
+    EnsureContents();
     const QSize outer = FormOuterSize(this);
     Image1->setGeometry(0, ImageTop, std::max(1, outer.width() - 10), std::max(1, outer.height() - 60));
     PrepareGraphImage(Image1->picture, Image1->width(), Image1->height());
@@ -321,6 +331,7 @@ void TForm_prubehy::ClearTimeCoursePicture() {
 }
 
 void TForm_prubehy::RedrawTimeCourse() {
+    EnsureContents();
     TimeCourseState& st = TimeCourse();
     if (!st.GraphShown || redrawing_)
         return;
@@ -341,11 +352,13 @@ void TForm_prubehy::RedrawTimeCourse() {
 }
 
 void TForm_prubehy::ClearReadout() {
+    EnsureContents();
     for (QLabel* l : Labels)
         l->clear();
 }
 
 void TForm_prubehy::ShowReadoutLabels() {
+    EnsureContents();
     const CurveSlots& shown = TimeCourse().curveSlots;
     for (int i = 0; i < 9; ++i)
         Labels[i]->setVisible(shown.ShownQuantity[static_cast<size_t>(i)] != nullptr);
@@ -353,18 +366,21 @@ void TForm_prubehy::ShowReadoutLabels() {
 }
 
 void TForm_prubehy::ScrollViewBack(float fraction) {
+    EnsureContents();
     if (vrx::ScrollViewBack(TimeCourse(), fraction) == StepResult::Beeped)
         Beep();
     RedrawTimeCourse();
 }
 
 void TForm_prubehy::ScrollViewForward(float fraction) {
+    EnsureContents();
     if (vrx::ScrollViewForward(TimeCourse(), fraction) == StepResult::Beeped)
         Beep();
     RedrawTimeCourse();
 }
 
 void TForm_prubehy::ZoomBack() {
+    EnsureContents();
     if (vrx::ZoomBack(TimeCourse()) == StepResult::Beeped)
         Beep();
     else
@@ -372,6 +388,7 @@ void TForm_prubehy::ZoomBack() {
 }
 
 void TForm_prubehy::ZoomForward() {
+    EnsureContents();
     if (vrx::ZoomForward(TimeCourse()) == StepResult::Beeped)
         Beep();
     else
@@ -379,12 +396,14 @@ void TForm_prubehy::ZoomForward() {
 }
 
 void TForm_prubehy::ZoomOut() {
+    EnsureContents();
     if (vrx::ZoomOut(TimeCourse()) == StepResult::Beeped)
         Beep();
     RedrawTimeCourse();
 }
 
 void TForm_prubehy::WholeFile() {
+    EnsureContents();
     TimeCourseState& st = TimeCourse();
     st.ZoomTop = 0;
     st.ZoomDepth = 0;
@@ -393,6 +412,7 @@ void TForm_prubehy::WholeFile() {
 }
 
 void TForm_prubehy::SpeedButton1Click() {
+    EnsureContents();
     TimeCourseState& st = TimeCourse();
     if (!TimeCourseOffered(LoadedData()))
         return;
@@ -412,6 +432,7 @@ void TForm_prubehy::SpeedButton1Click() {
 }
 
 void TForm_prubehy::SpeedButton11Click() {
+    EnsureContents();
     TimeCourseState& st = TimeCourse();
     st.AutoRangeOnce = 0;
     SpeedButton[15]->setChecked(false);
@@ -450,6 +471,7 @@ void TForm_prubehy::SpeedButton11Click() {
 }
 
 void TForm_prubehy::CursorButtonClick(int cursor) {
+    EnsureContents();
     const TimeCourseState& st = TimeCourse();
     QToolButton* b = SpeedButton[cursor == 1 ? 18 : 19];
     const int32_t placed = cursor == 1 ? st.CursorOne : st.CursorTwo;
@@ -462,6 +484,7 @@ void TForm_prubehy::CursorButtonClick(int cursor) {
 }
 
 void TForm_prubehy::SpeedButton7Click() {
+    EnsureContents();
     QFileDialog dialog(this, T(1208));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QtFileFilter(GetText(2003) + "|*.jpg|" + GetText(2004) + "|*.bmp"));
@@ -475,6 +498,7 @@ void TForm_prubehy::SpeedButton7Click() {
 }
 
 bool TForm_prubehy::SavePictureTo(const std::string& path) {
+    EnsureContents();
     std::string error;
     switch (SaveGraphPicture(Image1->picture, path, &error)) {
     case PictureSave::Written:
@@ -490,10 +514,12 @@ bool TForm_prubehy::SavePictureTo(const std::string& path) {
 }
 
 void TForm_prubehy::SpeedButton2Click() {
+    EnsureContents();
     QApplication::clipboard()->setImage(Image1->picture);
 }
 
 void TForm_prubehy::SpeedButton8Click() {
+    EnsureContents();
     if (PrintService::Instance().ChoosePrinter(this))
         PrintBitmap(100, Image1->picture);
 }
@@ -522,6 +548,7 @@ void TForm_prubehy::keyPressEvent(QKeyEvent* event) {
 // ---- Mouse work.
 
 void TForm_prubehy::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y) {
+    EnsureContents();
     TimeCourseState& st = TimeCourse();
     if (button == Qt::RightButton && (mods & Qt::AltModifier))
         Image1->setCursor(Qt::SizeHorCursor);
@@ -552,6 +579,7 @@ void TForm_prubehy::PlaceShapes(int x, int y) {
 }
 
 void TForm_prubehy::Image1MouseMove(Qt::KeyboardModifiers mods, int x, int y) {
+    EnsureContents();
     const TimeCourseState& st = TimeCourse();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool inside =
@@ -608,6 +636,7 @@ void TForm_prubehy::FillReadout(int32_t k) {
 }
 
 void TForm_prubehy::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
+    EnsureContents();
     TimeCourseState& st = TimeCourse();
     if (button == Qt::RightButton && !BandActive) {
         ZoomBack();

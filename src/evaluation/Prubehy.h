@@ -81,18 +81,22 @@ public:
     void Image1MouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
     void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
-    const QImage& Picture() const { return Image1->picture; }
+    const QImage& Picture() const {
+        EnsureContents();
+        return Image1->picture;
+    }
     PlotRect Plot() const { return plot_; }
     GraphOptions Options() const;
 
-    GraphCanvas* Image1;
-    QLabel* Image2;
-    QFrame* Shape1;
-    QFrame* Shape2;
-    QFrame* Panel1;
-    QGroupBox* GroupBox1;
-    QLabel* Labels[10];           // Label1 .. Label10
-    QToolButton* SpeedButton[22]; // SpeedButton1 .. SpeedButton21 at their numbers
+    // Made with the window's contents (see BuildContents).
+    GraphCanvas* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QFrame* Shape2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Labels[10] = {};           // Label1 .. Label10
+    QToolButton* SpeedButton[22] = {}; // SpeedButton1 .. SpeedButton21 at their numbers
 
     // Mouse state.
     uint8_t BandActive = 0;
@@ -101,6 +105,7 @@ public:
     uint8_t ReadoutDragging = 0;
 
 protected:
+    void BuildContents() override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -117,7 +122,7 @@ private:
     PlotRect plot_;
     bool redrawing_ = false;
     bool childOpen_ = false;
-    QTimer* resizeTimer_;
+    QTimer* resizeTimer_ = nullptr;
     QPoint dragOffset_;
 };
 

@@ -20,6 +20,11 @@ constexpr int ColumnWidth = 104, RowHeight = 24; // wide enough for the heading 
 TForm_rozsahy::TForm_rozsahy(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_rozsahy");
     setWindowTitle("Rozsahy");
+}
+
+// The table and the buttons, made when the window is first shown or used;
+// the window takes its size from the table and is centred on it.
+void TForm_rozsahy::BuildContents() {
     Tabulka_rozsahy = new QTableWidget(1, 3, this);
     Tabulka_rozsahy->setObjectName("Tabulka_rozsahy");
     Tabulka_rozsahy->horizontalHeader()->hide();
@@ -55,6 +60,7 @@ void TForm_rozsahy::FormCreate() {
 }
 
 void TForm_rozsahy::FormActivate() {
+    EnsureContents();
     setWindowTitle(T(1242));
     BitBtn1->setText(T(1240));
     BitBtn2->setText(T(1241));
@@ -65,6 +71,7 @@ void TForm_rozsahy::FormActivate() {
 }
 
 void TForm_rozsahy::SetRanges(const std::vector<AxisRangeRow>& rows) {
+    EnsureContents();
     const QSignalBlocker block(Tabulka_rozsahy);
     const int n = static_cast<int>(rows.size());
     Tabulka_rozsahy->clearContents();
@@ -96,6 +103,7 @@ void TForm_rozsahy::SetRanges(const std::vector<AxisRangeRow>& rows) {
 }
 
 RangeCells TForm_rozsahy::RangeTexts() const {
+    EnsureContents();
     RangeCells cells;
     for (int r = 1; r < Tabulka_rozsahy->rowCount(); ++r)
         cells.push_back({S(Tabulka_rozsahy->item(r, 1)->text()), S(Tabulka_rozsahy->item(r, 2)->text())});
@@ -114,6 +122,7 @@ void TForm_rozsahy::SetRangeTexts(const RangeCells& cells) {
 }
 
 void TForm_rozsahy::CheckRangeTable() {
+    EnsureContents();
     if (checking_)
         return;
     checking_ = true;
@@ -126,6 +135,7 @@ void TForm_rozsahy::CheckRangeTable() {
 }
 
 void TForm_rozsahy::BitBtn1Click() {
+    EnsureContents();
     CheckRangeTable();
     RangeCells cells = RangeTexts();
     const int swapped = FinishRangeCells(cells);
@@ -136,6 +146,7 @@ void TForm_rozsahy::BitBtn1Click() {
 }
 
 void TForm_rozsahy::BitBtn2Click() {
+    EnsureContents();
     reject();
 }
 

@@ -32,9 +32,13 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
-    QTableWidget* Tabulka_rozsahy;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    // Made with the window's contents (see BuildContents).
+    QTableWidget* Tabulka_rozsahy = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     void SetRangeTexts(const RangeCells& cells);

@@ -52,6 +52,12 @@ TForm_veliciny::TForm_veliciny(QWidget* parent) : TFormBase(parent) {
     pal.setColor(QPalette::Window, QColor(236, 240, 246));
     setPalette(pal);
 
+    FormCreate();
+}
+
+// The four groups of quantities with their colours and the buttons, made when the window is first shown or
+// used.
+void TForm_veliciny::BuildContents() {
     const char* boxCaptions[] = {"Průměry", "Maxima", "Minima", "Výkony"};
     const int boxX[] = {8, 144, 280, 416};
     for (int b = 0; b < 4; ++b) {
@@ -86,7 +92,6 @@ TForm_veliciny::TForm_veliciny(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_veliciny::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm_veliciny::BitBtn3Click);
     SetDefaultColours();
-    FormCreate();
 }
 
 void TForm_veliciny::FormCreate() {
@@ -94,6 +99,7 @@ void TForm_veliciny::FormCreate() {
 }
 
 void TForm_veliciny::FormActivate() {
+    EnsureContents();
     ChoiceConfirmed = 0;
     ColoursFilePath = vrx::ColoursFilePath();
     const LoadedDataFile& file = LoadedData();
@@ -119,6 +125,7 @@ void TForm_veliciny::FormActivate() {
 }
 
 QuantityColours TForm_veliciny::Colours() const {
+    EnsureContents();
     QuantityColours c{};
     for (size_t k = 0; k < c.size(); ++k)
         c[k] = Shape[k]->colour;
@@ -126,6 +133,7 @@ QuantityColours TForm_veliciny::Colours() const {
 }
 
 void TForm_veliciny::FormHide() {
+    EnsureContents();
     if (!ChoiceConfirmed)
         return;
     if (!WriteQuantityColours(ColoursFilePath, Colours()))
@@ -145,6 +153,7 @@ void TForm_veliciny::hideEvent(QHideEvent* event) {
 }
 
 uint8_t TForm_veliciny::CountTickedQuantities() const {
+    EnsureContents();
     uint8_t n = 0;
     for (QCheckBox* b : CheckBox)
         n += b->isChecked() ? 1 : 0;
@@ -152,11 +161,13 @@ uint8_t TForm_veliciny::CountTickedQuantities() const {
 }
 
 void TForm_veliciny::CheckBoxClick(int number) {
+    EnsureContents();
     if (CountTickedQuantities() >= 10)
         CheckBox[number - 1]->setChecked(false);
 }
 
 void TForm_veliciny::ChooseSwatchColour(int index) {
+    EnsureContents();
     if (index < 0 || index >= QuantityChoiceCount)
         return;
     const QColor chosen = QColorDialog::getColor(ColourOf(Shape[index]->colour), this);
@@ -165,22 +176,26 @@ void TForm_veliciny::ChooseSwatchColour(int index) {
 }
 
 void TForm_veliciny::SetDefaultColours() {
+    EnsureContents();
     const QuantityColours c = DefaultQuantityColours();
     for (size_t k = 0; k < c.size(); ++k)
         Shape[k]->SetColour(c[k]);
 }
 
 void TForm_veliciny::BitBtn1Click() {
+    EnsureContents();
     ChoiceConfirmed = 1;
     accept();
 }
 
 void TForm_veliciny::BitBtn2Click() {
+    EnsureContents();
     ChoiceConfirmed = 0;
     reject();
 }
 
 void TForm_veliciny::BitBtn3Click() {
+    EnsureContents();
     SetDefaultColours();
 }
 

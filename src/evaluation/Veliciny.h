@@ -52,16 +52,18 @@ public:
 
     QuantityColours Colours() const;
 
-    QGroupBox* GroupBox[4];
-    QCheckBox* CheckBox[QuantityChoiceCount]; // CheckBox1 .. CheckBox42
-    ColourSwatch* Shape[QuantityChoiceCount];
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
+    // Made with the window's contents (see BuildContents).
+    QGroupBox* GroupBox[4] = {};
+    QCheckBox* CheckBox[QuantityChoiceCount] = {}; // CheckBox1 .. CheckBox42
+    ColourSwatch* Shape[QuantityChoiceCount] = {};
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
     uint8_t ChoiceConfirmed = 0;
     std::string ColoursFilePath;
 
 protected:
+    void BuildContents() override;
     void hideEvent(QHideEvent* event) override;
 };
 

@@ -27,7 +27,14 @@ TForm_port::TForm_port(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_port");
     setWindowTitle(QString::fromUtf8("Komunikace s VRX20"));
     setFixedSize(637, 374);
+    CentreOnScreen();
+}
 
+TForm_port::~TForm_port() = default;
+
+// The controls, made when the window is first shown or used: the modem
+// page's port list is read then.
+void TForm_port::BuildContents() {
     PageControl1 = MakePageControl(this, "PageControl1", 6, 6, 625, 362);
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName("TabSheet1");
@@ -102,14 +109,16 @@ TForm_port::TForm_port(QWidget* parent) : TFormBase(parent) {
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_port::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm_port::SpeedButton2Click);
 
-    // FormCreate.
-    CentreOnScreen();
     FillModemPage();
 }
 
-TForm_port::~TForm_port() = default;
-
 void TForm_port::ShowSearchPort(const std::string& port) {
+    // The label is seen only during a search of this window, which its
+    // activation starts after setting the label's text anew: a search of the
+    // link (the start-up's USB scan) before the window is first shown builds
+    // nothing for it.
+    if (!Label2)
+        return;
     Label2->setText(Q(port));
 }
 
@@ -136,6 +145,7 @@ void TForm_port::LoadPhoneBookItems() {
 }
 
 void TForm_port::FormActivate() {
+    EnsureContents();
     setWindowTitle(T(1400));
     Seznam->setHeaderLabels({T(1401), T(1402), T(1403), T(1404), T(1405)});
     GroupBox2->setTitle(T(1406));
@@ -186,6 +196,7 @@ void TForm_port::FormActivate() {
 }
 
 void TForm_port::SearchPorts() {
+    EnsureContents();
     if (Link().ModemConnected) {
         Beep();
         return;
@@ -219,16 +230,19 @@ void TForm_port::SearchPorts() {
 }
 
 void TForm_port::Button2Click() {
+    EnsureContents();
     SearchPorts();
     Button1->setEnabled(Seznam->topLevelItemCount() > 0);
 }
 
 void TForm_port::BitBtn1Click() {
+    EnsureContents();
     Link().PortSearchCancel = 1;
     ProcessPendingEvents();
 }
 
 void TForm_port::Button1Click() {
+    EnsureContents();
     SetLinkPacketLength(DefaultPacketLength);
     if (Seznam->topLevelItemCount() == 0) {
         accept();
@@ -254,10 +268,12 @@ void TForm_port::Button1Click() {
 }
 
 void TForm_port::Button4Click() {
+    EnsureContents();
     reject();
 }
 
 void TForm_port::ShowLinkInStatusBar() {
+    EnsureContents();
     Shell().ShowLinkStatus(LinkPortName(), GetText(1415), GetText(1416));
     LinkStatusTexts t = IdentifyForStatusBar();
     if (t.identified)
@@ -275,17 +291,20 @@ ModemView TForm_port::MakeModemView() {
 }
 
 void TForm_port::BitBtn2Click() {
+    EnsureContents();
     ModemView view = MakeModemView();
     DialModem(ComboBox1->currentText().toStdString(), ComboBox2->currentText().toStdString(),
               ComboBox3->currentText().toStdString(), view);
 }
 
 void TForm_port::BitBtn3Click() {
+    EnsureContents();
     ModemView view = MakeModemView();
     HangUpModem(view);
 }
 
 void TForm_port::SpeedButton1Click() {
+    EnsureContents();
     if (AddToPhoneBook(ComboBox2->currentText().toStdString()))
         LoadPhoneBookItems();
     // The link is closed as after any change of the port choice, but never
@@ -295,6 +314,7 @@ void TForm_port::SpeedButton1Click() {
 }
 
 void TForm_port::SpeedButton2Click() {
+    EnsureContents();
     DeletePhoneBook();
     LoadPhoneBookItems();
 }

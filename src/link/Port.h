@@ -48,31 +48,35 @@ public:
 
     const std::vector<FoundPort>& Rows() const { return rows_; }
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QTreeWidget* Seznam;
-    QGroupBox* GroupBox2;
-    QCheckBox* CheckBox1; // search USB bridges
-    QCheckBox* CheckBox2; // search serial ports
-    QLabel* Label1;
-    QLabel* Label2; // the port being searched
-    QPushButton* Button2;
-    QPushButton* BitBtn1;
-    QPushButton* Button1;
-    QPushButton* Button4;
+    // Made with the window's contents (see BuildContents).
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QTreeWidget* Seznam = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // search USB bridges
+    QCheckBox* CheckBox2 = nullptr; // search serial ports
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr; // the port being searched
+    QPushButton* Button2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button4 = nullptr;
     // Modem page.
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QComboBox* ComboBox1; // port of the modem
-    QComboBox* ComboBox2; // number, with the phone book
-    QComboBox* ComboBox3; // packet length
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QPlainTextEdit* Memo1;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* ComboBox1 = nullptr; // port of the modem
+    QComboBox* ComboBox2 = nullptr; // number, with the phone book
+    QComboBox* ComboBox3 = nullptr; // packet length
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     void FillModemPage();

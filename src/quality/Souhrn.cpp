@@ -96,6 +96,19 @@ TForm_souhrn::TForm_souhrn(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Souhrn"));
     // The window's 813 x 486 pixels are its outer size.
     resize(813 - 8, 486 - 27);
+    SaveDialog1.Prepare(this, [](QFileDialog* dialog) {
+        dialog->setObjectName("SaveDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix("rtf");
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    });
+
+    FormCreate();
+}
+
+// The white page, the tool bar and the report box, made when the window is
+// first shown or used.
+void TForm_souhrn::BuildContents() {
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -137,15 +150,6 @@ TForm_souhrn::TForm_souhrn(QWidget* parent) : TFormBase(parent) {
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setPalette(white);
     RichEdit1->setPlainText("RichEdit1");
-
-    SaveDialog1.Prepare(this, [](QFileDialog* dialog) {
-        dialog->setObjectName("SaveDialog1");
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setDefaultSuffix("rtf");
-        dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    });
-
-    FormCreate();
 }
 
 void TForm_souhrn::FormCreate() {
@@ -154,12 +158,15 @@ void TForm_souhrn::FormCreate() {
 
 void TForm_souhrn::resizeEvent(QResizeEvent* event) {
     TFormBase::resizeEvent(event);
+    if (!RichEdit1) // the contents are built before the window is first shown
+        return;
     const QSize outer = FormOuterSize(this);
     RichEdit1->resize(outer.width() - 8, outer.height() - 70);
     Panel1->resize(RichEdit1->width(), Panel1->height());
 }
 
 void TForm_souhrn::FormActivate() {
+    EnsureContents();
     setWindowTitle(T(2730));
     SpeedButton1->setToolTip(T(2773));
     SpeedButton2->setToolTip(T(2775));
@@ -234,6 +241,7 @@ void TForm_souhrn::ShowDocument() {
 }
 
 void TForm_souhrn::SpeedButton1Click() {
+    EnsureContents();
     SaveDialog1.SetNameFilter(QtFileFilter(GetText(RichTextFilterText) + "|*.rtf"));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) {
         Beep();
@@ -243,6 +251,7 @@ void TForm_souhrn::SpeedButton1Click() {
 }
 
 bool TForm_souhrn::SaveAs(const std::string& path) {
+    EnsureContents();
     std::string error;
     if (!SaveReportRtf(path, document_, &error)) {
         std::string text = GetText(SaveFailedText);
@@ -256,18 +265,21 @@ bool TForm_souhrn::SaveAs(const std::string& path) {
 }
 
 void TForm_souhrn::SpeedButton2Click() {
+    EnsureContents();
     // The box puts its selection on the clipboard as rich text and as plain
     // text; without a selection it leaves the clipboard alone.
     RichEdit1->copy();
 }
 
 void TForm_souhrn::SpeedButton3Click() {
+    EnsureContents();
     if (!PrintService::Instance().ChoosePrinter(this))
         return;
     PrintTextDocument(S(T(2730)), *RichEdit1->document());
 }
 
 void TForm_souhrn::SpeedButton4Click() {
+    EnsureContents();
     RichEdit1->selectAll();
 }
 

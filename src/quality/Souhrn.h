@@ -36,15 +36,17 @@ public:
     // The report that the box shows.
     const ReportDocument& Document() const { return document_; }
 
-    QFrame* Panel1;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
-    QTextEdit* RichEdit1;
+    // Made with the window's contents (see BuildContents).
+    QFrame* Panel1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
     LazyFileDialog SaveDialog1;
 
 protected:
+    void BuildContents() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

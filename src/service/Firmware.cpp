@@ -43,6 +43,17 @@ TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Aktualizace firmwaru VRX20"));
     setFixedSize(786, 464);
 
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
+    SaveDialog1.PrepareSave(this, "SaveDialog1");
+    for (LazyFileDialog* dialog : {&OpenDialog1, &SaveDialog1})
+        dialog->SetNameFilter(QtFileFilter(std::string("Binární soubory (*.bin)|*.bin")));
+
+    FormCreate();
+}
+
+// The table, the details, the buttons and the gauge, made when the window is
+// first shown or used.
+void TForm_firmware::BuildContents() {
     Tabulka_firmware = MakeTableView(this, "Tabulka_firmware", 8, 8, 490, 422);
     FirmwareTable = new TextTableModel(this);
     Tabulka_firmware->setModel(FirmwareTable);
@@ -98,12 +109,6 @@ TForm_firmware::TForm_firmware(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
-    OpenDialog1.PrepareOpen(this, "OpenDialog1");
-    SaveDialog1.PrepareSave(this, "SaveDialog1");
-    for (LazyFileDialog* dialog : {&OpenDialog1, &SaveDialog1})
-        dialog->SetNameFilter(QtFileFilter(std::string("Binární soubory (*.bin)|*.bin")));
-
-    FormCreate();
 }
 
 TForm_firmware::~TForm_firmware() {
@@ -193,6 +198,7 @@ void TForm_firmware::ShowImage() {
 }
 
 void TForm_firmware::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 1720},
                    {GroupBox1, 1721},
                    {Label1, 1722},
@@ -236,6 +242,7 @@ void TForm_firmware::FormActivate() {
 }
 
 void TForm_firmware::ShowDeviceState() {
+    EnsureContents();
     uint16_t serial = 0;
     uint8_t state = 0, further = 0;
     std::string text;
@@ -248,6 +255,7 @@ void TForm_firmware::ShowDeviceState() {
 }
 
 void TForm_firmware::BitBtn1Click() {
+    EnsureContents();
     if (ShowMessage(1747, 1746, MsgIcon::Information, BtnYes | BtnNo | BtnCancel, 1) != MsgAnswer::Yes)
         return;
     FirmwareBusy = true;
@@ -299,6 +307,7 @@ std::string TForm_firmware::ChooseFile(bool save) {
 }
 
 void TForm_firmware::BitBtn2Click() {
+    EnsureContents();
     if (FirmwareBusy || transferring_)
         return;
     FirmwareBusy = true;
@@ -326,6 +335,7 @@ void TForm_firmware::BitBtn2Click() {
 }
 
 void TForm_firmware::BitBtn3Click() {
+    EnsureContents();
     if (FirmwareBusy || transferring_ || !FirmwareImageLoaded)
         return;
     FirmwareBusy = true;
@@ -343,6 +353,7 @@ void TForm_firmware::EndTransfer() {
 }
 
 void TForm_firmware::BitBtn4Click() {
+    EnsureContents();
     if (transferring_)
         return;
     transferring_ = true;
@@ -361,6 +372,7 @@ void TForm_firmware::BitBtn4Click() {
 }
 
 void TForm_firmware::BitBtn5Click() {
+    EnsureContents();
     if (transferring_ || !FirmwareImageLoaded)
         return;
     transferring_ = true;
@@ -379,6 +391,7 @@ void TForm_firmware::BitBtn5Click() {
 }
 
 void TForm_firmware::BitBtn6Click() {
+    EnsureContents();
     if (transferring_ || !FirmwareImageLoaded)
         return;
     transferring_ = true;
@@ -397,6 +410,7 @@ void TForm_firmware::BitBtn6Click() {
 }
 
 void TForm_firmware::BitBtn7Click() {
+    EnsureContents();
     if (FirmwareBusy || transferring_)
         return;
     if (FirmwareUpdateMode) {
@@ -423,6 +437,7 @@ void TForm_firmware::reject() {
 }
 
 void TForm_firmware::CheckBox1Click() {
+    EnsureContents();
     if (!CheckBox1->isChecked())
         return;
     CheckBox1->setEnabled(false);
@@ -431,6 +446,7 @@ void TForm_firmware::CheckBox1Click() {
 }
 
 void TForm_firmware::SetServiceControls(bool on) {
+    EnsureContents();
     serviceMode_ = on;
     CheckBox1->setVisible(on);
 }

@@ -57,16 +57,22 @@ public:
     // The file names chosen in the open and save dialogs; tests set them.
     std::function<std::string()> ChooseOpenFile, ChooseSaveFile;
 
-    QTableView* Tabulka_firmware;
+    // Made with the window's contents (see BuildContents).
+    QTableView* Tabulka_firmware = nullptr;
     TextTableModel* FirmwareTable = nullptr;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7;
-    QCheckBox* CheckBox1;
-    QProgressBar* Procenta;
-    QGroupBox* GroupBox1;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr, *BitBtn7 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QProgressBar* Procenta = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
 
 public slots:
     void reject() override;
+
+protected:
+    void BuildContents() override;
 
 private:
     enum class After { Activation, UpdateMode, Emergency, FileLoaded, Transfer };

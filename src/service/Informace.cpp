@@ -53,9 +53,14 @@ void Pair(QGroupBox* group, QLabel*& caption, QLabel*& value, const char* captio
 TForm_informace::TForm_informace(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_informace");
     setWindowTitle(QString::fromUtf8("Informace o přístroji"));
-    setFixedSize(436, 560);
+    setFixedSize(436, 486);
     SetInfoPalette(this);
+    FormCreate();
+}
 
+// The groups of name and value labels and the buttons, made when the window
+// is first shown or used.
+void TForm_informace::BuildContents() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Identifikace"), 8, 8, 420, 64);
     Pair(GroupBox1, Label1, Label2, "Label1", "Label2", "Typ přístroje:", 0);
     Pair(GroupBox1, Label3, Label4, "Label3", "Label4", "Výrobní číslo:", 1);
@@ -102,8 +107,6 @@ TForm_informace::TForm_informace(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-    setFixedSize(436, 486);
-    FormCreate();
 }
 
 void TForm_informace::FormCreate() {
@@ -111,6 +114,7 @@ void TForm_informace::FormCreate() {
 }
 
 void TForm_informace::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 160},    {GroupBox1, 187}, {Label1, 172},   {Label3, 173},    {GroupBox4, 189},
                    {Label25, 190}, {Label27, 191},   {Label29, 192},  {Label31, 193},   {Label33, 194},
                    {Label11, 195}, {Label13, 178},   {Label15, 2641}, {GroupBox2, 188}, {Label5, 179},
@@ -121,6 +125,7 @@ void TForm_informace::FormActivate() {
 }
 
 void TForm_informace::FillDeviceInformation() {
+    EnsureContents();
     vrx::FillDeviceInformation(sheet_, LinkIsOpen() ? OpenedPortName() : LinkPortName(), GetClock().Now());
     ShowSheet();
 }
@@ -140,6 +145,7 @@ void TForm_informace::ShowSheet() {
 }
 
 void TForm_informace::Label21Click() {
+    EnsureContents();
     uint16_t serial = 0;
     uint8_t state = 0, further = 0;
     std::string identity;
@@ -149,16 +155,19 @@ void TForm_informace::Label21Click() {
 }
 
 void TForm_informace::Label9Click() {
+    EnsureContents();
     if (Form_port)
         Form_port->ShowModal();
     FillDeviceInformation();
 }
 
 void TForm_informace::Image1Click() {
+    EnsureContents();
     OpenLiveMeter();
 }
 
 void TForm_informace::BitBtn3Click() {
+    EnsureContents();
     FillDeviceInformation();
     if (!PrintService::Instance().ChoosePrinter(this))
         return;
@@ -181,11 +190,13 @@ void TForm_informace::BitBtn3Click() {
 }
 
 void TForm_informace::BitBtn4Click() {
+    EnsureContents();
     QApplication::clipboard()->setText(
         Q(DeviceInfoClipboardText(S(windowTitle()), DeviceInfoGroups(sheet_))));
 }
 
 void TForm_informace::mouseDoubleClickEvent(QMouseEvent* event) {
+    EnsureContents();
     FillDeviceInformation();
     TFormBase::mouseDoubleClickEvent(event);
 }

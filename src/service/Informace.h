@@ -28,18 +28,23 @@ public:
     // The sheet as it stands (what the labels show).
     const DeviceInfoSheet& Sheet() const { return sheet_; }
 
-    QGroupBox* GroupBox1;
-    QGroupBox* GroupBox4;
-    QGroupBox* GroupBox2;
-    QLabel *Label1, *Label2, *Label3, *Label4;
-    QLabel *Label25, *Label26, *Label27, *Label28, *Label29, *Label30, *Label31, *Label32, *Label33, *Label34;
-    QLabel *Label11, *Label12, *Label13, *Label14, *Label15, *Label16;
-    QLabel *Label5, *Label6, *Label7, *Label8, *Label19, *Label20, *Label21, *Label22, *Label23, *Label24;
-    QLabel *Label9, *Label10;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4;
-    QLabel* Image1;
+    // Made with the window's contents (see BuildContents).
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    QLabel *Label25 = nullptr, *Label26 = nullptr, *Label27 = nullptr, *Label28 = nullptr, *Label29 = nullptr,
+           *Label30 = nullptr, *Label31 = nullptr, *Label32 = nullptr, *Label33 = nullptr, *Label34 = nullptr;
+    QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr,
+           *Label16 = nullptr;
+    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label19 = nullptr,
+           *Label20 = nullptr, *Label21 = nullptr, *Label22 = nullptr, *Label23 = nullptr, *Label24 = nullptr;
+    QLabel *Label9 = nullptr, *Label10 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr;
+    QLabel* Image1 = nullptr;
 
 protected:
+    void BuildContents() override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

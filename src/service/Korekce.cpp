@@ -26,6 +26,14 @@ TForm_korekce::TForm_korekce(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Korekční konstanty"));
     setFixedSize(496, 348);
 
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
+    SaveDialog1.PrepareSave(this, "SaveDialog1");
+
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_korekce::BuildContents() {
     Tabulka_korekce =
         MakeInfoTable(this, "Tabulka_korekce", CorrectionRows + 1, {138, 100, 100}, 8, 8, 342, 332);
     for (int r = 0; r <= CorrectionRows; ++r)
@@ -53,10 +61,6 @@ TForm_korekce::TForm_korekce(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     UpdateCorrectionGridEditing();
-    OpenDialog1.PrepareOpen(this, "OpenDialog1");
-    SaveDialog1.PrepareSave(this, "SaveDialog1");
-
-    FormCreate();
 }
 
 void TForm_korekce::FormCreate() {
@@ -64,6 +68,7 @@ void TForm_korekce::FormCreate() {
 }
 
 void TForm_korekce::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 1830},
                    {CheckBox1, 1831},
                    {BitBtn1, 1832},
@@ -81,6 +86,7 @@ void TForm_korekce::FormActivate() {
 }
 
 void TForm_korekce::UpdateCorrectionGridEditing() {
+    EnsureContents();
     const bool on = CheckBox1->isChecked();
     Tabulka_korekce->setEditTriggers(on ? QAbstractItemView::AllEditTriggers
                                         : QAbstractItemView::NoEditTriggers);
@@ -90,6 +96,7 @@ void TForm_korekce::UpdateCorrectionGridEditing() {
 }
 
 void TForm_korekce::ShowTable(const CorrectionTable& table) {
+    EnsureContents();
     for (int r = 1; r <= CorrectionRows; ++r)
         for (int c = 1; c <= 2; ++c)
             SetCell(Tabulka_korekce, r, c,
@@ -97,6 +104,7 @@ void TForm_korekce::ShowTable(const CorrectionTable& table) {
 }
 
 CorrectionTexts TForm_korekce::GridTexts() const {
+    EnsureContents();
     CorrectionTexts texts;
     for (int r = 1; r <= CorrectionRows; ++r)
         for (int c = 1; c <= 2; ++c)
@@ -106,6 +114,7 @@ CorrectionTexts TForm_korekce::GridTexts() const {
 }
 
 int8_t TForm_korekce::ValidateCorrectionGrid() {
+    EnsureContents();
     CorrectionTable table{};
     const CorrectionCheck check = CheckCorrectionTexts(GridTexts(), table);
     if (check.result != 0) {
@@ -117,10 +126,12 @@ int8_t TForm_korekce::ValidateCorrectionGrid() {
 }
 
 void TForm_korekce::BitBtn6Click() {
+    EnsureContents();
     ShowTable(DefaultCorrections());
 }
 
 void TForm_korekce::BitBtn3Click() {
+    EnsureContents();
     CorrectionValues values{};
     if (QueryCorrections(values) != 0)
         return;
@@ -130,6 +141,7 @@ void TForm_korekce::BitBtn3Click() {
 }
 
 void TForm_korekce::BitBtn4Click() {
+    EnsureContents();
     if (ValidateCorrectionGrid() != 0)
         return;
     if (SendCorrections(checked_) != 0)
@@ -141,6 +153,7 @@ std::string TForm_korekce::FileFilter() const {
 }
 
 void TForm_korekce::BitBtn2Click() {
+    EnsureContents();
     if (ValidateCorrectionGrid() < 0)
         return;
     std::string path;
@@ -157,6 +170,7 @@ void TForm_korekce::BitBtn2Click() {
 }
 
 void TForm_korekce::BitBtn1Click() {
+    EnsureContents();
     std::string path;
     if (ChooseOpenFile) {
         path = ChooseOpenFile();

@@ -42,9 +42,14 @@ public:
     // The file names chosen in the open and save dialogs; tests set them.
     std::function<std::string()> ChooseOpenFile, ChooseSaveFile;
 
-    QTableWidget* Tabulka_korekce;
-    QCheckBox* CheckBox1;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
+    // Made with the window's contents (see BuildContents).
+    QTableWidget* Tabulka_korekce = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     std::string FileFilter() const;

@@ -17,6 +17,11 @@ TForm_prevod::TForm_prevod(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Konstanty hladin U/I"));
     setFixedSize(392, 240);
 
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_prevod::BuildContents() {
     const char* const titles[] = {
         "Konstanta Us:", "Konstanta Is:", "Konstanta Is:", "Konstanta Is:", "Konstanta Is:", ""};
     const int rowY[] = {36, 62, 88, 114, 140, 166};
@@ -40,7 +45,6 @@ TForm_prevod::TForm_prevod(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
-    FormCreate();
 }
 
 void TForm_prevod::FormCreate() {
@@ -48,6 +52,7 @@ void TForm_prevod::FormCreate() {
 }
 
 void TForm_prevod::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 1900},
                    {Labels[0], 1901},
                    {Labels[1], 1902},
@@ -64,6 +69,7 @@ void TForm_prevod::FormActivate() {
 }
 
 RatioTexts TForm_prevod::Texts() const {
+    EnsureContents();
     RatioTexts texts;
     for (size_t i = 0; i < Edits.size(); ++i)
         texts[i] = S(Edits[i]->text());
@@ -71,6 +77,7 @@ RatioTexts TForm_prevod::Texts() const {
 }
 
 void TForm_prevod::ReadRatioConstants() {
+    EnsureContents();
     const RatioReadResult r = vrx::ReadRatioConstants();
     auto show = [this](size_t first, const RatioColumn& column) {
         for (size_t i = 0; i < column.size(); ++i)
@@ -83,6 +90,7 @@ void TForm_prevod::ReadRatioConstants() {
 }
 
 void TForm_prevod::WriteRatioConstants() {
+    EnsureContents();
     RatioColumn recording{}, meter{};
     const RatioCheck check = CheckRatioTexts(Texts(), recording, meter);
     if (!check.ok) {

@@ -28,9 +28,13 @@ public:
 
     RatioTexts Texts() const;
 
+    // Made with the window's contents (see BuildContents).
     std::array<QLabel*, 8> Labels{};    // Label1 .. Label8
     std::array<QLineEdit*, 12> Edits{}; // Edit1 .. Edit12
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr;
+
+protected:
+    void BuildContents() override;
 };
 
 extern TForm_prevod* Form_prevod;

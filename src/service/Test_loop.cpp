@@ -66,6 +66,15 @@ TForm_testloop::TForm_testloop(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Test komunikace RC-LOOP"));
     setFixedSize(502, 264);
 
+    StepTimer = new QTimer(this);
+    StepTimer->setObjectName("StepTimer");
+    StepTimer->setInterval(ProbeTestStepMs);
+    connect(StepTimer, &QTimer::timeout, this, [this] { TimerTick(); });
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_testloop::BuildContents() {
     Img_otaznik = HiddenPicture(this, "Img_otaznik", ProbeStatus::Untested);
     Img_komunikace = HiddenPicture(this, "Img_komunikace", ProbeStatus::Communicating);
     Img_OK = HiddenPicture(this, "Img_OK", ProbeStatus::Ok);
@@ -102,12 +111,6 @@ TForm_testloop::TForm_testloop(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { RunProbeTest(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-
-    StepTimer = new QTimer(this);
-    StepTimer->setObjectName("StepTimer");
-    StepTimer->setInterval(ProbeTestStepMs);
-    connect(StepTimer, &QTimer::timeout, this, [this] { TimerTick(); });
-    FormCreate();
 }
 
 void TForm_testloop::FormCreate() {
@@ -115,6 +118,7 @@ void TForm_testloop::FormCreate() {
 }
 
 void TForm_testloop::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 2610}, {BitBtn1, 2612}, {BitBtn2, 2611}, {BitBtn3, 2613}});
     // A modal window over a running test does not reset it.
     if (Running())
@@ -143,16 +147,19 @@ bool TForm_testloop::InputTicked(int input) const {
 }
 
 void TForm_testloop::BitBtn1Click() {
+    EnsureContents();
     ProbeTestAbort = 1;
     StopTest();
 }
 
 void TForm_testloop::BitBtn3Click() {
+    EnsureContents();
     BitBtn1Click();
     reject();
 }
 
 void TForm_testloop::RunProbeTest() {
+    EnsureContents();
     if (Running())
         return;
     ProbeTestAbort = 0;
@@ -165,6 +172,7 @@ void TForm_testloop::RunProbeTest() {
 }
 
 void TForm_testloop::TimerTick() {
+    EnsureContents();
     if (ProbeTestAbort) {
         StopTest();
         return;

@@ -33,15 +33,17 @@ public:
     }
 
     uint8_t ProbeTestAbort = 0;
+    // Made with the window's contents (see BuildContents).
     // Status pictures by input byte (0 = I0 .. 3 = I3) and range byte.
     std::array<std::array<QLabel*, ProbeRanges>, ProbeInputs> Images{};
     std::array<QCheckBox*, ProbeInputs> InputBoxes{}; // CheckBox1 (I0) .. CheckBox4 (I3)
     std::array<QGroupBox*, ProbeInputs> InputGroups{};
-    QLabel *Img_otaznik, *Img_komunikace, *Img_OK, *Img_chyba;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+    QLabel *Img_otaznik = nullptr, *Img_komunikace = nullptr, *Img_OK = nullptr, *Img_chyba = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr;
     QTimer* StepTimer;
 
 protected:
+    void BuildContents() override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -69,6 +69,11 @@ TForm_displej::TForm_displej(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Konfigurace údajů na dispeji"));
     setFixedSize(600, 392);
 
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_displej::BuildContents() {
     Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Doba mezi přepnutím obrazovek:"), 8, 8, 584);
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName("TrackBar1");
@@ -98,7 +103,6 @@ TForm_displej::TForm_displej(QWidget* parent) : TFormBase(parent) {
     connect(Button_nacti, &QPushButton::clicked, this, [this] { Button_nactiClick(); });
     connect(Button_zadej, &QPushButton::clicked, this, [this] { Button_zadejClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    FormCreate();
 }
 
 void TForm_displej::FormCreate() {
@@ -106,6 +110,7 @@ void TForm_displej::FormCreate() {
 }
 
 void TForm_displej::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 241},
                    {Label1, 225},
                    {GroupBox1, 238},
@@ -121,11 +126,13 @@ void TForm_displej::FormActivate() {
 }
 
 void TForm_displej::Button_zadejClick() {
+    EnsureContents();
     WriteDisplaySetup();
     accept();
 }
 
 DisplayControls TForm_displej::Controls() const {
+    EnsureContents();
     DisplayControls c;
     c.switchTime = TrackBar1->value();
     for (size_t i = 0; i < CheckBoxes.size(); ++i)
@@ -134,12 +141,14 @@ DisplayControls TForm_displej::Controls() const {
 }
 
 void TForm_displej::SetControls(const DisplayControls& c) {
+    EnsureContents();
     TrackBar1->setValue(c.switchTime);
     for (size_t i = 0; i < CheckBoxes.size(); ++i)
         CheckBoxes[i]->setChecked(c.screens[i]);
 }
 
 int TForm_displej::ReadDisplaySetup() {
+    EnsureContents();
     DisplayReading reading;
     const CommandResult result = ReadDisplayFromMonitor(reading);
     if (result != 0) {
@@ -162,6 +171,7 @@ int TForm_displej::ReadDisplaySetup() {
 }
 
 int TForm_displej::WriteDisplaySetup() {
+    EnsureContents();
     if (!haveReading_)
         return -1;
     const DisplaySetup table = DisplayFromControls(Controls(), lastReading_.table);

@@ -37,11 +37,15 @@ public:
     DisplayControls Controls() const;
     void SetControls(const DisplayControls& controls);
 
-    QLabel* Label1;
-    QSlider* TrackBar1;
-    std::array<QCheckBox*, DisplayScreenCount> CheckBoxes; // CheckBox1 .. CheckBox32
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4;
-    QPushButton *Button_nacti, *Button_zadej, *BitBtn1;
+    // Made with the window's contents (see BuildContents).
+    QLabel* Label1 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    std::array<QCheckBox*, DisplayScreenCount> CheckBoxes{}; // CheckBox1 .. CheckBox32
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr;
+    QPushButton *Button_nacti = nullptr, *Button_zadej = nullptr, *BitBtn1 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     DisplayReading lastReading_;

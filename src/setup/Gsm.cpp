@@ -76,6 +76,11 @@ TForm_GSM::TForm_GSM(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Funkce GSM"));
     setFixedSize(560, 416);
 
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_GSM::BuildContents() {
     GroupBox4 = MakeGroupBox(this, "GroupBox4", QString::fromUtf8("Základní nastavení"), 8, 8, 544, 200);
     Label1 = MakeLabel(GroupBox4, "Label1", QString::fromUtf8("Odesílaný text zprávy:"), 12, 24, 156);
     Edit1 = MakeEdit(GroupBox4, "Edit1", QString(), 170, 22, 362);
@@ -158,7 +163,6 @@ TForm_GSM::TForm_GSM(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn6, &QPushButton::clicked, this, [this] { TestModem(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     ApplyEnablingRules(true);
-    FormCreate();
 }
 
 void TForm_GSM::FormCreate() {
@@ -166,6 +170,7 @@ void TForm_GSM::FormCreate() {
 }
 
 void TForm_GSM::FormActivate() {
+    EnsureContents();
     // The modem answers its identification only over USB.
     BitBtn6->setEnabled(LinkIsUsb());
     ApplyCaptions(
@@ -217,6 +222,7 @@ void TForm_GSM::ApplyEnablingRules(bool activation) {
 }
 
 void TForm_GSM::UpdateGsmControls(bool enabled) {
+    EnsureContents();
     for (QSpinBox* edit : LimitEdits) {
         edit->setEnabled(enabled);
         SetBaseByState(edit);
@@ -225,6 +231,7 @@ void TForm_GSM::UpdateGsmControls(bool enabled) {
 }
 
 void TForm_GSM::CheckGsmLimits() {
+    EnsureContents();
     if (!CheckBox1->isChecked() && !CheckBox2->isChecked())
         return;
     for (QSpinBox* edit : LimitEdits)
@@ -232,19 +239,23 @@ void TForm_GSM::CheckGsmLimits() {
 }
 
 void TForm_GSM::Edit1Change() {
+    EnsureContents();
     ApplyTextFilter(Edit1, FilterMessageText);
 }
 
 void TForm_GSM::Edit3Change() {
+    EnsureContents();
     ApplyTextFilter(Edit3, FilterSmsNumber);
 }
 
 void TForm_GSM::Edit2Exit() {
+    EnsureContents();
     if (!IsPlausibleEmail(S(Edit2->text())))
         ShowMessage(2692, 2691, MsgIcon::Warning);
 }
 
 GsmControls TForm_GSM::Controls() const {
+    EnsureContents();
     GsmControls c;
     c.text = S(Edit1->text());
     c.email = S(Edit2->text());
@@ -263,6 +274,7 @@ GsmControls TForm_GSM::Controls() const {
 }
 
 void TForm_GSM::SetControls(const GsmControls& c) {
+    EnsureContents();
     Edit1->setText(Q(c.text));
     Edit2->setText(Q(c.email));
     Edit3->setText(Q(c.number));
@@ -277,6 +289,7 @@ void TForm_GSM::SetControls(const GsmControls& c) {
 }
 
 GsmLinkOutcome TForm_GSM::ReadGsmSettings() {
+    EnsureContents();
     GsmControls controls;
     const GsmLinkOutcome outcome = ReadGsmFromMonitor(controls);
     switch (outcome) {
@@ -301,6 +314,7 @@ GsmLinkOutcome TForm_GSM::ReadGsmSettings() {
 }
 
 bool TForm_GSM::WriteGsmSettings() {
+    EnsureContents();
     switch (WriteGsmToMonitor(Controls())) {
     case GsmLinkOutcome::Done:
         ShowMessage(WindowCaption, 2653, MsgIcon::Information);
@@ -320,6 +334,7 @@ bool TForm_GSM::WriteGsmSettings() {
 }
 
 GsmLinkOutcome TForm_GSM::TestModem() {
+    EnsureContents();
     std::string line;
     const GsmLinkOutcome outcome = ReadModemIdentity(line);
     switch (outcome) {
@@ -356,18 +371,21 @@ std::string TForm_GSM::ChoosePath(bool save) {
 }
 
 void TForm_GSM::SaveGsmFile() {
+    EnsureContents();
     const std::string path = ChoosePath(true);
     if (!path.empty())
         SaveGsmFileTo(path);
 }
 
 void TForm_GSM::LoadGsmFile() {
+    EnsureContents();
     const std::string path = ChoosePath(false);
     if (!path.empty())
         LoadGsmFileFrom(path);
 }
 
 GsmFileStatus TForm_GSM::SaveGsmFileTo(const std::string& path) {
+    EnsureContents();
     const GsmFileStatus status = WriteGsmFile(path, Controls());
     if (status != GsmFileStatus::Ok)
         ShowMessage(ErrorCaption, GsmFileMessageId(status), MsgIcon::Error);
@@ -375,6 +393,7 @@ GsmFileStatus TForm_GSM::SaveGsmFileTo(const std::string& path) {
 }
 
 GsmFileStatus TForm_GSM::LoadGsmFileFrom(const std::string& path) {
+    EnsureContents();
     GsmControls controls;
     const GsmFileStatus status = ReadGsmFile(path, controls);
     if (status != GsmFileStatus::Ok) {

@@ -28,7 +28,10 @@ public:
     // Texts and enabling rules; the monitor is read only on BitBtn3.
     void FormActivate() override;
     // The click handler of CheckBox1, CheckBox2 and CheckBox3.
-    void CheckBox1Click() { ApplyEnablingRules(false); }
+    void CheckBox1Click() {
+        EnsureContents();
+        ApplyEnablingRules(false);
+    }
     void UpdateGsmControls(bool enabled);
     void CheckGsmLimits();
     void Edit1Change();
@@ -55,18 +58,25 @@ public:
     // Replaces the file dialogs (tests): the chosen path, empty to cancel.
     std::function<std::string(bool save)> ChooseFile;
 
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
-    QSpinBox* CSpinEdit1;
+    // Made with the window's contents (see BuildContents).
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
+    QSpinBox* CSpinEdit1 = nullptr;
     // CSpinEdit2 .. CSpinEdit11: drop of U1..U3, rise of U1..U3, rise of I1,
     // I2, I3, I0.
-    std::array<QSpinBox*, GsmLimitCount> LimitEdits;
-    QTimeEdit* DateTimePicker1;
-    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3;
-    QLabel *Image1, *Image2, *Image3;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
-        *Label11, *Label12, *Label13, *Label14, *Label15, *Label16;
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox4;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
+    std::array<QSpinBox*, GsmLimitCount> LimitEdits{};
+    QTimeEdit* DateTimePicker1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr;
+    QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
+           *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr,
+           *Label16 = nullptr;
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox4 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     void ApplyEnablingRules(bool activation);

@@ -110,6 +110,15 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Zadání měření"));
     setFixedSize(586, 535);
 
+    // The substitute phase shift of the set-up's button.
+    phaseShift_ = OpenPhaseShiftWindow;
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
+    SaveDialog1.PrepareSave(this, "SaveDialog1", "vko");
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_mereni::BuildContents() {
     // ---- Levels and currents.
     GroupBox3 = MakeGroupBox(this, "GroupBox3", QString::fromUtf8("Hladiny a proudy"), 8, 8, 281, 265);
     Label14 = MakeLabel(GroupBox3, "Label14", QString::fromUtf8("Napětí:"), 10, 22, 86);
@@ -253,18 +262,14 @@ TForm_mereni::TForm_mereni(QWidget* parent) : TFormBase(parent) {
         if (phaseShift_)
             phaseShift_();
     });
+    SpeedButton2->setEnabled(static_cast<bool>(phaseShift_));
 
-    // The substitute phase shift of the set-up's button.
-    SetPhaseShiftAction(OpenPhaseShiftWindow);
-    OpenDialog1.PrepareOpen(this, "OpenDialog1");
-    SaveDialog1.PrepareSave(this, "SaveDialog1", "vko");
-    FormCreate();
+    CheckBox32->setChecked(false);
+    ComboBox1->setCurrentIndex(0); // the list is still empty: nothing is chosen
 }
 
 void TForm_mereni::FormCreate() {
     CentreOnScreen();
-    CheckBox32->setChecked(false);
-    ComboBox1->setCurrentIndex(0); // the list is still empty: nothing is chosen
     SetupFirstActivation = true;
 }
 
@@ -275,6 +280,7 @@ void TForm_mereni::showEvent(QShowEvent* event) {
 }
 
 void TForm_mereni::FormActivate() {
+    EnsureContents();
     ApplyCaptions(
         {{this, 300},         {Label14, 301},   {RadioButton5, 302}, {RadioButton6, 303}, {Label10, 304},
          {Label9, 305},       {Label15, 306},   {Label17, 307},      {GroupBox2, 308},    {RadioButton1, 309},
@@ -348,16 +354,20 @@ void TForm_mereni::ApplyGroupStates(const std::array<bool, SetupQuantityCount>& 
 }
 
 void TForm_mereni::Button1Click() {
+    EnsureContents();
     ToggleColumn(0);
 }
 void TForm_mereni::Button2Click() {
+    EnsureContents();
     ToggleColumn(1);
 }
 void TForm_mereni::Button3Click() {
+    EnsureContents();
     ToggleColumn(2);
 }
 
 void TForm_mereni::EnableQuantityGroup(int input, bool enable) {
+    EnsureContents();
     std::array<bool, SetupQuantityCount> enabled{}, ticked{};
     for (size_t q = 0; q < QuantityBoxes.size(); ++q) {
         enabled[q] = QuantityBoxes[q]->isEnabled();
@@ -369,10 +379,12 @@ void TForm_mereni::EnableQuantityGroup(int input, bool enable) {
 }
 
 void TForm_mereni::CheckBox1Click() {
+    EnsureContents();
     UpdateRecordLength();
 }
 
 void TForm_mereni::UpdateRecordLength() {
+    EnsureContents();
     int ticked = 0;
     for (QCheckBox* b : QuantityBoxes)
         ticked += b->isChecked() ? 1 : 0;
@@ -382,12 +394,14 @@ void TForm_mereni::UpdateRecordLength() {
 // ---- Start.
 
 void TForm_mereni::RadioButton1Click() {
+    EnsureContents();
     Datum_spusteni->setEnabled(false);
     Cas_spusteni->setEnabled(false);
     ApplyCaptions({{BitBtn4, 359}});
 }
 
 void TForm_mereni::RadioButton2Click() {
+    EnsureContents();
     Datum_spusteni->setEnabled(true);
     Cas_spusteni->setEnabled(true);
     ApplyCaptions({{BitBtn4, 362}});
@@ -396,6 +410,7 @@ void TForm_mereni::RadioButton2Click() {
 // ---- Voltage level.
 
 void TForm_mereni::LoadVoltageLevels() {
+    EnsureContents();
     const VoltageLevelList list = LoadVoltageLevelList(ReadListHardwareOptions());
     Label9->setVisible(list.userLevels);
     Shell().SetVoltageLevelsItemEnabled(list.userLevels);
@@ -413,6 +428,7 @@ void TForm_mereni::LoadVoltageLevels() {
 }
 
 void TForm_mereni::ShowNominalVoltage() {
+    EnsureContents();
     const int i = ComboBox1->currentIndex();
     // Without a chosen level there is no voltage to show.
     if (ComboBox1->count() == 0 || i < 0 || static_cast<size_t>(i) >= VoltageLevelCapacity)
@@ -425,10 +441,12 @@ void TForm_mereni::ShowNominalVoltage() {
 }
 
 void TForm_mereni::ComboBox1Change() {
+    EnsureContents();
     ShowNominalVoltage();
 }
 
 void TForm_mereni::RadioButton5Click() {
+    EnsureContents();
     const bool phase = RadioButton6->isChecked();
     const bool line = RadioButton5->isChecked();
     Image_hvezda->setVisible(phase);
@@ -439,6 +457,7 @@ void TForm_mereni::RadioButton5Click() {
 }
 
 int TForm_mereni::AppendVoltageLevel(const std::string& name, float value, uint8_t flag) {
+    EnsureContents();
     const int index = ComboBox1->count();
     if (static_cast<size_t>(index) >= VoltageLevelCapacity)
         return -1;
@@ -449,6 +468,7 @@ int TForm_mereni::AppendVoltageLevel(const std::string& name, float value, uint8
 }
 
 void TForm_mereni::Label9Click() {
+    EnsureContents();
     const int noted = ComboBox1->currentIndex();
     if (Form_hladiny)
         Form_hladiny->ShowModal();
@@ -460,6 +480,7 @@ void TForm_mereni::Label9Click() {
 // ---- Currents and probes.
 
 void TForm_mereni::LoadCurrents() {
+    EnsureContents();
     const HardwareOptionBytes options = ReadListHardwareOptions();
     Link().HardwareOptionFlag = options[1];
     UpdateCurrentControls();
@@ -487,6 +508,7 @@ void TForm_mereni::LoadCurrents() {
 }
 
 void TForm_mereni::UpdateCurrentControls() {
+    EnsureContents();
     ApplyCaptions({{Label2, 375}, {Label3, 376}, {Label12, 377}, {CheckBox32, 378}});
     const bool different = CheckBox32->isChecked();
     const bool probes = Link().HardwareOptionFlag == 1;
@@ -505,10 +527,12 @@ void TForm_mereni::UpdateCurrentControls() {
 }
 
 uint8_t TForm_mereni::ProbeCode(int input) const {
+    EnsureContents();
     return ParseProbeName(ChosenText(ProbeBoxes[static_cast<size_t>(input)])).code;
 }
 
 void TForm_mereni::UpdateProbeControls() {
+    EnsureContents();
     if (ProbeBoxes[0]->isHidden())
         return;
     for (int i = 0; i < CurrentInputCount; ++i)
@@ -523,6 +547,7 @@ void TForm_mereni::UpdateProbeControls() {
 }
 
 void TForm_mereni::UpdateQuantityGroups() {
+    EnsureContents();
     if (Link().HardwareOptionFlag != 1)
         return;
     std::array<uint8_t, CurrentInputCount> codes{};
@@ -538,17 +563,20 @@ void TForm_mereni::UpdateQuantityGroups() {
 }
 
 void TForm_mereni::CheckBox32Click() {
+    EnsureContents();
     UpdateCurrentControls();
     UpdateProbeControls();
     UpdateQuantityGroups();
 }
 
 void TForm_mereni::ComboBox6Change() {
+    EnsureContents();
     UpdateProbeControls();
     UpdateQuantityGroups();
 }
 
 void TForm_mereni::Label17Click() {
+    EnsureContents();
     std::array<int, 2 * CurrentInputCount> noted{};
     for (int i = 0; i < CurrentInputCount; ++i) {
         noted[static_cast<size_t>(i)] = CurrentBoxes[static_cast<size_t>(i)]->currentIndex();
@@ -567,6 +595,7 @@ void TForm_mereni::Label17Click() {
 }
 
 void TForm_mereni::SetPhaseShiftAction(std::function<void()> open) {
+    EnsureContents();
     phaseShift_ = std::move(open);
     SpeedButton2->setEnabled(static_cast<bool>(phaseShift_));
 }
@@ -574,6 +603,7 @@ void TForm_mereni::SetPhaseShiftAction(std::function<void()> open) {
 // ---- The set-up as a value.
 
 MeasurementSetupValues TForm_mereni::Values() const {
+    EnsureContents();
     MeasurementSetupValues s;
     for (size_t q = 0; q < QuantityBoxes.size(); ++q)
         s.quantities[q] = QuantityBoxes[q]->isChecked();
@@ -605,6 +635,7 @@ MeasurementSetupValues TForm_mereni::Values() const {
 }
 
 void TForm_mereni::SetValues(const MeasurementSetupValues& s) {
+    EnsureContents();
     // Currents and probes first, so that the groups they switch on or off
     // are settled before the ticks are written.
     CheckBox32->setChecked(s.differentCurrents);
@@ -647,6 +678,7 @@ void TForm_mereni::SetValues(const MeasurementSetupValues& s) {
 // ---- Programming, read-back, set-up files, meter and printout.
 
 SetupLevelList TForm_mereni::LevelList() const {
+    EnsureContents();
     SetupLevelList list;
     const auto n = std::min(static_cast<size_t>(std::max(ComboBox1->count(), 0)), VoltageLevelCapacity);
     list.voltages.assign(VoltageLevels.begin(), VoltageLevels.begin() + static_cast<std::ptrdiff_t>(n));
@@ -655,10 +687,12 @@ SetupLevelList TForm_mereni::LevelList() const {
 }
 
 ProgrammingRequest TForm_mereni::MakeRequest() const {
+    EnsureContents();
     return MakeProgrammingRequest(Values(), LevelList(), Link().HardwareOptionFlag == 1);
 }
 
 void TForm_mereni::FinishProgramming(const ProgrammingOutcome& outcome) {
+    EnsureContents();
     if (!outcome.startKnown)
         return;
     const SetupStart& s = outcome.start;
@@ -667,6 +701,7 @@ void TForm_mereni::FinishProgramming(const ProgrammingOutcome& outcome) {
 }
 
 void TForm_mereni::BitBtn4Click() {
+    EnsureContents();
     if (!Form_programovani)
         return;
     FinishProgramming(ShowProgramming(MakeRequest()));
@@ -690,6 +725,7 @@ void TForm_mereni::ShowClockInStartPickers() {
 }
 
 void TForm_mereni::ApplyReadBack(const SetupReadResult& read) {
+    EnsureContents();
     if (!read.setupRead)
         return;
     if (read.rangesRead)
@@ -714,6 +750,7 @@ void TForm_mereni::ApplyReadBack(const SetupReadResult& read) {
 }
 
 void TForm_mereni::ApplyFileRecord(const SetupFileRecord& record) {
+    EnsureContents();
     MeasurementSetupValues values = Values();
     SetupLevelList levels = LevelList();
     const LevelUpdate level = ApplyFileRecordToValues(record, levels, values);
@@ -725,16 +762,19 @@ void TForm_mereni::ApplyFileRecord(const SetupFileRecord& record) {
 }
 
 void TForm_mereni::BitBtn3Click() {
+    EnsureContents();
     ApplyReadBack(ReadSetupFromDevice());
 }
 
 bool TForm_mereni::SaveSetupTo(const std::string& path) {
+    EnsureContents();
     const std::optional<SetupFileRecord> record =
         MakeFileRecordOfValues(Values(), LevelList(), Link().HardwareOptionFlag == 1);
     return record && SaveSetupFile(path, *record);
 }
 
 bool TForm_mereni::LoadSetupFrom(const std::string& path) {
+    EnsureContents();
     const std::optional<SetupFileRecord> record = LoadSetupFile(path);
     if (record)
         ApplyFileRecord(*record);
@@ -742,22 +782,26 @@ bool TForm_mereni::LoadSetupFrom(const std::string& path) {
 }
 
 void TForm_mereni::BitBtn1Click() {
+    EnsureContents();
     SaveDialog1.SetNameFilter(T(2000) + " (*.vko)");
     if (const std::string path = SaveDialog1.Choose(); !path.empty())
         SaveSetupTo(path);
 }
 
 void TForm_mereni::BitBtn2Click() {
+    EnsureContents();
     OpenDialog1.SetNameFilter(T(2000) + " (*.vko)");
     if (const std::string path = OpenDialog1.Choose(); !path.empty())
         LoadSetupFrom(path);
 }
 
 void TForm_mereni::BitBtn5Click() {
+    EnsureContents();
     OpenMeterWithSetup(MakeSetupChoices(Values(), LevelList(), Link().HardwareOptionFlag == 1));
 }
 
 void TForm_mereni::SpeedButton1Click() {
+    EnsureContents();
     SetupPrintTexts texts = MakePrintTexts(Values());
     texts.nominalVoltage = S(Label11->text());
     texts.currentHeadingShown = !Label13->isHidden();

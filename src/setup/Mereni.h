@@ -94,29 +94,36 @@ public:
     // exists); without it the button stays disabled.
     void SetPhaseShiftAction(std::function<void()> open);
 
-    std::array<QCheckBox*, SetupQuantityCount> QuantityBoxes; // CheckBox1 .. CheckBox30
-    QCheckBox* CheckBox31;
-    QCheckBox* CheckBox32;
-    QSpinBox* CSpinEdit1;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6;
-    QDateEdit* Datum_spusteni;
-    QTimeEdit* Cas_spusteni;
-    QLineEdit *Edit_nazev, *Edit_poznamka, *Edit_meril;
-    QComboBox* ComboBox1;
-    std::array<QComboBox*, CurrentInputCount> CurrentBoxes; // ComboBox2 .. ComboBox5
-    std::array<QComboBox*, CurrentInputCount> ProbeBoxes;   // ComboBox6 .. ComboBox9
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5;
-    QPushButton *Button1, *Button2, *Button3;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
-    QToolButton *SpeedButton1, *SpeedButton2;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
-        *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
-    QLabel *Image_hvezda, *Image_trojuhelnik;
+    // Made with the window's contents (see BuildContents).
+    std::array<QCheckBox*, SetupQuantityCount> QuantityBoxes{}; // CheckBox1 .. CheckBox30
+    QCheckBox* CheckBox31 = nullptr;
+    QCheckBox* CheckBox32 = nullptr;
+    QSpinBox* CSpinEdit1 = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr,
+                 *RadioButton4 = nullptr, *RadioButton5 = nullptr, *RadioButton6 = nullptr;
+    QDateEdit* Datum_spusteni = nullptr;
+    QTimeEdit* Cas_spusteni = nullptr;
+    QLineEdit *Edit_nazev = nullptr, *Edit_poznamka = nullptr, *Edit_meril = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    std::array<QComboBox*, CurrentInputCount> CurrentBoxes{}; // ComboBox2 .. ComboBox5
+    std::array<QComboBox*, CurrentInputCount> ProbeBoxes{};   // ComboBox6 .. ComboBox9
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
+              *GroupBox5 = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
+           *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr,
+           *Label16 = nullptr, *Label17 = nullptr;
+    QLabel *Image_hvezda = nullptr, *Image_trojuhelnik = nullptr;
 
     // Set at creation: the first activation loads the level and current lists.
     bool SetupFirstActivation = false;
 
 protected:
+    void BuildContents() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -72,6 +72,12 @@ TForm_programovani::TForm_programovani(QWidget* parent) : TFormBase(parent) {
     setFixedSize(296, 310);
     setAutoFillBackground(true);
 
+    FormCreate();
+}
+
+// The table, the device lines and the wait panel, made when the window is
+// first shown or used.
+void TForm_programovani::BuildContents() {
     // The state column is wide enough for its longest state text.
     Tabulka_programovani = MakeInfoTable(this, "Tabulka_programovani", 6, {166, 93}, 16, 16, 265, 154);
     QFont small = Tabulka_programovani->font();
@@ -104,13 +110,12 @@ TForm_programovani::TForm_programovani(QWidget* parent) : TFormBase(parent) {
 
     Btn_ok = MakeButton(this, "Btn_ok", "OK", 112, 272, 75, 25);
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
-    FormCreate();
+    Btn_ok->setEnabled(false);
+    ShowWait(false);
 }
 
 void TForm_programovani::FormCreate() {
     CentreOnScreen();
-    Btn_ok->setEnabled(false);
-    ShowWait(false);
 }
 
 void TForm_programovani::SetRequest(const ProgrammingRequest& request) {
@@ -119,6 +124,7 @@ void TForm_programovani::SetRequest(const ProgrammingRequest& request) {
 }
 
 void TForm_programovani::FormActivate() {
+    EnsureContents();
     // One run per showing: message boxes of the run closing over the window
     // activate it again, and pending events may too.
     if (!runPending_ || running_)
@@ -149,6 +155,7 @@ void TForm_programovani::FormActivate() {
 }
 
 void TForm_programovani::Btn_okClick() {
+    EnsureContents();
     if (running_) {
         // During the restart wait: stop waiting and close once the run ends.
         waitCancelled_ = true;
@@ -168,11 +175,13 @@ void TForm_programovani::reject() {
 }
 
 void TForm_programovani::SetStep(ProgrammingStep step, StepState state) {
+    EnsureContents();
     const int id = StateText(state);
     SetCell(Tabulka_programovani, static_cast<int>(step), 1, id ? T(id) : QString());
 }
 
 void TForm_programovani::SetColour(ProgrammingColour colour) {
+    EnsureContents();
     QPalette p = palette();
     switch (colour) {
     case ProgrammingColour::Normal:
@@ -191,11 +200,13 @@ void TForm_programovani::SetColour(ProgrammingColour colour) {
 }
 
 void TForm_programovani::ShowDevice(const std::string& identity, uint16_t serialNumber) {
+    EnsureContents();
     SetCaption(Label2, Q(identity));
     SetCaption(Label4, QString::number(serialNumber));
 }
 
 void TForm_programovani::ShowWait(bool shown) {
+    EnsureContents();
     Panel1->setVisible(shown);
     Label7->setVisible(shown);
     ProgressBar1->setVisible(shown);
@@ -214,14 +225,17 @@ void TForm_programovani::ShowWait(bool shown) {
 }
 
 void TForm_programovani::SetWaitProgress(int percent) {
+    EnsureContents();
     ProgressBar1->setValue(percent);
 }
 
 void TForm_programovani::ToggleBlink() {
+    EnsureContents();
     Image1->setVisible(Image1->isHidden());
 }
 
 void TForm_programovani::ShowPoll(bool shown) {
+    EnsureContents();
     Image2->setVisible(shown);
 }
 

@@ -41,21 +41,23 @@ public:
     void ShowPoll(bool shown) override;
     bool WaitCancelled() override { return waitCancelled_; }
 
-    QPushButton* Btn_ok;
-    QTableWidget* Tabulka_programovani;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QFrame* Panel1;
-    QLabel* Label7;
-    QProgressBar* ProgressBar1;
-    QLabel* Image1;
-    QLabel* Image2;
+    // Made with the window's contents (see BuildContents).
+    QPushButton* Btn_ok = nullptr;
+    QTableWidget* Tabulka_programovani = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Label7 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
 
 protected:
+    void BuildContents() override;
     void reject() override;
 
 private:

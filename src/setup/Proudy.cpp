@@ -19,6 +19,11 @@ TForm_proudy::TForm_proudy(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Definice proudů"));
     setFixedSize(265, 290);
 
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_proudy::BuildContents() {
     Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Proudové hladiny [A]:"), 8, 8, 150);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
@@ -33,7 +38,6 @@ TForm_proudy::TForm_proudy(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    FormCreate();
 }
 
 void TForm_proudy::FormCreate() {
@@ -41,6 +45,7 @@ void TForm_proudy::FormCreate() {
 }
 
 void TForm_proudy::FormActivate() {
+    EnsureContents();
     ApplyCaptions(
         {{this, 1561}, {Label1, 1562}, {BitBtn1, 1563}, {BitBtn4, 1564}, {BitBtn2, 1565}, {BitBtn3, 1573}});
     SetInfoPalette(ListBox1);
@@ -51,6 +56,7 @@ void TForm_proudy::FormActivate() {
 }
 
 std::vector<std::string> TForm_proudy::Entries() const {
+    EnsureContents();
     std::vector<std::string> entries;
     for (int i = 0; i < ListBox1->count(); ++i)
         entries.push_back(S(ListBox1->item(i)->text()));
@@ -64,12 +70,14 @@ void TForm_proudy::SetEntries(const std::vector<std::string>& entries) {
 }
 
 void TForm_proudy::BitBtn1Click() {
+    EnsureContents();
     std::vector<std::string> entries = Entries();
     AddCurrentLevel(entries, S(Edit1->text()));
     SetEntries(entries);
 }
 
 void TForm_proudy::BitBtn4Click() {
+    EnsureContents();
     const int index = ListBox1->currentRow();
     if (index < 0)
         return;
@@ -77,6 +85,7 @@ void TForm_proudy::BitBtn4Click() {
 }
 
 void TForm_proudy::BitBtn3Click() {
+    EnsureContents();
     const std::vector<float> values = CurrentListValues(Entries());
     // An empty list writes nothing: the file keeps its levels.
     if (values.empty()) {

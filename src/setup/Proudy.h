@@ -29,13 +29,17 @@ public:
     // The list's entries in order.
     std::vector<std::string> Entries() const;
 
-    QListWidget* ListBox1;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn4;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
+    // Made with the window's contents (see BuildContents).
+    QListWidget* ListBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+
+protected:
+    void BuildContents() override;
 
 private:
     void SetEntries(const std::vector<std::string>& entries);

@@ -28,6 +28,11 @@ TForm_rele::TForm_rele(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Definice sepnutí relé"));
     setFixedSize(330, 412);
 
+    FormCreate();
+}
+
+// The controls, made when the window is first shown or used.
+void TForm_rele::BuildContents() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Sepnutí při překročení"), 8, 8, 314,
                              24 + 7 * RowHeight);
     GroupBox2 = MakeGroupBox(this, "GroupBox2", QString::fromUtf8("Sepnutí při poklesu"), 8, 214, 314,
@@ -60,7 +65,6 @@ TForm_rele::TForm_rele(QWidget* parent) : TFormBase(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
-    FormCreate();
 }
 
 void TForm_rele::FormCreate() {
@@ -68,6 +72,7 @@ void TForm_rele::FormCreate() {
 }
 
 RelayControls TForm_rele::Controls() const {
+    EnsureContents();
     RelayControls c;
     for (size_t i = 0; i < SpinEdits.size(); ++i) {
         c.rows[i].on = CheckBoxes[i]->isChecked();
@@ -79,6 +84,7 @@ RelayControls TForm_rele::Controls() const {
 }
 
 void TForm_rele::SetControls(const RelayControls& c) {
+    EnsureContents();
     for (size_t i = 0; i < SpinEdits.size(); ++i) {
         CheckBoxes[i]->setChecked(c.rows[i].on);
         SpinEdits[i]->setEnabled(c.rows[i].on);
@@ -89,6 +95,7 @@ void TForm_rele::SetControls(const RelayControls& c) {
 }
 
 int TForm_rele::ReadRelayLimits() {
+    EnsureContents();
     ApplyCaptions({{this, 260},
                    {GroupBox1, 261},
                    {GroupBox2, 262},
@@ -120,6 +127,7 @@ int TForm_rele::ReadRelayLimits() {
 }
 
 int TForm_rele::WriteRelayLimits() {
+    EnsureContents();
     const std::optional<RelayLimits> limits = RelayLimitsFromControls(Controls());
     if (!limits) {
         ShowMessage(MessageCaption, 279, MsgIcon::Error);
@@ -132,6 +140,7 @@ int TForm_rele::WriteRelayLimits() {
 }
 
 void TForm_rele::BitBtn2Click() {
+    EnsureContents();
     if (WriteRelayLimits() != 1)
         accept();
 }

@@ -37,11 +37,15 @@ public:
     RelayControls Controls() const;
     void SetControls(const RelayControls& controls);
 
-    std::array<QCheckBox*, RelayLimitCount + 1> CheckBoxes; // CheckBox1 .. CheckBox11
-    std::array<QSpinBox*, RelayLimitCount> SpinEdits;       // CSpinEdit1 .. CSpinEdit10
-    QLineEdit* Edit1;
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+    // Made with the window's contents (see BuildContents).
+    std::array<QCheckBox*, RelayLimitCount + 1> CheckBoxes{}; // CheckBox1 .. CheckBox11
+    std::array<QSpinBox*, RelayLimitCount> SpinEdits{};       // CSpinEdit1 .. CSpinEdit10
+    QLineEdit* Edit1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr;
+
+protected:
+    void BuildContents() override;
 };
 
 extern TForm_rele* Form_rele;

@@ -26,6 +26,20 @@ TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QStringLiteral("Jazyk"));
     resize(440, 420);
 
+    OpenDialog1.PrepareOpen(this, "OpenDialog1");
+    RunOpenDialog = [this](std::string& path) {
+        if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+            return false;
+        path = OpenDialog1->selectedFiles().front().toStdString();
+        return true;
+    };
+
+    FormCreate();
+}
+
+// The table and the buttons, made when the window is first shown or used;
+// the language itself is loaded at creation.
+void TForm_jazyk::BuildContents() {
     Label1 =
         MakeLabel(this, "Label1", QString::fromUtf8("Slovní zásoba zvolené jazykové sady"), 16, 12, 360, 22);
 
@@ -51,27 +65,23 @@ TForm_jazyk::TForm_jazyk(QWidget* parent) : TFormBase(parent) {
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_jazyk::BitBtn1Click);
 
-    OpenDialog1.PrepareOpen(this, "OpenDialog1");
-    RunOpenDialog = [this](std::string& path) {
-        if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
-            return false;
-        path = OpenDialog1->selectedFiles().front().toStdString();
-        return true;
-    };
-
     FormResize();
-    FormCreate();
+    QPalette colours = Jazyk->palette();
+    colours.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1)); // light yellow
+    Jazyk->setPalette(colours);
+    ShowLanguageTable();
+    // The name of the language loaded at creation, when it could be read.
+    if (!languageLabel_.empty())
+        Label1->setText(QString::fromStdString(languageLabel_));
 }
 
 void TForm_jazyk::FormCreate() {
     CentreOnScreen();
-    QPalette colours = Jazyk->palette();
-    colours.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1)); // light yellow
-    Jazyk->setPalette(colours);
     ReloadLanguage();
 }
 
 void TForm_jazyk::FormActivate() {
+    EnsureContents();
     QString caption = QString::fromStdString(GetText(80));
     setWindowTitle(caption);
     Label1->setText(caption);
@@ -81,6 +91,7 @@ void TForm_jazyk::FormActivate() {
 }
 
 void TForm_jazyk::FormResize() {
+    EnsureContents();
     QSize outer = FormOuterSize(this);
     const int W = outer.width(), H = outer.height();
     Jazyk->resize(W - 50, H - 130);
@@ -89,6 +100,7 @@ void TForm_jazyk::FormResize() {
 }
 
 void TForm_jazyk::SpeedButton1Click() {
+    EnsureContents();
     std::string path;
     if (RunOpenDialog && RunOpenDialog(path)) {
         // The choice is checked before it is stored; a refused file or a
@@ -101,16 +113,30 @@ void TForm_jazyk::SpeedButton1Click() {
 }
 
 void TForm_jazyk::BitBtn1Click() {
+    EnsureContents();
     close();
 }
 
 void TForm_jazyk::resizeEvent(QResizeEvent* event) {
     TFormBase::resizeEvent(event);
-    FormResize();
+    if (Jazyk) // the contents are built before the window is first shown
+        FormResize();
 }
 
 void TForm_jazyk::ReloadLanguage() {
     LanguageLoadResult result = LoadLanguageFile();
+    // The filter in the language just loaded.
+    OpenDialog1.SetNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
+    if (result.Parsed())
+        languageLabel_ = LanguageLabelText(result.name);
+    if (!Jazyk)
+        return; // the table is filled when it is built
+    ShowLanguageTable();
+    if (result.Parsed())
+        Label1->setText(QString::fromStdString(languageLabel_));
+}
+
+void TForm_jazyk::ShowLanguageTable() {
     // The cells read the table in force when they are shown.
     model_->Reset(static_cast<int>(CurrentLanguage().texts.size()), 2,
                   [](int row, int column) -> std::string {
@@ -121,10 +147,6 @@ void TForm_jazyk::ReloadLanguage() {
                   },
                   {"Index", "Text"});
     Jazyk->horizontalHeader()->resizeSection(0, 56);
-    // The filter in the language just loaded.
-    OpenDialog1.SetNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
-    if (result.Parsed())
-        Label1->setText(QString::fromStdString(LanguageLabelText(result.name)));
 }
 
 } // namespace vrx

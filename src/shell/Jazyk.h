@@ -29,10 +29,11 @@ public:
     void SpeedButton1Click();
     void BitBtn1Click();
 
-    QLabel* Label1;
-    QTableView* Jazyk; // the loaded table: columns "Index" and "Text"
-    QToolButton* SpeedButton1;
-    QPushButton* BitBtn1;
+    // Made with the window's contents (see BuildContents).
+    QLabel* Label1 = nullptr;
+    QTableView* Jazyk = nullptr; // the loaded table: columns "Index" and "Text"
+    QToolButton* SpeedButton1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
     LazyFileDialog OpenDialog1;
 
     // Runs the open dialog; true with the chosen path, false when cancelled.
@@ -40,13 +41,17 @@ public:
     std::function<bool(std::string& path)> RunOpenDialog;
 
 protected:
+    void BuildContents() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Loads the chosen language again and shows the table and its name.
     void ReloadLanguage();
+    // The loaded table in the window's table.
+    void ShowLanguageTable();
 
-    TextTableModel* model_; // the loaded language table: the id as written in the file, the text
+    TextTableModel* model_ = nullptr; // the loaded language table: the id as written in the file, the text
+    std::string languageLabel_;       // the name of the language last loaded, as the label shows it
 };
 
 extern TForm_jazyk* Form_jazyk;

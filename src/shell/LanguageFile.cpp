@@ -22,15 +22,33 @@ constexpr int kRefusedTextId = 2499;   // "not a language file, the language sta
 // reload on every activation does not repeat the message.
 std::string reportedFallback;
 
+// The table that the splash's peek read: the start-up's load reads the same
+// file next, and the same bytes give the same table, so the load takes it
+// instead of parsing the file a second time. Any other read drops it.
+struct KeptTable {
+    std::string path, bytes;
+    LanguageParseResult parsed;
+};
+std::optional<KeptTable> keptTable;
+
 // Reads and parses a language file. Empty when it cannot be read, is too
 // short, or gives no text at all: then it is no language file, and installing
-// it would leave every caption and message empty.
-std::optional<LanguageParseResult> ReadLanguageTable(const std::string& path) {
+// it would leave every caption and message empty. `bytesRead` receives the
+// file's bytes.
+std::optional<LanguageParseResult> ReadLanguageTable(const std::string& path,
+                                                     std::string* bytesRead = nullptr) {
     std::string bytes;
-    if (ReadFileUpTo(path, bytes, kMaxLanguageFileBytes) != ReadOutcome::Read ||
-        bytes.size() < kMinLanguageFileBytes)
+    const bool read = ReadFileUpTo(path, bytes, kMaxLanguageFileBytes) == ReadOutcome::Read &&
+                      bytes.size() >= kMinLanguageFileBytes;
+    std::optional<KeptTable> kept = std::move(keptTable);
+    keptTable.reset();
+    if (!read)
         return std::nullopt;
-    LanguageParseResult parsed = ParseLanguageFile(bytes);
+    LanguageParseResult parsed = kept && kept->path == path && kept->bytes == bytes
+                                     ? std::move(kept->parsed)
+                                     : ParseLanguageFile(bytes);
+    if (bytesRead)
+        *bytesRead = std::move(bytes);
     bool anyText = false;
     for (const std::string& text : parsed.table.texts)
         anyText = anyText || !text.empty();
@@ -203,18 +221,23 @@ void ShowBadLineMessage(const LanguageTable& partial) {
 std::string PeekLanguageText(int id) {
     if (LanguageLoaded())
         return GetText(id);
-    const std::string path = ChosenLanguageFile(false);
+    std::string path = ChosenLanguageFile(false);
+    std::string bytes;
     std::optional<LanguageParseResult> read;
     if (!path.empty() && FileExists(path))
-        read = ReadLanguageTable(path);
+        read = ReadLanguageTable(path, &bytes);
     if (!read) {
-        const std::string english = FindDataFile(kDefaultLanguageFile);
-        if (!english.empty())
-            read = ReadLanguageTable(english);
+        path = FindDataFile(kDefaultLanguageFile);
+        if (!path.empty())
+            read = ReadLanguageTable(path, &bytes);
     }
-    if (!read || id < 1 || static_cast<size_t>(id) > read->table.texts.size())
+    if (!read)
         return {};
-    return read->table.texts[static_cast<size_t>(id) - 1];
+    std::string text;
+    if (id >= 1 && static_cast<size_t>(id) <= read->table.texts.size())
+        text = read->table.texts[static_cast<size_t>(id) - 1];
+    keptTable = KeptTable{std::move(path), std::move(bytes), std::move(*read)};
+    return text;
 }
 
 LanguageLoadResult LoadLanguageFile() {

@@ -50,13 +50,19 @@ char FromCodePoint(uint32_t cp) {
 std::string Cp1250ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (unsigned char c : bytes) {
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else if (uint16_t cp = kHigh[c - 0x80])
-            AppendUtf8(out, cp);
-        else
-            AppendUtf8(out, 0xFFFD);
+    size_t i = 0;
+    while (i < bytes.size()) {
+        // A run of ASCII bytes is the same in UTF-8: copied in one piece.
+        size_t ascii = i;
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+            ++ascii;
+        out.append(bytes.data() + i, ascii - i);
+        if (ascii == bytes.size())
+            break;
+        const auto c = static_cast<unsigned char>(bytes[ascii]);
+        const uint16_t cp = kHigh[c - 0x80];
+        AppendUtf8(out, cp ? cp : 0xFFFD);
+        i = ascii + 1;
     }
     return out;
 }

@@ -58,6 +58,7 @@ TEST_F(SettingsWindows, DisplayReadChangedWrittenAndReadAgain) {
         s.commands.ranges.recProbes[3] = 13;
     });
     TForm_displej window;
+    window.EnsureContents(); // its controls are made when first shown or used
     EXPECT_FALSE(window.Button_zadej->isEnabled());
     window.FormActivate();
     EXPECT_EQ(window.TrackBar1->value(), 40);
@@ -127,6 +128,7 @@ TEST_F(SettingsWindows, RelayLimitsReadChangedWrittenAndReadAgain) {
         s.commands.settings.energyBits = std::bit_cast<uint32_t>(1000.0f);
     });
     TForm_rele window;
+    window.EnsureContents(); // its controls are made when first shown or used
     EXPECT_FALSE(window.BitBtn2->isEnabled());
     window.FormActivate();
     EXPECT_EQ(window.windowTitle(), "T260");

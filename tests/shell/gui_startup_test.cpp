@@ -241,7 +241,9 @@ TEST_F(StartupTest, MainWindowTakesItsCaptionsFromTheLanguageFile) {
     EXPECT_EQ(Form1->Image4->toolTip(), "T58");
 
     // The language window lists the whole table, and its label the name
-    // (the blank after "#" is part of it).
+    // (the blank after "#" is part of it), also when it is built only now,
+    // after the language was loaded at its creation.
+    Form_jazyk->EnsureContents();
     EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 2840);
     EXPECT_EQ(Form_jazyk->Jazyk->model()->index(1, 1).data().toString(), "T2");
     EXPECT_EQ(Form_jazyk->Label1->text(), "T80 ( Test)");

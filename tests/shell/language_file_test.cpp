@@ -195,6 +195,30 @@ TEST_F(LanguageLoad, TheStoredChoiceIsLoadedAndTheLabelShowsTheName) {
     EXPECT_EQ(GetText(81), "text 81");
 }
 
+// The splash peeks at the chosen file before the load: the load gives the
+// same table, and a file changed between the two is read as it is now.
+TEST_F(LanguageLoad, ALoadAfterThePeekReadsTheFileAsItIsThen) {
+    const std::string file = dir_ + "/l.lng";
+    Write(Home("jazyk.r20"), file);
+    Write(file, "#One\r\n1=first text\r\n2=second\r\n");
+    EXPECT_EQ(PeekLanguageText(2), "second");
+    EXPECT_FALSE(LanguageLoaded());
+    auto r = LoadLanguageFile();
+    ASSERT_EQ(r.status, LanguageLoadStatus::Loaded);
+    EXPECT_EQ(r.name, "One");
+    EXPECT_EQ(GetText(1), "first text");
+    EXPECT_EQ(CurrentLanguage().texts.size(), 2u);
+
+    ClearLanguage();
+    EXPECT_EQ(PeekLanguageText(2), "second");
+    Write(file, "#Two\r\n1=first text\r\n2=changed\r\n3=third\r\n");
+    r = LoadLanguageFile();
+    ASSERT_EQ(r.status, LanguageLoadStatus::Loaded);
+    EXPECT_EQ(r.name, "Two");
+    EXPECT_EQ(GetText(2), "changed");
+    EXPECT_EQ(GetText(3), "third");
+}
+
 TEST_F(LanguageLoad, TwentyBytesAreAFileNineteenAreNot) {
     const std::string file = dir_ + "/l.lng";
     Write(Home("jazyk.r20"), file);
