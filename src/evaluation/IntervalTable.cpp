@@ -459,6 +459,7 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
         *p++ = ' ';
     };
     const int quantities = QuantityCount();
+    const std::string dash = IntervalDashCell; // plain ASCII
     for (int row = first; row < last; ++row) {
         if (p >= full) {
             if (!sink({block.data(), static_cast<size_t>(p - block.data())}))
@@ -471,7 +472,11 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
         *p++ = sep;
         for (int k = 0; k < quantities; ++k) {
             const uint16_t raw = RecordValue(record, k);
-            if (raw <= IntervalLastShownRaw && direct[static_cast<size_t>(k)]) {
+            if (raw > IntervalLastShownRaw) { // a missing value, of any kind
+                put(dash);
+                continue;
+            }
+            if (direct[static_cast<size_t>(k)]) {
                 p = PutHundredths(p, raw, directDecimal);
                 *p++ = sep;
                 continue;
