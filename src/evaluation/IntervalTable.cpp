@@ -290,6 +290,7 @@ public:
     uint32_t dateKey = UINT32_MAX;
     ShortText date;
     std::array<ShortText, 24 * 60> timesOfDay;
+    std::vector<char> block; // where rows are put together, made once
 };
 
 const std::string& IntervalTable::DateText(const RecordStamp& s) const {
@@ -409,12 +410,14 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
     std::vector<uint8_t> direct(columns_.size());
     for (size_t k = 0; k < columns_.size(); ++k)
         direct[k] = directNumbers && ShownAsStored(columns_[k].kind, mode_);
-    // Rows are put together in a block that goes to `out` when less room is
+    // Rows are put together in a block that goes to the sink when less room is
     // left in it than a row can take: a time, at most 30 numbers and an
     // event text of at most 255 bytes, each with its separator, stay far
     // below RowRoom.
     constexpr size_t RowRoom = 16384;
-    std::vector<char> block(8 * RowRoom);
+    std::vector<char>& block = texts.block;
+    if (block.empty())
+        block.resize(8 * RowRoom);
     char* p = block.data();
     const char* const full = block.data() + block.size() - RowRoom;
     // Short texts (nearly all) are copied as 16 fixed bytes, which the
