@@ -11,8 +11,11 @@
 // - The whole export (formatting and the safe write: temporary file, sync,
 //   rename), against the safe write of the same bytes. Goal: at most 1.3 x.
 //
-// Each timed figure is the median of 5 repetitions. The temporary folder
-// is removed at the end.
+// Each timed figure is the median of 5 repetitions; the two export
+// comparisons are then run again interleaved with their references
+// (VRX20_BENCH_ROUNDS rounds, 15 unless set), so that a change in the
+// machine's load falls on both sides. The temporary folder is removed at
+// the end.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/Intervaly.h"
 #include "evaluation/Prubehy.h"
@@ -21,6 +24,8 @@
 #include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
+
+#include "bench/support/Interleaved.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -199,6 +204,31 @@ void PrintRatio(const char* what, double figure, const char* reference, double b
                 base, unit, ratio, goal, ratio <= goal ? "" : "  OVER THE GOAL");
 }
 
+// The export and its references in turn, A B C D A B C D ...
+void CompareExportInterleaved(int rounds) {
+    const vrx::IntervalTable& table = ShownTable();
+    const std::string& bytes = ExportBytes();
+    std::vector<vrxbench::Timed> works{
+        {"formatting", [&] { benchmark::DoNotOptimize(vrx::IntervalExportText(table, true)); }},
+        {"plain write",
+         [&] {
+             FILE* f = std::fopen((folder + "/plain.csv").c_str(), "wb");
+             std::fwrite(bytes.data(), 1, bytes.size(), f);
+             std::fclose(f);
+         }},
+        {"export", [&] { vrx::ExportIntervalTableToFile(table, folder + "/export.csv"); }},
+        {"safe write", [&] { vrx::WriteFileAtomic(folder + "/safe.csv", bytes); }},
+    };
+    const vrxbench::Medians t = vrxbench::RunInterleaved(works, rounds);
+    std::printf("\n%d interleaved rounds, medians (%.1f MB exported), real time:\n", rounds,
+                static_cast<double>(bytes.size()) / 1e6);
+    vrxbench::PrintRatio("export formatting", t.ms[0], "plain write (no sync)", t.ms[1], 2);
+    vrxbench::PrintRatio("whole export", t.ms[2], "safe write (fsync)", t.ms[3], 1.3);
+    std::printf("CPU time:\n");
+    vrxbench::PrintRatio("export formatting", t.cpuMs[0], "plain write (no sync)", t.cpuMs[1], 0);
+    vrxbench::PrintRatio("whole export", t.cpuMs[2], "safe write (fsync)", t.cpuMs[3], 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +248,8 @@ int main(int argc, char** argv) {
                reporter.Median("BM_PlainWriteSameBytes"), 2.0, "ms");
     PrintRatio("whole export", reporter.Median("BM_ExportIntervalTable262144Records"),
                "safe write, same bytes", reporter.Median("BM_SafeWriteSameBytes"), 1.3, "ms");
+    if (const int rounds = vrxbench::Rounds(15); rounds > 0)
+        CompareExportInterleaved(rounds);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return 0;

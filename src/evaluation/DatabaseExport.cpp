@@ -1,5 +1,6 @@
 #include "evaluation/DatabaseExport.h"
 
+#include "shell/DigitText.h"
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
 
@@ -58,37 +59,6 @@ struct FileCloser {
 } // namespace
 
 namespace {
-
-// "00" .. "99", the two digits of each number below 100.
-constexpr std::array<char, 200> TwoDigitTable = [] {
-    std::array<char, 200> t{};
-    for (int k = 0; k < 100; ++k) {
-        t[static_cast<size_t>(2 * k)] = static_cast<char>('0' + k / 10);
-        t[static_cast<size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
-    }
-    return t;
-}();
-
-char* PutTwoDigits(char* p, unsigned value) {
-    std::memcpy(p, TwoDigitTable.data() + 2 * value, 2);
-    return p + 2;
-}
-
-// Decimal digits of a number below 10000, unpadded (the export writes
-// millions of them, so they go straight into the line's buffer).
-char* PutSmall(char* p, unsigned value) {
-    if (value >= 100) {
-        if (value >= 1000)
-            p = PutTwoDigits(p, value / 100);
-        else
-            *p++ = static_cast<char>('0' + value / 100);
-        return PutTwoDigits(p, value % 100);
-    }
-    if (value >= 10)
-        return PutTwoDigits(p, value);
-    *p++ = static_cast<char>('0' + value);
-    return p;
-}
 
 // raw / 100 exactly: FormatValueText gives three decimals below 49 and two
 // from there on (the largest value, 655.35, stays below 1000).

@@ -1,5 +1,6 @@
 #include "evaluation/IntervalTable.h"
 
+#include "shell/DigitText.h"
 #include "shell/Format.h"
 #include "shell/Language.h"
 #include "shell/SafeFile.h"
@@ -9,11 +10,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <string_view>
 #include <unordered_map>
 
 namespace vrx {
@@ -75,22 +78,45 @@ bool ShownAsStored(IntervalColumnKind kind, IntervalMode mode) {
     return kind == IntervalColumnKind::Angle ? mode.angles : mode.relative;
 }
 
+// The decimal separator padded to a fixed size, so that it is copied in one
+// move of MaxDirectDecimal bytes whatever its length.
+struct DirectDecimal {
+    explicit DirectDecimal(const std::string& text) : size(std::min(text.size(), MaxDirectDecimal)) {
+        std::memcpy(bytes, text.data(), size);
+    }
+    char bytes[MaxDirectDecimal] = {};
+    size_t size = 0;
+};
+
 // Writes raw / 100 with two decimals, as "#,##0.00" shows the stored value
 // (raw x 0.01 as a 32-bit float is within 0.0001 of it, so its two-decimal
 // rounding is exact). Values shown reach 655.00: never a group separator.
-char* PutHundredths(char* p, unsigned raw, const std::string& decimal) {
-    const unsigned whole = raw / 100, cents = raw % 100;
-    if (whole >= 100)
-        *p++ = static_cast<char>('0' + whole / 100);
-    if (whole >= 10)
-        *p++ = static_cast<char>('0' + whole / 10 % 10);
-    *p++ = static_cast<char>('0' + whole % 10);
-    std::memcpy(p, decimal.data(), decimal.size());
-    p += decimal.size();
-    *p++ = static_cast<char>('0' + cents / 10);
-    *p++ = static_cast<char>('0' + cents % 10);
-    return p;
+// Up to MaxDirectDecimal bytes after the separator are overwritten.
+char* PutHundredths(char* p, unsigned raw, const DirectDecimal& decimal) {
+    p = PutSmall(p, raw / 100);
+    std::memcpy(p, decimal.bytes, MaxDirectDecimal);
+    return PutTwoDigits(p + decimal.size, raw % 100);
 }
+
+// A short text kept in a fixed array, copied in one move of its whole
+// capacity (the bytes after the text are overwritten next).
+struct ShortText {
+    static constexpr size_t Capacity = 32;
+    char bytes[Capacity] = {};
+    size_t size = 0; // 0: not made yet
+    // False when `text` does not fit.
+    bool Set(std::string_view text) {
+        if (text.empty() || text.size() > Capacity)
+            return false;
+        std::memcpy(bytes, text.data(), text.size());
+        size = text.size();
+        return true;
+    }
+    char* Put(char* p) const {
+        std::memcpy(p, bytes, Capacity);
+        return p + size;
+    }
+};
 
 } // namespace
 
@@ -156,7 +182,7 @@ std::string IntervalValueText(IntervalColumnKind kind, uint16_t raw, IntervalMod
     if (const std::string& decimal = GetNumberLocale().decimal;
         ShownAsStored(kind, mode) && decimal.size() <= MaxDirectDecimal) {
         char text[8 + MaxDirectDecimal];
-        return std::string(text, PutHundredths(text, raw, decimal));
+        return std::string(text, PutHundredths(text, raw, DirectDecimal(decimal)));
     }
     const float v = static_cast<float>(raw * 0.01);
     double shown = v;
@@ -259,6 +285,12 @@ public:
     std::array<std::vector<std::string>, KindCount> values; // by kind, then raw value
     std::array<std::string, 256> statuses;                  // Windows-1250, cut to 255 bytes
     std::bitset<256> statusMade;
+    // The time column's two parts, each with the space after it: the date of
+    // the last record, and the time of each minute of the day.
+    uint32_t dateKey = UINT32_MAX;
+    ShortText date;
+    std::array<ShortText, 24 * 60> timesOfDay;
+    std::vector<char> block; // where rows are put together, made once
 };
 
 const std::string& IntervalTable::DateText(const RecordStamp& s) const {
@@ -364,6 +396,7 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
     const bool asciiNumbers = IsAscii(locale.decimal) && IsAscii(locale.thousands);
     const std::string decimal = ExportCell(locale.decimal);
     const bool directNumbers = decimal.size() <= MaxDirectDecimal;
+    const DirectDecimal directDecimal(decimal);
     if (first == 0 && first < last) {
         std::string headings;
         for (const std::string& h : headings_)
@@ -373,14 +406,63 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
             return false;
         ++first;
     }
-    // Rows are put together in a block that goes to `out` when less room is
+    // The value columns written straight from the raw value.
+    std::vector<uint8_t> direct(columns_.size());
+    for (size_t k = 0; k < columns_.size(); ++k)
+        direct[k] = directNumbers && ShownAsStored(columns_[k].kind, mode_);
+    // Rows are put together in a block that goes to the sink when less room is
     // left in it than a row can take: a time, at most 30 numbers and an
     // event text of at most 255 bytes, each with its separator, stay far
     // below RowRoom.
     constexpr size_t RowRoom = 16384;
-    std::vector<char> block(8 * RowRoom);
+    std::vector<char>& block = texts.block;
+    if (block.empty())
+        block.resize(8 * RowRoom);
     char* p = block.data();
     const char* const full = block.data() + block.size() - RowRoom;
+    // Short texts (nearly all) are copied as 16 fixed bytes, which the
+    // compiler does in one move: a short string's storage holds at least 16
+    // bytes, and the bytes after the text are overwritten next.
+    auto copy = [&p](const std::string& text) {
+        if (text.size() <= 16)
+            std::memcpy(p, text.data(), 16);
+        else
+            std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    auto put = [&p, &copy, sep](const std::string& text) {
+        copy(text);
+        *p++ = sep;
+    };
+    // The time column: the date, a space, the time of day, a space. The
+    // date changes seldom and a day has 1440 minutes: both are made once.
+    auto putStamp = [&](const RecordStamp& s) {
+        const uint32_t key = static_cast<uint8_t>(s.day) | static_cast<uint8_t>(s.month) << 8 |
+                             static_cast<uint32_t>(static_cast<uint8_t>(s.year)) << 16;
+        if (key != texts.dateKey) {
+            texts.dateKey = key;
+            if (!texts.date.Set(DateText(s) + " "))
+                texts.date.size = 0;
+        }
+        if (texts.date.size > 0) {
+            p = texts.date.Put(p);
+        } else {
+            copy(DateText(s));
+            *p++ = ' ';
+        }
+        const bool inDay = s.hour >= 0 && s.hour < 24 && s.minute >= 0 && s.minute < 60;
+        if (inDay) {
+            ShortText& time = texts.timesOfDay[static_cast<size_t>(s.hour * 60 + s.minute)];
+            if (time.size > 0 || time.Set(TimeOfDayText(s) + " ")) {
+                p = time.Put(p);
+                return;
+            }
+        }
+        copy(TimeOfDayText(s)); // times are plain ASCII
+        *p++ = ' ';
+    };
+    const int quantities = QuantityCount();
+    const std::string dash = IntervalDashCell; // plain ASCII
     for (int row = first; row < last; ++row) {
         if (p >= full) {
             if (!sink({block.data(), static_cast<size_t>(p - block.data())}))
@@ -389,34 +471,20 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
         }
         const uint8_t* record =
             records_.data() + static_cast<size_t>(row - 1) * static_cast<size_t>(recordLength_);
-        const RecordStamp s = ReadRecordStamp(record, recordLength_);
-        // Short texts (nearly all) are copied as 16 fixed bytes, which the
-        // compiler does in one move: a short string's storage holds at least
-        // 16 bytes, and the bytes after the text are overwritten next.
-        auto copy = [&p](const std::string& text) {
-            if (text.size() <= 16)
-                std::memcpy(p, text.data(), 16);
-            else
-                std::memcpy(p, text.data(), text.size());
-            p += text.size();
-        };
-        auto put = [&p, &copy, sep](const std::string& text) {
-            copy(text);
-            *p++ = sep;
-        };
-        copy(DateText(s));
-        *p++ = ' ';
-        copy(TimeOfDayText(s)); // times are plain ASCII
-        *p++ = ' ';
+        putStamp(ReadRecordStamp(record, recordLength_));
         *p++ = sep;
-        for (int k = 0; k < QuantityCount(); ++k) {
-            const IntervalColumnKind kind = columns_[static_cast<size_t>(k)].kind;
+        for (int k = 0; k < quantities; ++k) {
             const uint16_t raw = RecordValue(record, k);
-            if (raw <= IntervalLastShownRaw && directNumbers && ShownAsStored(kind, mode_)) {
-                p = PutHundredths(p, raw, decimal);
+            if (raw > IntervalLastShownRaw) { // a missing value, of any kind
+                put(dash);
+                continue;
+            }
+            if (direct[static_cast<size_t>(k)]) {
+                p = PutHundredths(p, raw, directDecimal);
                 *p++ = sep;
                 continue;
             }
+            const IntervalColumnKind kind = columns_[static_cast<size_t>(k)].kind;
             std::vector<std::string>& made = texts.values[static_cast<size_t>(kind)];
             if (made.empty())
                 made.resize(65536);
@@ -458,9 +526,11 @@ std::string IntervalClipboardText(const IntervalTable& t, int left, int right, i
 std::string IntervalExportText(const IntervalTable& table, bool semicolons) {
     std::string out;
     IntervalTable::ExportTexts texts;
-    // Room for the rows, estimated from the headings and the first row.
-    table.AppendExportRows(0, std::min(2, table.RowCount()), semicolons, out, texts);
-    out.reserve(out.size() * static_cast<size_t>(table.RowCount()) * 9 / 16);
+    // Room for the rows, estimated from the first row with some to spare.
+    table.AppendExportRows(0, std::min(1, table.RowCount()), semicolons, out, texts);
+    const size_t headings = out.size();
+    table.AppendExportRows(1, std::min(2, table.RowCount()), semicolons, out, texts);
+    out.reserve(headings + (out.size() - headings) * static_cast<size_t>(table.RowCount()) * 9 / 8);
     table.AppendExportRows(2, table.RowCount(), semicolons, out, texts);
     return out;
 }
