@@ -47,12 +47,26 @@
 //           program 43.6-50.4 ms, bare 14.5-15.2 ms, with text 24.2-25.0 ms:
 //           3.0-3.45 x the bare program, 1.8-2.0 x the one with text (3.7 x
 //           and 2.1 x in a run on a busier machine).
+//   then:   the live meter and its harmonic table, the quality limits window,
+//           the main window's monitor pictures and the phase shift window's
+//           picture are made when first shown or used: 104.9 M instructions
+//           (2.25 x the bare program's 46.6 M); three runs of 21 rounds,
+//           each beside one of the program before (3.27-3.30 x): program
+//           39.4-43.2 ms, bare 13.7-14.5 ms: 2.83-2.97 x the bare program
+//           (median of pairs 2.75-3.01), 1.69-1.88 x the one with text.
 //   What remains: the font system's set-up for the splash's first text
 //   (36 M, which the program with text pays too, plus 9 M for the splash's
-//   bold fonts), the main window (20 M), the live meter and its harmonic
-//   table (7 M), the USB bus scan (5 M); in wall time also the dynamic
-//   loader's symbol look-ups and the kernel's page faults of the larger
-//   program, which instruction counts do not show.
+//   bold fonts), the main window (12.7 M: its menu bar 2.4 M, whose
+//   extension button's icon loads Qt's image plug-ins; the first font engine
+//   of the list's header 2.3 M, which the header's first painting would load
+//   otherwise; 8 menu titles re-laid out once each by the first activation's
+//   texts 2 M; the USB bus scan), the splash's picture and language peek
+//   (4.4 M). In wall time also the dynamic loader (18.9 M against the bare
+//   program's 15.2 M, nearly all of it in Qt's own libraries: linking with
+//   -Wl,-O1, --gc-sections or -no-pie changed it by under 0.1 M, -z now
+//   added 0.8 M, so none is used), the threads that Qt's raster painter
+//   starts for its first large drawing and that libusb starts for each bus
+//   scan, and 850 more page faults than the bare program.
 // Where the time went: every file dialog was made with its window (ten of
 // them: widget trees, icons, and file models whose folder reading and file
 // typing then ran during the first device probe), the style's icons were

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace vrx {
 
@@ -67,10 +69,29 @@ QPixmap DrawDataFilePicture() {
     return QPixmap::fromImage(image);
 }
 
-QLabel* MakePicture(QWidget* parent, const char* name, const QImage& picture) {
-    auto* image = new QLabel(parent);
+// A picture control that draws its picture when first shown: the monitor's
+// pictures stay hidden while no monitor answers, and the no-device picture
+// while one does.
+class LazyPicture : public QLabel {
+public:
+    LazyPicture(QWidget* parent, std::function<QImage()> draw) : QLabel(parent), draw_(std::move(draw)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (draw_) {
+            setPixmap(QPixmap::fromImage(draw_()));
+            draw_ = nullptr;
+        }
+        QLabel::showEvent(event);
+    }
+
+private:
+    std::function<QImage()> draw_;
+};
+
+QLabel* MakePicture(QWidget* parent, const char* name, std::function<QImage()> draw) {
+    auto* image = new LazyPicture(parent, std::move(draw));
     image->setObjectName(name);
-    image->setPixmap(QPixmap::fromImage(picture));
     image->setAlignment(Qt::AlignCenter);
     image->resize(DeviceImageSize);
     image->setMouseTracking(true);
@@ -399,10 +420,10 @@ void TForm1::CreateClientArea() {
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
 
-    Image1 = MakePicture(client_, "Image1", DrawDevicePicture(0, LargePictureSize));
-    Image2 = MakePicture(client_, "Image2", DrawDevicePicture(1, SmallPictureSize));
-    Image3 = MakePicture(client_, "Image3", DrawDevicePicture(2, SmallPictureSize));
-    Image4 = MakePicture(client_, "Image4", DrawNoDevicePicture(LargePictureSize));
+    Image1 = MakePicture(client_, "Image1", [] { return DrawDevicePicture(0, LargePictureSize); });
+    Image2 = MakePicture(client_, "Image2", [] { return DrawDevicePicture(1, SmallPictureSize); });
+    Image3 = MakePicture(client_, "Image3", [] { return DrawDevicePicture(2, SmallPictureSize); });
+    Image4 = MakePicture(client_, "Image4", [] { return DrawNoDevicePicture(LargePictureSize); });
     for (QLabel* image : {Image1, Image2, Image3, Image4}) {
         image->installEventFilter(this);
         image->setCursor(Qt::PointingHandCursor);

@@ -32,6 +32,22 @@ TForm_fft_tabulka::TForm_fft_tabulka(QWidget* parent) : TFormBase(parent) {
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
+    PopupMenu1 = new QMenu(this);
+    Koprovat1 = PopupMenu1->addAction(QString::fromUtf8("Kopírovat"));
+    Tisk1 = PopupMenu1->addAction("Tisk");
+    PopupMenu1->addSeparator();
+    fftobrzek1 = PopupMenu1->addAction(QString::fromUtf8("fft obrázek"));
+    connect(Koprovat1, &QAction::triggered, this, [this] { Koprovat1Click(); });
+    connect(Tisk1, &QAction::triggered, this, [this] { Tisk1Click(); });
+    connect(fftobrzek1, &QAction::triggered, this, [this] { fftobrzek1Click(); });
+    // 820 x 514 outer pixels: wide enough for "230.05 (329.99°)" in every column.
+    resize(820 - 8, 514 - 27);
+    FormCreate();
+}
+
+// The grid of 22 x 8 cells is made when the window is first shown or its
+// cells are first written.
+void TForm_fft_tabulka::BuildContents() {
     Tabulka_fft =
         MakeInfoTable(this, "Tabulka_fft", GridRows, std::vector<int>(GridColumns, 64), 0, 0, 100, 100);
     Tabulka_fft->verticalHeader()->setDefaultSectionSize(20);
@@ -43,19 +59,8 @@ TForm_fft_tabulka::TForm_fft_tabulka(QWidget* parent) : TFormBase(parent) {
     Tabulka_fft->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Tabulka_fft->setSelectionMode(QAbstractItemView::ContiguousSelection);
     Tabulka_fft->setContextMenuPolicy(Qt::CustomContextMenu);
-    PopupMenu1 = new QMenu(this);
-    Koprovat1 = PopupMenu1->addAction(QString::fromUtf8("Kopírovat"));
-    Tisk1 = PopupMenu1->addAction("Tisk");
-    PopupMenu1->addSeparator();
-    fftobrzek1 = PopupMenu1->addAction(QString::fromUtf8("fft obrázek"));
-    connect(Koprovat1, &QAction::triggered, this, [this] { Koprovat1Click(); });
-    connect(Tisk1, &QAction::triggered, this, [this] { Tisk1Click(); });
-    connect(fftobrzek1, &QAction::triggered, this, [this] { fftobrzek1Click(); });
     connect(Tabulka_fft, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->exec(Tabulka_fft->viewport()->mapToGlobal(at)); });
-    // 820 x 514 outer pixels: wide enough for "230.05 (329.99°)" in every column.
-    resize(820 - 8, 514 - 27);
-    FormCreate();
 }
 
 void TForm_fft_tabulka::FormCreate() {
@@ -76,7 +81,8 @@ void TForm_fft_tabulka::FormActivate() {
 
 void TForm_fft_tabulka::resizeEvent(QResizeEvent* event) {
     TFormBase::resizeEvent(event);
-    FormResize();
+    if (Tabulka_fft)
+        FormResize();
 }
 
 void TForm_fft_tabulka::FormResize() {
@@ -84,6 +90,7 @@ void TForm_fft_tabulka::FormResize() {
 }
 
 void TForm_fft_tabulka::FitFftTableColumns() {
+    EnsureContents();
     QSize outer = FormOuterSize(this);
     const int width = std::max(outer.width() - 20, 1);
     Tabulka_fft->setGeometry(0, 0, width, std::max(outer.height() - 45, 1));
@@ -103,12 +110,14 @@ void TForm_fft_tabulka::FitFftTableColumns() {
 }
 
 void TForm_fft_tabulka::ShowHarmonics(const std::vector<TextRow>& rows) {
+    EnsureContents();
     for (int r = 1; r < GridRows && r < static_cast<int>(rows.size()); ++r)
         for (int c = 1; c < GridColumns && c < static_cast<int>(rows[r].size()); ++c)
             SetCell(Tabulka_fft, r, c, Q(rows[r][c]));
 }
 
 std::vector<TextRow> TForm_fft_tabulka::Rows() const {
+    EnsureContents();
     std::vector<TextRow> rows(GridRows, TextRow(GridColumns));
     for (int r = 0; r < GridRows; ++r)
         for (int c = 0; c < GridColumns; ++c)

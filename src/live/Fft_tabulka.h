@@ -30,13 +30,14 @@ public:
     // The grid as text rows, heads included.
     std::vector<TextRow> Rows() const;
 
-    QTableWidget* Tabulka_fft;
+    QTableWidget* Tabulka_fft = nullptr; // made by BuildContents
     QMenu* PopupMenu1;
     QAction* Koprovat1;
     QAction* Tisk1;
     QAction* fftobrzek1;
 
 protected:
+    void BuildContents() override;
     void resizeEvent(QResizeEvent* event) override;
 };
 

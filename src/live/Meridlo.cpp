@@ -78,6 +78,17 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(534, 536);
 
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(RefreshIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    FormCreate();
+}
+
+// The table, picture, boxes and menus are made when the window is first shown
+// or used: most runs of the program never open the meter.
+void TForm_meridlo::BuildContents() {
     Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Čas přístroje:"), 24, 6, 124);
     Label2 = MakeLabel(this, "Label2", QString(), 150, 6, 132);
     Label3 = MakeLabel(this, "Label3", QString::fromUtf8("Probíhá komunikace ..."), 286, 6, 220);
@@ -151,11 +162,6 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
     CheckBox_casovani->setChecked(true);
     connect(CheckBox_casovani, &QCheckBox::toggled, this, [this] { CheckBox_casovaniClick(); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(RefreshIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-
     PopupMenu1 = new QMenu(this);
     Koprovatdoschrnky1 = PopupMenu1->addAction(QString::fromUtf8("Kopírovat do schránky"));
     Tisk2 = PopupMenu1->addAction(QString::fromUtf8("Tisk"));
@@ -182,8 +188,6 @@ TForm_meridlo::TForm_meridlo(QWidget* parent) : TFormBase(parent) {
     connect(Tisk1, &QAction::triggered, this, [this] { Tisk1Click(); });
     connect(Tabulka_meridlo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu2->exec(Tabulka_meridlo->viewport()->mapToGlobal(at)); });
-
-    FormCreate();
 }
 
 void TForm_meridlo::FormCreate() {
@@ -207,6 +211,7 @@ void TForm_meridlo::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void TForm_meridlo::FormShow() {
+    EnsureContents();
     SetOverloadColour(false);
     for (int r = 1; r <= 11; ++r)
         for (int c = 1; c <= 3; ++c)
@@ -224,6 +229,7 @@ void TForm_meridlo::AdoptSatellites() {
 }
 
 void TForm_meridlo::FormActivate() {
+    EnsureContents();
     RangeWarningArmed = 1;
     setWindowTitle(T(600));
     FillMeterTableHeads(cells_);
@@ -310,6 +316,7 @@ void TForm_meridlo::StartRefreshTimer() {
 }
 
 ChannelBoxes TForm_meridlo::Channels() const {
+    EnsureContents();
     ChannelBoxes boxes{};
     for (int i = 0; i < LiveChannels; ++i)
         boxes[i] = CheckBoxes[i]->isChecked();
@@ -317,6 +324,7 @@ ChannelBoxes TForm_meridlo::Channels() const {
 }
 
 void TForm_meridlo::Timer1Timer() {
+    EnsureContents();
     if (!RefreshMayStart())
         return;
     MeterIdle = 0;
@@ -354,6 +362,7 @@ void TForm_meridlo::FailRefresh() {
 }
 
 void TForm_meridlo::FormDblClick() {
+    EnsureContents();
     if (CheckBox_casovani->isChecked() || !RefreshMayStart())
         return;
     MeterIdle = 0;
@@ -371,6 +380,7 @@ void TForm_meridlo::SetHints() {
 }
 
 void TForm_meridlo::CheckBox_casovaniClick() {
+    EnsureContents();
     SetHints();
     // Unticking while a cycle runs leaves that cycle to end itself: the guard
     // stays closed until it has.
@@ -387,12 +397,14 @@ void TForm_meridlo::SetChannelCaptions() {
 }
 
 void TForm_meridlo::RadioFazoveClick() {
+    EnsureContents();
     SetChannelCaptions();
     if (LiveValuesValid == 1)
         SendDisplayPhaseMode(RadioFazove->isChecked() ? 1 : 0);
 }
 
 int8_t TForm_meridlo::RefreshLiveValues() {
+    EnsureContents();
     LiveValuesValid = 0;
     Label3->show();
     ProcessPendingEvents();
@@ -447,6 +459,7 @@ int8_t TForm_meridlo::RefreshLiveValues() {
 }
 
 int8_t TForm_meridlo::ReadAndDrawWaveforms() {
+    EnsureContents();
     ProcessPendingEvents();
     CommandResult r = ReadWaveforms(Channels(), FullScale, Samples, [this](bool busy) {
         Label3->setVisible(busy);
@@ -514,10 +527,12 @@ void TForm_meridlo::SetOverloadColour(bool red) {
 }
 
 void TForm_meridlo::Koprovatdoschrnky1Click() {
+    EnsureContents();
     QApplication::clipboard()->setImage(Image1->Image());
 }
 
 void TForm_meridlo::Kopietabulkydoschr1Click() {
+    EnsureContents();
     auto ranges = Tabulka_meridlo->selectedRanges();
     if (ranges.isEmpty())
         return;
@@ -544,6 +559,7 @@ void TForm_meridlo::Celtabulkadoschrnky1Click() {
 }
 
 void TForm_meridlo::Tisk1Click() {
+    EnsureContents();
     if (!PrintService::Instance().ChoosePrinter(this))
         return;
     CheckBox_casovani->hide();
@@ -561,6 +577,7 @@ void TForm_meridlo::ZobrazitfzoryUaI1Click() {
 }
 
 void TForm_meridlo::Celkovfzorovdiagram1Click() {
+    EnsureContents();
     PhasorViewMode = PhasorViewComplete;
     for (QCheckBox* box : CheckBoxes)
         box->setChecked(true);

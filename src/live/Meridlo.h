@@ -74,30 +74,31 @@ public:
     // True while the window shows the overload colour.
     bool Overloaded() const { return overloaded_; }
 
-    QTableWidget* Tabulka_meridlo;
-    PictureBox* Image1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QFrame* Shape1;
-    QGroupBox* GroupBox1;
-    std::array<QCheckBox*, LiveChannels> CheckBoxes; // CheckBox1 .. CheckBox7
-    QGroupBox* GroupBox2;
-    QRadioButton* RadioFazove;
-    QRadioButton* RadioSdruzene;
-    QCheckBox* CheckBox_casovani;
-    QTimer* Timer1;
-    QMenu* PopupMenu1;
-    QAction* Koprovatdoschrnky1;
-    QAction* Tisk2;
-    QAction* ZobrazitfzoryUaI1;
-    QAction* Celkovfzorovdiagram1;
-    QAction* fft1;
-    QAction* ffttabulka1;
-    QMenu* PopupMenu2;
-    QAction* Kopietabulkydoschr1;
-    QAction* Celtabulkadoschrnky1;
-    QAction* Tisk1;
+    // Made by BuildContents; Timer1 at once.
+    QTableWidget* Tabulka_meridlo = nullptr;
+    PictureBox* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    std::array<QCheckBox*, LiveChannels> CheckBoxes{}; // CheckBox1 .. CheckBox7
+    QGroupBox* GroupBox2 = nullptr;
+    QRadioButton* RadioFazove = nullptr;
+    QRadioButton* RadioSdruzene = nullptr;
+    QCheckBox* CheckBox_casovani = nullptr;
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Koprovatdoschrnky1 = nullptr;
+    QAction* Tisk2 = nullptr;
+    QAction* ZobrazitfzoryUaI1 = nullptr;
+    QAction* Celkovfzorovdiagram1 = nullptr;
+    QAction* fft1 = nullptr;
+    QAction* ffttabulka1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Kopietabulkydoschr1 = nullptr;
+    QAction* Celtabulkadoschrnky1 = nullptr;
+    QAction* Tisk1 = nullptr;
 
     // The meter's values, kept between refreshes.
     std::array<float, LiveValueCount> LiveValues{};
@@ -118,6 +119,7 @@ public:
     bool StatusLampAvailable = false;
 
 protected:
+    void BuildContents() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -54,6 +54,12 @@ TForm_norma::TForm_norma(QWidget* parent) : TFormBase(parent) {
     setWindowTitle(QString::fromUtf8("Parametry vyhodnocení kvality"));
     setFixedSize(417, 261);
 
+    FormCreate();
+}
+
+// The controls are made when the window is first shown or its limits are
+// first used; until then the limits read at creation wait in `stored_`.
+void TForm_norma::BuildContents() {
     const QString upper = QString::fromUtf8("horní hranice");
     const QString lower = QString::fromUtf8("dolní hranice");
     const QString share95 = QString::fromUtf8("95% intervalů");
@@ -101,8 +107,8 @@ TForm_norma::TForm_norma(QWidget* parent) : TFormBase(parent) {
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-
-    FormCreate();
+    if (stored_)
+        SetLimits(*stored_);
 }
 
 void TForm_norma::FormCreate() {
@@ -110,7 +116,7 @@ void TForm_norma::FormCreate() {
     const QualityFileRead read = ReadQualityParameters(QualityParametersPath());
     switch (read.status) {
     case QualityFileStatus::Read:
-        SetLimits(read.limits);
+        stored_ = read.limits;
         break;
     case QualityFileStatus::Missing:
         break;
@@ -125,6 +131,7 @@ void TForm_norma::FormCreate() {
 }
 
 void TForm_norma::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 2400},
                    {GroupBox1, 2401},
                    {GroupBox2, 2402},
@@ -145,6 +152,7 @@ void TForm_norma::FormActivate() {
 }
 
 QualityLimits TForm_norma::Limits() const {
+    EnsureContents();
     QualityLimits l;
     l.lowUpper95 = CSpinEdit3->value();
     l.lowLower95 = CSpinEdit4->value();
@@ -157,6 +165,7 @@ QualityLimits TForm_norma::Limits() const {
 }
 
 void TForm_norma::SetLimits(const QualityLimits& limits) {
+    EnsureContents();
     // The spin edits clamp what lies outside their ranges.
     CSpinEdit3->setValue(limits.lowUpper95);
     CSpinEdit4->setValue(limits.lowLower95);
@@ -171,10 +180,12 @@ void TForm_norma::SetLimits(const QualityLimits& limits) {
 }
 
 void TForm_norma::BitBtn2Click() {
+    EnsureContents();
     SetLimits(QualityLimits{});
 }
 
 void TForm_norma::BitBtn1Click() {
+    EnsureContents();
     std::string error;
     if (!WriteQualityParameters(QualityParametersPath(), Limits(), &error)) {
         // The old file is kept; the limits stay in force for this session.

@@ -1,11 +1,13 @@
 #pragma once
 // The quality limits dialog: upper and lower limits for 95 % and 100 % of the
 // 10-minute values at low voltage and for 95 % at medium voltage, and the
-// rule by which values are left out of the 95 % set. Its controls hold the
-// settings in force; quality.r20 is read at creation and written when the
-// dialog is confirmed.
+// rule by which values are left out of the 95 % set. Its controls, once
+// made, hold the settings in force; quality.r20 is read at creation and
+// written when the dialog is confirmed.
 #include "quality/QualityParameters.h"
 #include "shell/FormBase.h"
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -29,28 +31,37 @@ public:
     QualityLimits Limits() const;
     void SetLimits(const QualityLimits& limits);
 
-    QGroupBox* GroupBox1; // medium voltage
-    QGroupBox* GroupBox2; // low voltage
-    QGroupBox* GroupBox3; // exclusion rule
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label11;
-    QLabel* Label12;
-    QSpinBox* CSpinEdit1;       // medium voltage, 95 %, upper
-    QSpinBox* CSpinEdit2;       // medium voltage, 95 %, lower
-    QSpinBox* CSpinEdit3;       // low voltage, 95 %, upper
-    QSpinBox* CSpinEdit4;       // low voltage, 95 %, lower
-    QSpinBox* CSpinEdit5;       // low voltage, 100 %, upper
-    QSpinBox* CSpinEdit6;       // low voltage, 100 %, lower
-    QRadioButton* RadioButton1; // the values farthest from nominal
-    QRadioButton* RadioButton2; // 2.5 % at the top and the bottom
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    // Made by BuildContents.
+    QGroupBox* GroupBox1 = nullptr; // medium voltage
+    QGroupBox* GroupBox2 = nullptr; // low voltage
+    QGroupBox* GroupBox3 = nullptr; // exclusion rule
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QSpinBox* CSpinEdit1 = nullptr;       // medium voltage, 95 %, upper
+    QSpinBox* CSpinEdit2 = nullptr;       // medium voltage, 95 %, lower
+    QSpinBox* CSpinEdit3 = nullptr;       // low voltage, 95 %, upper
+    QSpinBox* CSpinEdit4 = nullptr;       // low voltage, 95 %, lower
+    QSpinBox* CSpinEdit5 = nullptr;       // low voltage, 100 %, upper
+    QSpinBox* CSpinEdit6 = nullptr;       // low voltage, 100 %, lower
+    QRadioButton* RadioButton1 = nullptr; // the values farthest from nominal
+    QRadioButton* RadioButton2 = nullptr; // 2.5 % at the top and the bottom
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+protected:
+    void BuildContents() override;
+
+private:
+    // The limits read from quality.r20 at creation, set into the controls
+    // when they are made.
+    std::optional<QualityLimits> stored_;
 };
 
 extern TForm_norma* Form_norma;

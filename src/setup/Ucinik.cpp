@@ -46,6 +46,7 @@ void ShowRefusal() {
 TForm_ucinik::TForm_ucinik(QWidget* parent)
     : TFormBase(parent), picture_(PictureSize, PictureSize, QImage::Format_RGB32) {
     setObjectName("Form_ucinik");
+    picture_.fill(Qt::white);
     setWindowTitle(QString::fromUtf8("Výchozí hodnota účiníku"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -82,7 +83,8 @@ TForm_ucinik::TForm_ucinik(QWidget* parent)
 void TForm_ucinik::FormCreate() {
     CentreOnScreen();
     CSpinEdit1->setValue(DefaultPhaseShiftDegrees);
-    DrawPhaseShiftPicture();
+    // The picture is drawn when the window is activated.
+    ShowPowerFactor();
 }
 
 void TForm_ucinik::FormActivate() {
@@ -141,9 +143,13 @@ int TForm_ucinik::WritePhaseShift() {
     return result;
 }
 
+void TForm_ucinik::ShowPowerFactor() {
+    Label4->setText(Q(PowerFactorText(CSpinEdit1->value())));
+}
+
 void TForm_ucinik::DrawPhaseShiftPicture() {
     const int degrees = CSpinEdit1->value();
-    Label4->setText(Q(PowerFactorText(degrees)));
+    ShowPowerFactor();
     const PhaseShiftPicture p = PhaseShiftGeometry(degrees, picture_.width(), picture_.height());
     picture_.fill(Qt::white);
     QPainter painter(&picture_);

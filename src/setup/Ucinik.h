@@ -41,6 +41,7 @@ public:
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4;
 
 private:
+    void ShowPowerFactor();
     QImage picture_;
 };
 
