@@ -38,7 +38,7 @@ if [ "${VRX20_SANITIZE:-1}" != 0 ]; then
     VRX20_TARGETS="test_evaluation_tables_windows test_energy_windows test_service_maintenance" \
     "$root/scripts/build.sh" -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF
   (cd "$sanitize_build-windows" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" \
-    --timeout 600 -R '^(TablesWindowsTest|EnergyWindowTest|FirmwareTransfer)\.')
+    --timeout 600 --no-tests=error -R '^(TablesWindowsTest|EnergyWindowTest|FirmwareTransfer)\.')
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
 cd "$build"

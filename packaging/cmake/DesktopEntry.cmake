@@ -7,6 +7,8 @@ if(IS_ABSOLUTE "${VRX20_DESKTOP_BINDIR}")
 else()
   set(exe "${CMAKE_INSTALL_PREFIX}/${VRX20_DESKTOP_BINDIR}/vrx20")
 endif()
+# The same quoting as QuoteDesktopExecArgument (src/shell/FileAssociation.cpp),
+# which the program uses when it associates the files itself: keep them alike.
 string(REPLACE "\\" "\\\\" quoted "${exe}")
 string(REPLACE "\"" "\\\"" quoted "${quoted}")
 string(REPLACE "`" "\\`" quoted "${quoted}")

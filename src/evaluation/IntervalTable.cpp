@@ -354,11 +354,13 @@ std::vector<std::string> IntervalTable::WidthCandidates(int column) const {
         return out;
     out.push_back(Heading(column));
     if (column == 0) {
-        // Two-digit day, month, hour and minute with a four-digit year; and
-        // an erased record, whose bytes read as -1.
+        // Two-digit day, month, hour and minute with a four-digit year; an
+        // erased record, whose bytes read as -1; and a damaged one at the
+        // far end of the signed bytes.
         const RecordStamp widest{28, 12, 88, 23, 58};
         const RecordStamp erased{-1, -1, -1, -1, -1};
-        for (const RecordStamp& s : {widest, erased})
+        const RecordStamp damaged{-128, -128, -128, -128, -128};
+        for (const RecordStamp& s : {widest, erased, damaged})
             out.push_back(FormatDate(s.day, s.month, s.year) + " " + FormatTime(s.hour, s.minute, 0) + " ");
         return out;
     }

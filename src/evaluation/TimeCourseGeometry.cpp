@@ -10,11 +10,10 @@
 namespace vrx {
 
 namespace {
-// Pixels of the widest time label ("00:00:00" in 8 points).
-constexpr int WidestTimeLabel = 48;
-} // namespace
 
-namespace {
+// Pixels a character of a time label takes at most in 8 points ("00:00:00"
+// is 48): the width of the label in the user's time format.
+constexpr int TimeLabelCharPixels = 6;
 
 constexpr double SecondsPerDay = 86400.0;
 constexpr double MinutesPerDay = 1440.0;
@@ -409,8 +408,9 @@ void DrawTimeAxis(const TimeCourseInput& in, TimeCoursePicture& pic) {
     // time label that would run into it is left out (its date stays).
     const int captionX = pic.PlotRight + 10;
     auto timeText = [&](int x, double time, uint32_t colour) {
-        if (x - 20 + WidestTimeLabel <= captionX)
-            Text(pic.texts, x - 20, pb + 10, GraphTimeText(time), colour, points);
+        std::string text = GraphTimeText(time);
+        if (x - 20 + TimeLabelCharPixels * static_cast<int>(text.size()) <= captionX)
+            Text(pic.texts, x - 20, pb + 10, std::move(text), colour, points);
     };
     for (const TimeTick& t : a.major) {
         while (mi < a.minor.size() && a.minor[mi].x <= t.x) // minor ticks of the interval before

@@ -14,6 +14,7 @@
 #include "shell/FileAssociation.h"
 #include "shell/Konec.h"
 #include "shell/Language.h"
+#include "shell/LanguageFile.h"
 #include "shell/Oprogramu.h"
 #include "shell/ProgramDir.h"
 #include "shell/UiHooks.h"
@@ -192,7 +193,7 @@ void TForm1::Npovda2Click() {
     if (help.empty() || !OpenShellTarget(help)) {
         std::string where = help;
         if (where.empty()) {
-            const std::string languageFile = "lang/english.lng";
+            const std::string languageFile = kDefaultLanguageFile;
             const std::string language = FindDataFile(languageFile);
             const std::vector<std::string> folders = DataFolders();
             std::string folder = folders.empty() ? std::string() : folders.front();

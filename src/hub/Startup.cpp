@@ -34,10 +34,9 @@ bool BenchmarkSwitch(const char* name) {
 // at start; data files and exports lose theirs at the next save of the same
 // file.
 void RemoveStaleSettingsTempFiles() {
-    for (const char* name :
-         {"config.r20", "jazyk.r20", "history.r20", "history.bak", "quality.r20", "quality.bak", "layers.r20",
-          "layers.bak", "currents.r20", "currents.bak", "colors.r20", "phones.r20"})
-        RemoveStaleTempFiles(SettingsPath(name));
+    RemoveStaleTempFilesIn(ProgramDir(), {"config.r20", "jazyk.r20", "history.r20", "history.bak",
+                                          "quality.r20", "quality.bak", "layers.r20", "layers.bak",
+                                          "currents.r20", "currents.bak", "colors.r20", "phones.r20"});
 }
 
 } // namespace

@@ -149,7 +149,8 @@ public:
     // 1 when byte 1 of the last "hw" reply was 1 (RC-LOOP probes connectable).
     uint8_t HardwareOptionFlag = 0;
     // 1: the refresh identifies on the stored port before it searches the
-    // USB bridges; 0 once a stored "COM" port has not answered.
+    // USB bridges; 0 once a stored serial port has not answered (until the
+    // link check or a chosen port answers).
     uint8_t TryConfiguredPort = 1;
 
     // ---- The USB back end: the one set (tests, the emulated monitor), else

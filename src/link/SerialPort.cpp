@@ -110,7 +110,8 @@ SerialOpenResult OpenSerialDevice(const std::string& path, uint32_t baud) {
 void CloseSerialDevice(int fd, const SerialSettings& restore) {
     if (fd < 0)
         return;
-    // Output still held back (flow control) would keep the restore waiting.
+    // Output still held back (flow control) would keep close() waiting for
+    // it to drain: it is dropped first.
     tcflush(fd, TCOFLUSH);
     RestoreSerialSettings(fd, restore);
     // The exclusive mode outlives this descriptor when another one stays open
@@ -166,6 +167,11 @@ size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeout
     uint8_t threshold = 0;
     // When pending window events last ran (from the read's start).
     int64_t eventsRanMs = 0;
+    // The device this read began on: events that closed the port (a hang-up)
+    // end the read, even when the descriptor's number was given out again.
+    struct stat device {};
+    if (fstat(fd, &device) != 0)
+        return 0;
     size_t done = 0;
     while (done < size) {
         int64_t now = ElapsedMs(start);
@@ -174,6 +180,9 @@ size_t SerialRead(int fd, void* data, size_t size, const SerialTimeouts& timeout
         // wait (an exchange they start is refused while this one runs).
         if (now - eventsRanMs >= WaitSliceMs) {
             ProcessPendingEvents();
+            struct stat still {};
+            if (fstat(fd, &still) != 0 || still.st_rdev != device.st_rdev || still.st_ino != device.st_ino)
+                break;
             now = eventsRanMs = ElapsedMs(start);
         }
         const int64_t left = timeouts.readTotalMs - now;

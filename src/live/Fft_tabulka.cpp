@@ -68,6 +68,7 @@ void TForm_fft_tabulka::FormCreate() {
 }
 
 void TForm_fft_tabulka::FormActivate() {
+    EnsureContents();
     StartLiveMeterTimer();
     setWindowTitle("FFT");
     ApplyCaptions({{Koprovat1, 2622}, {Tisk1, 2621}, {fftobrzek1, 2632}});

@@ -87,8 +87,9 @@ const std::string& ExecutableDir() {
 std::vector<std::string> DataFolders() {
     std::string exe = exeDir;
     // Before InitProgramDir (tests, tools): the running executable's folder.
-    if (const fs::path self = RunningExecutable(); exe.empty() && !self.empty())
-        exe = WithSlash(self.parent_path().string());
+    if (exe.empty())
+        if (const fs::path self = RunningExecutable(); !self.empty())
+            exe = WithSlash(self.parent_path().string());
     std::vector<std::string> roots;
     if (const char* d = std::getenv("VRX20_DATA"); d && *d)
         roots.push_back(WithSlash(d));

@@ -1,5 +1,6 @@
 #include "shell/SafeFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -33,21 +34,35 @@ bool IsTempNameOf(const std::string& name, const std::string& base) {
     return true;
 }
 
+// Makes a new temporary file beside `path` under the name pattern that
+// IsTempNameOf recognises; returns its descriptor (and its name in `temp`),
+// or -1 with errno set.
+int MakeTempBeside(const std::string& path, std::string& temp) {
+    const std::string suffix = TempSuffix;
+    std::string name = path + TempInfix + std::string(TempRandomChars, 'X') + suffix;
+    const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
+    if (fd >= 0)
+        temp = name;
+    return fd;
+}
+
 } // namespace
 
 int RemoveStaleTempFiles(const std::string& target) {
     const std::filesystem::path p(target);
-    const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-    const std::string base = p.filename().string();
-    if (base.empty())
-        return 0;
+    return RemoveStaleTempFilesIn(p.has_parent_path() ? p.parent_path().string() : std::string("."),
+                                  {p.filename().string()});
+}
+
+int RemoveStaleTempFilesIn(const std::string& folder, const std::vector<std::string>& targets) {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return 0;
     int removed = 0;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!IsTempNameOf(name, base))
+        if (std::none_of(targets.begin(), targets.end(),
+                         [&](const std::string& base) { return !base.empty() && IsTempNameOf(name, base); }))
             continue;
         const std::string path = folder + "/" + name;
         // Only a regular file of this user that no writer holds locked: a
@@ -87,28 +102,23 @@ bool AtomicFileWriter::Open(const std::string& target) {
     failed_ = false;
     error_.clear();
     struct stat existing {};
-    if (stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    const bool targetExists = stat(target_.c_str(), &existing) == 0;
+    if (targetExists && !S_ISREG(existing.st_mode)) {
         error_ = "not a regular file";
         return false;
     }
     RemoveStaleTempFiles(target_);
-    temp_ = target_ + TempInfix + "XXXXXX" + TempSuffix;
-    std::vector<char> name(temp_.begin(), temp_.end());
-    name.push_back('\0');
-    fd_ = mkstemps(name.data(), 5);
+    fd_ = MakeTempBeside(target_, temp_);
     if (fd_ < 0) {
         error_ = std::strerror(errno);
         temp_.clear();
         return false;
     }
-    temp_ = name.data();
     // The lock marks the temporary file as in use for as long as this writer
     // (or this process) holds it; only unlocked ones count as left over.
     flock(fd_, LOCK_EX | LOCK_NB);
     // Keep the target's permissions when it exists, else the usual 0644.
-    struct stat st {};
-    mode_t mode = stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    fchmod(fd_, mode);
+    fchmod(fd_, targetExists ? (existing.st_mode & 07777) : 0644);
     return true;
 }
 
@@ -258,8 +268,8 @@ std::string BackupPathOf(const std::string& path) {
 
 bool KeepBackup(const std::string& path, std::string* error) {
     const std::string bak = BackupPathOf(path);
-    std::string temp = bak + TempInfix + "XXXXXX" + TempSuffix;
-    const int fd = mkstemps(temp.data(), static_cast<int>(std::string(TempSuffix).size()));
+    std::string temp;
+    const int fd = MakeTempBeside(bak, temp);
     if (fd < 0) {
         if (error)
             *error = bak + ": " + std::strerror(errno);

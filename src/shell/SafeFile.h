@@ -76,6 +76,9 @@ bool WriteWithBackup(const std::string& path, std::string_view bytes, std::strin
 // it (its name, six letters or digits, ".part"): only regular files of this
 // user that no running save holds. Returns how many were removed.
 int RemoveStaleTempFiles(const std::string& target);
+// The same for several files of one folder (their names), in one pass over
+// the folder.
+int RemoveStaleTempFilesIn(const std::string& folder, const std::vector<std::string>& targets);
 // A regular file (or a link to one) is at `path`.
 bool FileExists(const std::string& path);
 // Anything is at `path`: a file, a folder, a named pipe, a device, a link.

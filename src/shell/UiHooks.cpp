@@ -41,41 +41,36 @@ void SetUiHooks(UiHooks* hooks) {
     current = hooks ? hooks : &silentUi;
 }
 
-MsgAnswer ShowMessage(int captionId, int textId, MsgIcon icon, unsigned buttons, int defaultButton) {
+namespace {
+
+MsgAnswer Send(int captionId, int textId, std::string caption, std::string text, MsgIcon icon,
+               unsigned buttons, int defaultButton) {
     MessageRequest r;
     r.captionId = captionId;
     r.textId = textId;
-    r.caption = CaptionText(captionId);
-    r.text = GetText(textId);
+    r.caption = std::move(caption);
+    r.text = std::move(text);
     r.icon = icon;
     r.buttons = buttons;
     r.defaultButton = defaultButton;
     return current->Message(r);
+}
+
+} // namespace
+
+MsgAnswer ShowMessage(int captionId, int textId, MsgIcon icon, unsigned buttons, int defaultButton) {
+    return Send(captionId, textId, CaptionText(captionId), GetText(textId), icon, buttons, defaultButton);
 }
 
 MsgAnswer ShowMessageText(int captionId, const std::string& text, MsgIcon icon, unsigned buttons,
                           int defaultButton) {
-    MessageRequest r;
-    r.captionId = captionId;
-    r.caption = captionId ? CaptionText(captionId) : std::string("VRX20");
-    r.text = text;
-    r.icon = icon;
-    r.buttons = buttons;
-    r.defaultButton = defaultButton;
-    return current->Message(r);
+    return Send(captionId, 0, captionId ? CaptionText(captionId) : std::string("VRX20"), text, icon, buttons,
+                defaultButton);
 }
 
 MsgAnswer ShowComposedMessage(int captionId, int textId, const std::string& text, MsgIcon icon,
                               unsigned buttons, int defaultButton) {
-    MessageRequest r;
-    r.captionId = captionId;
-    r.textId = textId;
-    r.caption = CaptionText(captionId);
-    r.text = text;
-    r.icon = icon;
-    r.buttons = buttons;
-    r.defaultButton = defaultButton;
-    return current->Message(r);
+    return Send(captionId, textId, CaptionText(captionId), text, icon, buttons, defaultButton);
 }
 
 void ShowPlainMessage(const std::string& text) {

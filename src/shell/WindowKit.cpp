@@ -298,36 +298,67 @@ void ApplyCaptionsOr(std::initializer_list<CaptionOr> captions) {
             SetCaption(c.control, TOr(c.id, QString::fromUtf8(c.builtIn)));
 }
 
+namespace {
+
+// The style's text margin on both sides of a cell, and a pixel for the grid
+// line: what a cell needs beside its text.
+int CellMargins(const QTableWidget* table) {
+    return 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+}
+
+} // namespace
+
 int CellTextWidth(const QTableWidget* table, int row, int column) {
     const QTableWidgetItem* item = table->item(row, column);
     if (!item || item->text().isEmpty())
         return 0;
     const QVariant font = item->data(Qt::FontRole);
     const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
-    // The style's text margin on both sides, and a pixel for the grid line.
-    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-    return metrics.horizontalAdvance(item->text()) + 2 * margin + 1;
+    return metrics.horizontalAdvance(item->text()) + CellMargins(table);
 }
 
 void FitTextsToColumns(QTableWidget* table, int smallestPixels) {
     const QFont base = table->font();
     const int basePixels = base.pixelSize() > 0 ? base.pixelSize() : QFontInfo(base).pixelSize();
+    const int margins = CellMargins(table);
+    // The live windows call this on every refresh: the metrics of each size
+    // are made once per call, and a cell's font is set only when it changes.
+    std::map<int, QFontMetrics> metrics;
+    auto widthAt = [&](int pixels, const QString& text) {
+        auto found = metrics.find(pixels);
+        if (found == metrics.end()) {
+            QFont font = base;
+            if (pixels != basePixels)
+                font.setPixelSize(pixels);
+            found = metrics.emplace(pixels, QFontMetrics(font)).first;
+        }
+        return found->second.horizontalAdvance(text) + margins;
+    };
     for (int c = 0; c < table->columnCount(); ++c) {
+        const int width = table->columnWidth(c);
         int needed = 0;
         for (int r = 0; r < table->rowCount(); ++r) {
             QTableWidgetItem* item = table->item(r, c);
             if (!item)
                 continue;
-            item->setData(Qt::FontRole, QVariant());
-            for (int pixels = basePixels - 1;
-                 pixels >= smallestPixels && CellTextWidth(table, r, c) > table->columnWidth(c); --pixels) {
+            const QString text = item->text();
+            int pixels = basePixels;
+            int textWidth = text.isEmpty() ? 0 : widthAt(pixels, text);
+            while (textWidth > width && pixels > smallestPixels)
+                textWidth = widthAt(--pixels, text);
+            const QVariant current = item->data(Qt::FontRole);
+            if (pixels == basePixels) {
+                if (current.isValid())
+                    item->setData(Qt::FontRole, QVariant());
+            } else {
                 QFont smaller = base;
                 smaller.setPixelSize(pixels);
-                item->setFont(smaller);
+                if (!current.isValid() || current.value<QFont>() != smaller)
+                    item->setFont(smaller);
             }
-            needed = std::max(needed, CellTextWidth(table, r, c));
+            needed = std::max(needed, textWidth);
         }
-        if (needed > table->columnWidth(c))
+        if (needed > width)
             table->setColumnWidth(c, needed);
     }
 }

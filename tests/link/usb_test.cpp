@@ -297,9 +297,10 @@ int CountCalls(const std::vector<std::string>& calls, const std::string& name) {
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }
 
-// Every bridge a search opens is closed again (and so given back to the
-// kernel's serial driver): the ones that do not answer, the one whose
-// set-up fails, and those of the link window's search, which keeps none.
+// Every bridge a search opens is closed again: the ones that do not answer,
+// the one whose set-up fails, and those of the link window's search, which
+// keeps none. (With the libftdi1 back end the close is what gives a bridge
+// back to the kernel's serial driver; that back end needs a real bridge.)
 TEST_F(UsbHandBackTest, EveryBridgeTriedIsClosedAgain) {
     bridge.Attach(17, nullptr);
     bridge.Attach(18, &foreign);
