@@ -19,6 +19,7 @@
 #include "datafile/DataFileLoader.h"
 #include "evaluation/Intervaly.h"
 #include "evaluation/Prubehy.h"
+#include "shell/CellGrid.h"
 #include "shell/Format.h"
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
@@ -28,7 +29,6 @@
 #include "bench/support/Interleaved.h"
 
 #include <QApplication>
-#include <QTableView>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -70,8 +70,9 @@ struct MemoryFigure {
 };
 MemoryFigure memory;
 
-// The bare program (application, language, the two windows), then the
-// largest file loaded with its interval table and time-course graph open.
+// The bare program (application, language, the two windows with their
+// controls made, as after a first use without a file), then the largest file
+// loaded with its interval table and time-course graph open.
 void OpenLargestFile(int& argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     new QApplication(argc, argv);
@@ -91,6 +92,8 @@ void OpenLargestFile(int& argc, char** argv) {
     vrxsim::WriteDataFile(path, m);
     vrx::Form_intervaly = new vrx::TForm_intervaly();
     vrx::Form_prubehy = new vrx::TForm_prubehy();
+    vrx::Form_intervaly->EnsureContents();
+    vrx::Form_prubehy->EnsureContents();
     QApplication::processEvents();
     malloc_trim(0);
     const MemoryFigure bare{HeapMiB(), ResidentMiB()};
@@ -112,7 +115,7 @@ void BM_OpenIntervalTable262144Records(benchmark::State& state) {
     for (auto _ : state) {
         w.show(); // the activation reads the file and builds the table
         w.Tabulka_intervaly->viewport()->repaint();
-        benchmark::DoNotOptimize(w.Tabulka_intervaly->model()->rowCount());
+        benchmark::DoNotOptimize(w.Tabulka_intervaly->RowCount());
         state.PauseTiming();
         w.hide();
         QApplication::processEvents();

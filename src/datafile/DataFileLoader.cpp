@@ -267,7 +267,11 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out
         totals[totalCount++] = {(*arrays)[PowerTotal].get(),
                                 {(*arrays)[0].get(), (*arrays)[1].get(), (*arrays)[2].get()}};
 
-    const AngleTables& angles = Angles();
+    // The angle tables (half a megabyte) are made only once a file with
+    // phase angles comes.
+    const bool anglesRecorded = std::any_of(slots.begin(), slots.begin() + layout.count,
+                                            [](const ValueSlot& s) { return s.kind == SlotKind::Angle; });
+    const AngleTables* angles = anglesRecorded ? &Angles() : nullptr;
     const MinuteTable& minutes = Minutes();
     const uint8_t* record = bytes.data() + DataFileHeaderSize;
     double previousTime = 0.0;
@@ -282,10 +286,10 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out
             const uint16_t raw = RecordValue(record, j);
             if (s.kind == SlotKind::Angle) {
                 const bool missing = IsAngleMissing(raw);
-                s.target[i] = missing ? 1.0f : angles.cosine[raw];
+                s.target[i] = missing ? 1.0f : angles->cosine[raw];
                 if (s.angleTarget) {
-                    s.angleTarget[i] = missing ? 0.0f : angles.degrees[raw];
-                    phaseSine[s.phase] = missing ? 0.0 : angles.sine[raw];
+                    s.angleTarget[i] = missing ? 0.0f : angles->degrees[raw];
+                    phaseSine[s.phase] = missing ? 0.0 : angles->sine[raw];
                 }
             } else if (raw <= ValueFullScale) {
                 s.target[i] = static_cast<float>(raw * s.scale * 0.01 + s.offset);

@@ -4,27 +4,22 @@
 #include "evaluation/TimeCourseState.h"
 
 #include "datafile/DataFileLoader.h"
+#include "shell/CellGrid.h"
 #include "shell/Language.h"
 #include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyleOptionHeader>
-#include <QStylePainter>
-#include <QTableView>
 
 #include <algorithm>
 
@@ -48,30 +43,6 @@ bool TimeCourseGraphAvailable() {
 }
 
 } // namespace
-
-// Paints a heading into the table's corner, above the row header that
-// holds the record times, so that the time column keeps its heading.
-class CornerHeading : public QObject {
-public:
-    using QObject::QObject;
-    QString text;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint)
-            return false;
-        auto* corner = static_cast<QWidget*>(watched);
-        QStyleOptionHeader option;
-        option.initFrom(corner);
-        option.rect = corner->rect();
-        option.text = text;
-        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        option.position = QStyleOptionHeader::OnlyOneSection;
-        QStylePainter painter(corner);
-        painter.drawControl(QStyle::CE_Header, option);
-        return true;
-    }
-};
 
 TForm_intervaly::TForm_intervaly(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_intervaly");
@@ -103,23 +74,13 @@ void TForm_intervaly::BuildContents() {
     Label12 = MakeLabel(GroupBox1, "Label12", unknown, 444, 70, 165);
 
     ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 16, 122, 614);
-    Tabulka_intervaly = MakeTableView(this, "Tabulka_intervaly", 16, 140, 614, 227);
-    Tabulka_intervaly->verticalHeader()->setDefaultSectionSize(24);
-    Tabulka_intervaly->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Tabulka_intervaly->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Tabulka_intervaly->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // The grid keeps nothing per row: the texts of the rows in view are made
+    // from the table while they are painted.
+    Tabulka_intervaly = new CellGrid(this);
+    Tabulka_intervaly->setObjectName("Tabulka_intervaly");
+    Tabulka_intervaly->setGeometry(16, 140, 614, 227);
+    Tabulka_intervaly->SetRowHeight(24);
     Tabulka_intervaly->setContextMenuPolicy(Qt::CustomContextMenu);
-    model_ = new TextTableModel(this);
-    Tabulka_intervaly->setModel(model_);
-    // With recorded quantities the row header holds the record times: it
-    // stays in place while the values scroll sideways.
-    QHeaderView* rowHeader = Tabulka_intervaly->verticalHeader();
-    rowHeader->setSectionResizeMode(QHeaderView::Fixed);
-    rowHeader->setHighlightSections(false);
-    if (auto* corner = Tabulka_intervaly->findChild<QAbstractButton*>()) {
-        cornerHeading_ = new CornerHeading(this);
-        corner->installEventFilter(cornerHeading_);
-    }
 
     Label13 = MakeLabel(this, "Label13", QString(), 16, 376, 300);
     QFont bold = Label13->font();
@@ -159,6 +120,7 @@ void TForm_intervaly::BuildContents() {
         if (!busy_)
             PopupMenu1->popup(Tabulka_intervaly->viewport()->mapToGlobal(at));
     });
+    connect(Tabulka_intervaly, &CellGrid::copyRequested, this, [this] { Koprovatvbrdoschrnky1Click(); });
     connect(Btn_zavrit, &QPushButton::clicked, this, [this] { Btn_zavritClick(); });
     connect(Btn_export, &QPushButton::clicked, this, [this] { Btn_exportClick(); });
     connect(Btn_graf, &QPushButton::clicked, this, [this] { Btn_grafClick(); });
@@ -171,10 +133,10 @@ void TForm_intervaly::BuildContents() {
 }
 
 TForm_intervaly::~TForm_intervaly() {
-    // The view asks for cells and headings until the window is gone (hiding
-    // it is the dialog's last step): it must not reach the table freed first.
-    if (model_)
-        model_->Clear();
+    // The grid may paint until the window is gone (hiding it is the dialog's
+    // last step): it must not reach the table freed first.
+    if (Tabulka_intervaly)
+        Tabulka_intervaly->Clear();
 }
 
 void TForm_intervaly::FormCreate() {
@@ -320,46 +282,36 @@ void TForm_intervaly::LoadIntervalTable() {
     showInfo(read.header);
     table_.Build(read.header, std::move(read.records), mode);
     const bool complete = read.status == IntervalReadStatus::Ok;
-    Tabulka_intervaly->setUpdatesEnabled(false);
     ShowTable(&table_);
     if (complete)
         FitColumnWidths();
-    Tabulka_intervaly->setUpdatesEnabled(true);
     finish(complete);
 }
 
 void TForm_intervaly::ShowTable(const IntervalTable* table, bool statisticsOnly) {
-    const bool timesInRowHeader = table && table->HasFixedColumn();
     if (!table) { // the time heading and one empty row
-        model_->Reset(1, 1, [](int, int) { return std::string(); }, {" " + GetText(TimeHeadingId)});
-    } else {
-        std::vector<std::string> headings;
-        for (int c = 0; c < table->ColumnCount(); ++c)
-            headings.push_back(table->Heading(c));
-        // A file of the statistics alone keeps one empty row under the headings.
-        const int rows = statisticsOnly ? 1 : table->RecordCount();
-        auto recordTime = [table](int row) { return table->Cell(row + 1, 0); };
-        model_->Reset(
-            rows, table->ColumnCount(), [table](int row, int column) { return table->Cell(row + 1, column); },
-            std::move(headings), {},
-            timesInRowHeader ? TextTableModel::RowHeaderFunction(recordTime) : nullptr);
+        Tabulka_intervaly->SetContents(1, {" " + GetText(TimeHeadingId)}, nullptr, false);
+        return;
     }
-    Tabulka_intervaly->setColumnHidden(0, timesInRowHeader);
-    Tabulka_intervaly->verticalHeader()->setVisible(timesInRowHeader);
-    if (cornerHeading_)
-        cornerHeading_->text = timesInRowHeader ? Q(table->Heading(0)) : QString();
+    std::vector<std::string> headings;
+    for (int c = 0; c < table->ColumnCount(); ++c)
+        headings.push_back(table->Heading(c));
+    // A file of the statistics alone keeps one empty row under the headings.
+    const int rows = statisticsOnly ? 1 : table->RecordCount();
+    // With recorded quantities the record times stay in place while the
+    // values scroll sideways.
+    Tabulka_intervaly->SetContents(
+        rows, std::move(headings), [table](int row, int column) { return table->Cell(row + 1, column); },
+        table->HasFixedColumn());
 }
 
 void TForm_intervaly::FitColumnWidths() {
     const QFontMetrics metrics = Tabulka_intervaly->fontMetrics();
-    const QFontMetrics headerMetrics = Tabulka_intervaly->horizontalHeader()->fontMetrics();
     for (int c = 0; c < table_.ColumnCount(); ++c) {
-        int widest = headerMetrics.horizontalAdvance(Q(table_.Heading(c)));
+        int widest = metrics.horizontalAdvance(Q(table_.Heading(c)));
         for (const std::string& text : table_.WidthCandidates(c))
             widest = std::max(widest, metrics.horizontalAdvance(Q(text)));
-        Tabulka_intervaly->setColumnWidth(c, widest + CellPadding);
-        if (c == 0) // the row header, when it holds the times
-            Tabulka_intervaly->verticalHeader()->setFixedWidth(widest + CellPadding);
+        Tabulka_intervaly->SetColumnWidth(c, widest + CellPadding);
     }
 }
 
@@ -402,20 +354,12 @@ void TForm_intervaly::Export1Click() {
 
 bool TForm_intervaly::SelectedBlock(int& left, int& right, int& top, int& bottom) const {
     EnsureContents();
-    const QItemSelection selection = Tabulka_intervaly->selectionModel()->selection();
-    if (selection.isEmpty() || !table_.ColumnCount())
+    if (!table_.ColumnCount() || !Tabulka_intervaly->Selection(left, right, top, bottom))
         return false;
-    left = right = top = bottom = -1;
-    for (const QItemSelectionRange& range : selection) {
-        left = left < 0 ? range.left() : std::min(left, range.left());
-        right = std::max(right, range.right());
-        top = top < 0 ? range.top() : std::min(top, range.top());
-        bottom = std::max(bottom, range.bottom());
-    }
     // The fixed time column is not part of a selection.
     if (table_.HasFixedColumn())
         left = std::max(left, 1);
-    top += 1; // view row r is grid row r + 1
+    top += 1; // grid body row r is table row r + 1
     bottom += 1;
     return left <= right;
 }

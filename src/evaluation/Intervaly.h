@@ -15,12 +15,10 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 
 namespace vrx {
 
-class CornerHeading;
-class TextTableModel;
+class CellGrid;
 
 class TForm_intervaly : public TFormBase {
     Q_OBJECT
@@ -74,7 +72,7 @@ public:
     QLabel* Label12 = nullptr;
     QLabel* Label13 = nullptr; // progress text
     QProgressBar* ProgressBar1 = nullptr;
-    QTableView* Tabulka_intervaly = nullptr;
+    CellGrid* Tabulka_intervaly = nullptr;
     QPushButton* Btn_export = nullptr;
     QPushButton* Btn_graf = nullptr;
     QPushButton* Btn_zavrit = nullptr;
@@ -104,8 +102,6 @@ private:
     std::string ChooseExportFile();
 
     IntervalTable table_;
-    TextTableModel* model_ = nullptr;
-    CornerHeading* cornerHeading_ = nullptr;
     bool busy_ = false;
 };
 

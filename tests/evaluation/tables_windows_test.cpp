@@ -8,6 +8,7 @@
 #include "evaluation/File_statistika.h"
 #include "evaluation/Hist_graf.h"
 #include "evaluation/Intervaly.h"
+#include "shell/CellGrid.h"
 #include "shell/Format.h"
 #include "shell/PrintService.h"
 #include "shell/SafeFile.h"
@@ -22,13 +23,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -89,9 +88,9 @@ TEST_F(TablesWindowsTest, IntervalTableOfTheCurrentFile) {
     Load("week.vrx", Week());
     TForm_intervaly& w = *Form_intervaly;
     Open(&w);
-    QTableView* view = w.Tabulka_intervaly;
-    ASSERT_EQ(view->model()->rowCount(), 1008);
-    ASSERT_EQ(view->model()->columnCount(), 14);
+    CellGrid* view = w.Tabulka_intervaly;
+    ASSERT_EQ(view->RowCount(), 1008);
+    ASSERT_EQ(view->ColumnCount(), 14);
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(w.Busy());
     EXPECT_TRUE(w.Btn_export->isVisible());
@@ -101,14 +100,14 @@ TEST_F(TablesWindowsTest, IntervalTableOfTheCurrentFile) {
     EXPECT_EQ(w.Label4->text(), "Substation");
     EXPECT_EQ(w.Label12->text().toStdString(), "10 " + GetText(1015));
 
-    // No cell of a column is wider than the column; the times are the row
-    // header.
+    // No cell of a column is wider than the column; the times are the
+    // fixed column.
     const QFontMetrics fm = view->fontMetrics();
-    ASSERT_TRUE(view->isColumnHidden(0));
+    ASSERT_TRUE(view->FixedFirstColumn());
     for (int c = 0; c < w.Table().ColumnCount(); ++c)
         for (int r = 0; r < w.Table().RowCount(); ++r)
             ASSERT_LE(fm.horizontalAdvance(QString::fromStdString(w.Table().Cell(r, c))) + 8,
-                      c == 0 ? view->verticalHeader()->width() : view->columnWidth(c))
+                      view->ColumnWidth(c))
                 << "row " << r << " column " << c;
     SaveScreenshot(w, "interval_table_relative");
 
@@ -117,13 +116,12 @@ TEST_F(TablesWindowsTest, IntervalTableOfTheCurrentFile) {
     w.inkcosF1->trigger();
     EXPECT_TRUE(w.Absolutnhodnoty1->isChecked());
     EXPECT_FALSE(w.Hodnotyvprocentech1->isChecked());
-    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString().toStdString(), GetText(1017));
-    EXPECT_EQ(view->model()->headerData(10, Qt::Horizontal).toString().toStdString(), GetText(1070));
+    EXPECT_EQ(view->Heading(1), GetText(1017));
+    EXPECT_EQ(view->Heading(10), GetText(1070));
     SaveScreenshot(w, "interval_table_absolute");
 
     // Copy a block: the time column and the headings come along.
-    view->selectionModel()->select(QItemSelection(view->model()->index(4, 2), view->model()->index(5, 3)),
-                                   QItemSelectionModel::ClearAndSelect);
+    view->SetSelection(2, 4, 3, 5);
     w.Koprovatvbrdoschrnky1->trigger();
     const QStringList lines = QApplication::clipboard()->text().split("\r\n");
     ASSERT_EQ(lines.size(), 4); // heading line, two rows, the empty rest after the last CR LF
@@ -149,28 +147,32 @@ TEST_F(TablesWindowsTest, IntervalTableOfTheCurrentFile) {
 }
 
 // With recorded quantities the record times stay in place while the values
-// scroll sideways: they are the row header, under the time heading.
+// scroll sideways: they are the fixed column, under the time heading.
 TEST_F(TablesWindowsTest, TimeColumnStaysWhileTheValuesScroll) {
     Load("week.vrx", Week());
     TForm_intervaly& w = *Form_intervaly;
     w.resize(520, 360);
     Open(&w);
-    QTableView* view = w.Tabulka_intervaly;
-    QHeaderView* rows = view->verticalHeader();
-    EXPECT_TRUE(view->isColumnHidden(0));
-    ASSERT_TRUE(rows->isVisible());
-    const int headerRight = rows->geometry().right();
+    CellGrid* view = w.Tabulka_intervaly;
+    ASSERT_TRUE(view->FixedFirstColumn());
+    EXPECT_EQ(view->ColumnX(0), 0);
+    EXPECT_EQ(view->ColumnX(1), view->ColumnWidth(0));
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
     QApplication::processEvents();
     EXPECT_GT(view->horizontalScrollBar()->value(), 0);
-    EXPECT_LT(view->columnViewportPosition(1), 0); // the first values scrolled away
-    EXPECT_EQ(rows->geometry().right(), headerRight);
+    EXPECT_LT(view->ColumnX(1) + view->ColumnWidth(1),
+              view->ColumnWidth(0)); // the first values scrolled away
+    EXPECT_EQ(view->ColumnX(0), 0);
+    // A click left of the values lands on the fixed time column, not on the
+    // values scrolled away under it.
+    int row = -1, column = -1;
+    ASSERT_TRUE(view->CellAt(QPoint(5, view->RowHeight() + 5), row, column));
+    EXPECT_EQ(column, 0);
     for (int r : {0, 7, 1007})
-        EXPECT_EQ(view->model()->headerData(r, Qt::Vertical).toString().toStdString(),
-                  w.Table().Cell(r + 1, 0));
-    // The times fit their header.
-    const int widest = rows->fontMetrics().horizontalAdvance(QString::fromStdString(w.Table().Cell(1, 0)));
-    EXPECT_GE(rows->width(), widest);
+        EXPECT_EQ(view->CellText(r, 0), w.Table().Cell(r + 1, 0));
+    // The times fit their column.
+    const int widest = view->fontMetrics().horizontalAdvance(QString::fromStdString(w.Table().Cell(1, 0)));
+    EXPECT_GE(view->ColumnWidth(0), widest);
     SaveScreenshot(w, "interval_table_scrolled");
 
     // Without recorded quantities the time column is an ordinary column.
@@ -180,34 +182,32 @@ TEST_F(TablesWindowsTest, TimeColumnStaysWhileTheValuesScroll) {
     Load("none.vrx", none);
     w.hide();
     Open(&w);
-    EXPECT_FALSE(view->isColumnHidden(0));
-    EXPECT_FALSE(rows->isVisible());
-    EXPECT_EQ(view->model()->columnCount(), 2);
+    EXPECT_FALSE(view->FixedFirstColumn());
+    EXPECT_EQ(view->ColumnCount(), 2);
 }
 
-// Reads a table's headings and first cells when its window is hidden, as
-// the desktop's accessibility bridge does when a dialog ends.
+// Reads a table's headings and first cells when its window is hidden, as a
+// last paint or the desktop's accessibility bridge may when a dialog ends.
 class ReadsTableWhenHidden : public QObject {
 public:
-    explicit ReadsTableWhenHidden(QTableView* view) : view_(view) {}
+    explicit ReadsTableWhenHidden(CellGrid* view) : view_(view) {}
     int reads = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Hide) {
-            QAbstractItemModel* model = view_->model();
-            for (int r = 0; r < std::min(model->rowCount(), 3); ++r) {
-                model->headerData(r, Qt::Vertical).toString();
-                for (int c = 0; c < model->columnCount(); ++c)
-                    model->index(r, c).data().toString();
-            }
+            for (int c = 0; c < view_->ColumnCount(); ++c)
+                view_->Heading(c);
+            for (int r = 0; r < std::min(view_->RowCount(), 3); ++r)
+                for (int c = 0; c < view_->ColumnCount(); ++c)
+                    view_->CellText(r, c);
             ++reads;
         }
         return false;
     }
 
 private:
-    QTableView* view_;
+    CellGrid* view_;
 };
 
 // The program closing with the table open: the window is destroyed while
@@ -269,11 +269,11 @@ TEST_F(TablesWindowsTest, StatisticsOnlyFileShowsHeadingsOverOneEmptyRow) {
     Load("stat.vrx", m);
     TForm_intervaly& w = *Form_intervaly;
     Open(&w);
-    QAbstractItemModel* model = w.Tabulka_intervaly->model();
-    EXPECT_EQ(model->rowCount(), 1);
-    EXPECT_EQ(model->columnCount(), 14);
-    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString().toStdString(), GetText(1016));
-    EXPECT_EQ(model->index(0, 1).data().toString(), "");
+    CellGrid* grid = w.Tabulka_intervaly;
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->ColumnCount(), 14);
+    EXPECT_EQ(grid->Heading(1), GetText(1016));
+    EXPECT_EQ(grid->CellText(0, 1), "");
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, GetText(1013));
     EXPECT_FALSE(w.Btn_export->isVisible());
@@ -285,7 +285,7 @@ TEST_F(TablesWindowsTest, FileThatShrankAfterItsLoadGivesAMessageAndAnEmptyTable
     std::filesystem::resize_file(path, 1002 + 30 * 500);
     Open(Form_intervaly);
     EXPECT_EQ(ui.TextIds(), std::vector<int>{1105});
-    EXPECT_EQ(Form_intervaly->Tabulka_intervaly->model()->columnCount(), 1);
+    EXPECT_EQ(Form_intervaly->Tabulka_intervaly->ColumnCount(), 1);
     EXPECT_FALSE(Form_intervaly->Btn_export->isVisible());
     EXPECT_FALSE(Form_intervaly->Busy());
 
@@ -320,7 +320,7 @@ TEST_F(TablesWindowsTest, CloseButtonCancelsTheLoadAndActivationDoesNotStartAnot
     EXPECT_EQ(steps, 2);
     EXPECT_FALSE(w.Busy());
     EXPECT_TRUE(w.isVisible()); // the close button only cancelled
-    const int rows = w.Tabulka_intervaly->model()->rowCount();
+    const int rows = w.Tabulka_intervaly->RowCount();
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, 200000);
     EXPECT_FALSE(w.Btn_export->isVisible());

@@ -25,8 +25,11 @@ inline QApplication& App() {
     static char name[] = "vrx20-test";
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
+    // Made once and never destroyed: the input devices that mouse and key
+    // events create are registered after it, and an application destroyed
+    // at exit would reach their registry gone before it.
+    static QApplication* app = qApp ? qobject_cast<QApplication*>(qApp) : new QApplication(argc, argv);
+    return *app;
 }
 #endif
 
