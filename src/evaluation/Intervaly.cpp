@@ -318,7 +318,7 @@ void TForm_intervaly::LoadIntervalTable() {
         break;
     }
     showInfo(read.header);
-    table_.Build(read.header, std::move(read.records), mode);
+    table_.Build(read.header, std::move(read.file), read.recordsOffset, read.recordCount, mode);
     const bool complete = read.status == IntervalReadStatus::Ok;
     Tabulka_intervaly->setUpdatesEnabled(false);
     ShowTable(&table_);
@@ -515,6 +515,8 @@ void TForm_intervaly::ExportIntervalTable() {
         ShowMessage(ErrorCaptionId, 1089, MsgIcon::Error);
     else if (status == IntervalExportStatus::WriteFailed)
         ShowMessage(ErrorCaptionId, ExportWriteFailedId, MsgIcon::Error);
+    else if (status == IntervalExportStatus::SourceChanged) // the data file was cut short since
+        ShowMessage(ErrorCaptionId, ChangedSinceLoadId, MsgIcon::Error);
 }
 
 } // namespace vrx
