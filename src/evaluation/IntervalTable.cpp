@@ -7,13 +7,15 @@
 #include "shell/TableText.h"
 #include "shell/TextCodec.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <string_view>
@@ -46,6 +48,10 @@ constexpr int TimeHeadingId = 1098;
 constexpr int StatusHeadingId = 1083;
 constexpr int MinutesId = 1015;
 constexpr size_t ExportCellLimit = 255; // bytes of a cell in the export
+// Bytes of records the grid keeps read from the file, and the export reads
+// at a time; both hold whole records.
+constexpr int GridBlockBytes = 32 * 1024;
+constexpr int ExportRunBytes = 256 * 1024;
 
 float ReadF32(const DataFileHeader& h, size_t offset) {
     float f;
@@ -233,6 +239,97 @@ IntervalInfoTexts IntervalInfo(const DataFileHeader& h) {
     return info;
 }
 
+// ------------------------------------------------------------ records
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+ReadOnlyFile ReadOnlyFile::Open(const std::string& path) {
+    // Not blocking: a named pipe would block the opening.
+    ReadOnlyFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!file.IsOpen() || fstat(file.fd_, &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return file;
+}
+
+size_t ReadOnlyFile::ReadAt(int64_t offset, void* data, size_t size) const {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd_, static_cast<char*>(data) + done, size - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+IntervalRecordSource::IntervalRecordSource(std::vector<uint8_t> bytes, int length)
+    : count_(static_cast<int>(bytes.size() / static_cast<size_t>(length))), length_(length) {
+    bytes.resize(static_cast<size_t>(count_) * static_cast<size_t>(length_));
+    bytes_ = std::move(bytes);
+}
+
+IntervalRecordSource::IntervalRecordSource(ReadOnlyFile file, int64_t offset, int count, int length)
+    : file_(std::move(file)), offset_(offset), count_(std::max(count, 0)), length_(length) {}
+
+void IntervalRecordSource::Truncate(int count) {
+    count_ = std::clamp(count, 0, count_);
+    if (!file_.IsOpen())
+        bytes_.resize(static_cast<size_t>(count_) * static_cast<size_t>(length_));
+}
+
+const uint8_t* IntervalRecordSource::Record(int index) const {
+    if (index < 0 || index >= count_)
+        return nullptr;
+    const auto at = [this](const uint8_t* first, int i) {
+        return first + static_cast<size_t>(i) * static_cast<size_t>(length_);
+    };
+    if (!file_.IsOpen())
+        return at(bytes_.data(), index);
+    if (index < blockFirst_ || index >= blockFirst_ + blockCount_) {
+        // The block of whole records that holds `index`; a file cut short
+        // gives fewer records than asked for, none at all past its end.
+        const int perBlock = std::max(1, GridBlockBytes / length_);
+        blockFirst_ = index - index % perBlock;
+        const int wanted = std::min(perBlock, count_ - blockFirst_);
+        block_.resize(static_cast<size_t>(perBlock) * static_cast<size_t>(length_));
+        const size_t got = file_.ReadAt(offset_ + static_cast<int64_t>(blockFirst_) * length_, block_.data(),
+                                        static_cast<size_t>(wanted) * static_cast<size_t>(length_));
+        blockCount_ = static_cast<int>(got / static_cast<size_t>(length_));
+        if (index >= blockFirst_ + blockCount_)
+            return nullptr;
+    }
+    return at(block_.data(), index - blockFirst_);
+}
+
+const uint8_t* IntervalRecordSource::Records(int first, int count, std::vector<uint8_t>& buffer) const {
+    if (first < 0 || count < 0 || first > count_ - count)
+        return nullptr;
+    const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(length_);
+    if (!file_.IsOpen())
+        return bytes_.data() + static_cast<size_t>(first) * static_cast<size_t>(length_);
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    if (file_.ReadAt(offset_ + static_cast<int64_t>(first) * length_, buffer.data(), bytes) < bytes)
+        return nullptr;
+    return buffer.data();
+}
+
 // ------------------------------------------------------------ IntervalTable
 
 // Date, time and event texts already made: a table of a quarter of a
@@ -267,14 +364,17 @@ void IntervalTable::Build(const DataFileHeader& header, std::vector<uint8_t> rec
         headings_.push_back(GetText(IntervalHeadingId(q, mode, scales_)));
     }
     headings_.push_back(GetText(StatusHeadingId));
-    recordCount_ = static_cast<int>(records.size() / static_cast<size_t>(recordLength_));
-    records.resize(static_cast<size_t>(recordCount_) * static_cast<size_t>(recordLength_));
-    records_ = std::move(records);
+    records_ = IntervalRecordSource(std::move(records), recordLength_);
+}
+
+void IntervalTable::Build(const DataFileHeader& header, ReadOnlyFile file, int64_t recordsOffset,
+                          int recordCount, IntervalMode mode) {
+    Build(header, std::vector<uint8_t>{}, mode);
+    records_ = IntervalRecordSource(std::move(file), recordsOffset, recordCount, recordLength_);
 }
 
 void IntervalTable::Truncate(int count) {
-    recordCount_ = std::clamp(count, 0, recordCount_);
-    records_.resize(static_cast<size_t>(recordCount_) * static_cast<size_t>(recordLength_));
+    records_.Truncate(count);
 }
 
 // The export's texts: each distinct value of a kind is formatted once, and
@@ -290,7 +390,8 @@ public:
     uint32_t dateKey = UINT32_MAX;
     ShortText date;
     std::array<ShortText, 24 * 60> timesOfDay;
-    std::vector<char> block; // where rows are put together, made once
+    std::vector<char> block;      // where rows are put together, made once
+    std::vector<uint8_t> records; // a run of records read from the file
 };
 
 const std::string& IntervalTable::DateText(const RecordStamp& s) const {
@@ -334,10 +435,11 @@ const std::string& IntervalTable::Heading(int column) const {
 std::string IntervalTable::Cell(int row, int column) const {
     if (row == 0)
         return Heading(column);
-    const int r = row - 1;
-    if (r < 0 || r >= recordCount_ || column < 0 || column >= ColumnCount())
+    if (column < 0 || column >= ColumnCount())
         return {};
-    const uint8_t* record = records_.data() + static_cast<size_t>(r) * static_cast<size_t>(recordLength_);
+    const uint8_t* record = records_.Record(row - 1);
+    if (!record) // outside the grid, or no longer in the file
+        return {};
     if (column == 0) {
         const RecordStamp s = ReadRecordStamp(record, recordLength_);
         return DateText(s) + " " + TimeOfDayText(s) + " ";
@@ -380,16 +482,16 @@ std::vector<std::string> IntervalTable::WidthCandidates(int column) const {
     return out;
 }
 
-void IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::string& out,
+bool IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::string& out,
                                      ExportTexts& texts) const {
-    PutExportRows(first, last, semicolons, texts, [&out](std::string_view bytes) {
-        out.append(bytes);
-        return true;
-    });
+    return PutExportRows(first, last, semicolons, texts, [&out](std::string_view bytes) {
+               out.append(bytes);
+               return true;
+           }) == IntervalExportStatus::Ok;
 }
 
-bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
-                                  const std::function<bool(std::string_view)>& sink) const {
+IntervalExportStatus IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
+                                                  const std::function<bool(std::string_view)>& sink) const {
     const char sep = semicolons ? ';' : ' ';
     first = std::max(first, 0);
     last = std::min(last, RowCount());
@@ -405,7 +507,7 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
             (headings += ExportCell(h)) += sep;
         headings += '\r';
         if (!sink(headings))
-            return false;
+            return IntervalExportStatus::WriteFailed;
         ++first;
     }
     // The value columns written straight from the raw value.
@@ -465,14 +567,22 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
     };
     const int quantities = QuantityCount();
     const std::string dash = IntervalDashCell; // plain ASCII
-    for (int row = first; row < last; ++row) {
+    // The records are taken in runs: from the file, each run is read at once
+    // into the export's own buffer, past the grid's block.
+    const int runRecords = std::max(1, ExportRunBytes / recordLength_);
+    const uint8_t* record = nullptr;
+    for (int row = first, runEnd = first; row < last; ++row, record += recordLength_) {
         if (p >= full) {
             if (!sink({block.data(), static_cast<size_t>(p - block.data())}))
-                return false;
+                return IntervalExportStatus::WriteFailed;
             p = block.data();
         }
-        const uint8_t* record =
-            records_.data() + static_cast<size_t>(row - 1) * static_cast<size_t>(recordLength_);
+        if (row == runEnd) {
+            runEnd = std::min(last, row + runRecords);
+            record = records_.Records(row - 1, runEnd - row, texts.records);
+            if (!record)
+                return IntervalExportStatus::SourceChanged;
+        }
         putStamp(ReadRecordStamp(record, recordLength_));
         *p++ = sep;
         for (int k = 0; k < quantities; ++k) {
@@ -506,7 +616,8 @@ bool IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTe
         put(texts.statuses[status]);
         *p++ = '\r';
     }
-    return sink({block.data(), static_cast<size_t>(p - block.data())});
+    return sink({block.data(), static_cast<size_t>(p - block.data())}) ? IntervalExportStatus::Ok
+                                                                       : IntervalExportStatus::WriteFailed;
 }
 
 // ------------------------------------------------------------ clipboard, export
@@ -554,11 +665,13 @@ IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const
     for (int first = 0; first < rows; first += ChunkRows) {
         if (progress)
             progress(static_cast<int>(static_cast<int64_t>(first) * 100 / rows));
-        if (!table.PutExportRows(first, std::min(first + ChunkRows, rows), semicolons, texts, write)) {
-            if (error)
+        const IntervalExportStatus status =
+            table.PutExportRows(first, std::min(first + ChunkRows, rows), semicolons, texts, write);
+        if (status != IntervalExportStatus::Ok) {
+            if (error && status == IntervalExportStatus::WriteFailed)
                 *error = writer.Error();
             writer.Abandon();
-            return IntervalExportStatus::WriteFailed;
+            return status;
         }
     }
     if (!writer.Commit()) {
@@ -574,18 +687,14 @@ IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const
 IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
                                     const IntervalReadProgress& progress) {
     IntervalReadResult result;
-    // Only regular files: a named pipe would block the opening.
-    struct stat before {};
-    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
-        return result;
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    ReadOnlyFile file = ReadOnlyFile::Open(path);
     struct stat st {};
-    if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!file.IsOpen() || fstat(file.Fd(), &st) != 0)
         return result;
     const int64_t size = st.st_size;
 
     std::array<uint8_t, DataFileHeaderSize> head{};
-    const size_t got = std::fread(head.data(), 1, head.size(), f.get());
+    const size_t got = file.ReadAt(0, head.data(), head.size());
     switch (DecodeHeader(std::span<const uint8_t>(head.data(), got), result.header)) {
     case HeaderStatus::Ok:
         break;
@@ -605,30 +714,34 @@ IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
         return result;
     }
 
+    // The records are read through once, in chunks into one buffer that is
+    // not kept: a file that cannot be read to its end shows here, at the
+    // load, and the table's later reads of the rows shown come from the page
+    // cache rather than the disk.
     const int length = result.header.RecordLength();
     const int64_t count = RecordCountForSize(static_cast<uint64_t>(size), length);
-    const size_t total = static_cast<size_t>(count) * static_cast<size_t>(length);
-    result.records.resize(total);
-    constexpr size_t Chunk = size_t{1} << 18;
-    size_t done = 0;
+    const int64_t total = count * length;
+    constexpr int64_t Chunk = int64_t{1} << 18;
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::min(Chunk, total)));
+    int64_t done = 0;
     while (done < total) {
-        const size_t n = std::fread(result.records.data() + done, 1, std::min(Chunk, total - done), f.get());
-        if (n == 0) { // the file shrank while it was read
-            result.records.clear();
+        const size_t n = file.ReadAt(result.recordsOffset + done, chunk.data(),
+                                     static_cast<size_t>(std::min(Chunk, total - done)));
+        if (n == 0) { // the file shrank while it was read, or cannot be read
             result.status = IntervalReadStatus::Shrunk;
             return result;
         }
-        done += n;
+        done += static_cast<int64_t>(n);
         if (progress && done < total && !progress(static_cast<int>(done * 100 / total))) {
-            const size_t whole = done - done % static_cast<size_t>(length);
-            result.records.resize(whole);
-            result.recordCount = static_cast<int>(whole / static_cast<size_t>(length));
+            result.recordCount = static_cast<int>(done / length);
             result.status = IntervalReadStatus::Cancelled;
+            result.file = std::move(file);
             return result;
         }
     }
     result.recordCount = static_cast<int>(count);
     result.status = IntervalReadStatus::Ok;
+    result.file = std::move(file);
     return result;
 }
 

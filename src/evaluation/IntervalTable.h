@@ -1,8 +1,14 @@
 #pragma once
 // The interval table of a data file without widgets: the file read again
-// (header and records), the columns with their kinds, headings and scales,
-// the text of every cell computed when asked for, the widest texts a column
-// can show, and the table's clipboard text and text export.
+// (header checked, records read through once), the columns with their kinds,
+// headings and scales, the text of every cell computed when asked for from
+// the record's bytes, the widest texts a column can show, and the table's
+// clipboard text and text export.
+//
+// The table keeps no copy of a file's records: it keeps the file open and
+// reads the records it is asked for (a block of them for the grid, larger
+// runs for the export). Records given as bytes (tests, callers that have
+// them) are kept as given.
 //
 // The grid as the user sees it: row 0 holds the headings, rows 1..R the
 // records; column 0 the record's time, columns 1..N the recorded quantities
@@ -15,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vrx {
@@ -70,6 +77,70 @@ struct IntervalInfoTexts {
 };
 IntervalInfoTexts IntervalInfo(const DataFileHeader& header);
 
+// An open read-only file, closed when destroyed.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    explicit ReadOnlyFile(int fd) : fd_(fd) {}
+    ~ReadOnlyFile();
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Opens a regular file (anything else is refused without blocking on
+    // it); closed on exec.
+    static ReadOnlyFile Open(const std::string& path);
+    bool IsOpen() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    // Reads up to `size` bytes at `offset`: fewer at the end of the file or
+    // on an error.
+    size_t ReadAt(int64_t offset, void* data, size_t size) const;
+
+private:
+    int fd_ = -1;
+};
+
+// Where a table's records come from: bytes in memory, or an open data file
+// read when the records are asked for. Records of the file that can no
+// longer be read (it was cut short in place since) are reported as missing.
+class IntervalRecordSource {
+public:
+    IntervalRecordSource() = default;
+    // Whole records of `length` bytes; bytes after the last whole one are dropped.
+    IntervalRecordSource(std::vector<uint8_t> bytes, int length);
+    // `count` records of `length` bytes from `offset` on.
+    IntervalRecordSource(ReadOnlyFile file, int64_t offset, int count, int length);
+
+    int Count() const { return count_; }
+    void Truncate(int count);
+    // Record `index` (< Count()), or nullptr when it cannot be read. From
+    // the file it comes through one block of whole records, read again on a
+    // miss; the bytes stay valid until the next call. Not for two threads.
+    const uint8_t* Record(int index) const;
+    // Records [first, first + count) one after the other, or nullptr when
+    // one of them cannot be read. From the file they are read into `buffer`.
+    const uint8_t* Records(int first, int count, std::vector<uint8_t>& buffer) const;
+
+private:
+    std::vector<uint8_t> bytes_;
+    ReadOnlyFile file_;
+    int64_t offset_ = 0;
+    int count_ = 0;
+    int length_ = 6;
+    // The grid's block: records [blockFirst_, blockFirst_ + blockCount_).
+    mutable std::vector<uint8_t> block_;
+    mutable int blockFirst_ = 0;
+    mutable int blockCount_ = 0;
+};
+
+enum class IntervalExportStatus {
+    Ok,
+    CannotCreate,
+    WriteFailed,
+    SourceChanged, // a record could no longer be read from the data file
+};
+
 class IntervalTable {
 public:
     IntervalTable();
@@ -79,19 +150,25 @@ public:
 
     // `records` holds whole records of the header's length, in file order.
     void Build(const DataFileHeader& header, std::vector<uint8_t> records, IntervalMode mode);
-    // Keeps only the first `count` records (a cancelled read).
+    // The table of `recordCount` records of the open data file `file`, the
+    // first at `recordsOffset` (as ReadIntervalFile gives them). The table
+    // keeps the file open and reads records when they are asked for.
+    void Build(const DataFileHeader& header, ReadOnlyFile file, int64_t recordsOffset, int recordCount,
+               IntervalMode mode);
+    // Keeps only the first `count` records.
     void Truncate(int count);
     void Clear() { *this = IntervalTable(); }
 
-    int RecordCount() const { return recordCount_; }
+    int RecordCount() const { return records_.Count(); }
     int QuantityCount() const { return static_cast<int>(columns_.size()); }
-    int RowCount() const { return recordCount_ + 1; }
+    int RowCount() const { return RecordCount() + 1; }
     int ColumnCount() const { return QuantityCount() + 2; }
     bool HasFixedColumn() const { return !columns_.empty(); }
     const IntervalScales& Scales() const { return scales_; }
     IntervalMode Mode() const { return mode_; }
 
-    // The text of a grid cell (UTF-8); empty outside the grid.
+    // The text of a grid cell (UTF-8); empty outside the grid and for a
+    // record that can no longer be read.
     std::string Cell(int row, int column) const;
     const std::string& Heading(int column) const;
     // A column's texts among which its widest possible cell is (heading
@@ -104,12 +181,16 @@ public:
     class ExportTexts;
     // Appends the export bytes of rows [first, last) to `out`: every cell in
     // Windows-1250, cut to 255 bytes and followed by the separator, one CR
-    // after each row.
-    void AppendExportRows(int first, int last, bool semicolons, std::string& out, ExportTexts& texts) const;
+    // after each row. False when a record can no longer be read: `out` then
+    // holds only some of the rows.
+    bool AppendExportRows(int first, int last, bool semicolons, std::string& out, ExportTexts& texts) const;
     // The same bytes handed to `sink` in blocks of up to a few hundred
-    // kilobytes; false as soon as the sink returns false.
-    bool PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
-                       const std::function<bool(std::string_view)>& sink) const;
+    // kilobytes, the records read in runs of a few hundred kilobytes: Ok,
+    // WriteFailed as soon as the sink returns false, SourceChanged as soon
+    // as a record can no longer be read (what was handed on until then is
+    // not the whole export).
+    IntervalExportStatus PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
+                                       const std::function<bool(std::string_view)>& sink) const;
 
 private:
     struct Caches;
@@ -123,9 +204,8 @@ private:
     };
     std::vector<Column> columns_;
     std::vector<std::string> headings_; // every grid column
-    std::vector<uint8_t> records_;
+    IntervalRecordSource records_;
     int recordLength_ = 6;
-    int recordCount_ = 0;
     IntervalScales scales_;
     IntervalMode mode_;
     std::unique_ptr<Caches> caches_;
@@ -136,13 +216,14 @@ private:
 // then each row's time and cells; TAB between cells, CR LF after each line.
 std::string IntervalClipboardText(const IntervalTable& table, int left, int right, int top, int bottom);
 
-// The whole export (headings included) in memory.
+// The whole export (headings included) in memory; only some of its rows
+// when a record can no longer be read.
 std::string IntervalExportText(const IntervalTable& table, bool semicolons);
 
-enum class IntervalExportStatus { Ok, CannotCreate, WriteFailed };
 // Writes the export through a safe write: a temporary file renamed into
 // place only when complete. `progress` is told the percent of rows done now
-// and then. A failure leaves no file under the name (an existing file stays).
+// and then. A failure (a record that can no longer be read included) leaves
+// no file under the name (an existing file stays).
 IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const std::string& path,
                                                const std::function<void(int percent)>& progress = {},
                                                std::string* error = nullptr);
@@ -155,23 +236,27 @@ enum class IntervalReadStatus {
     TooShort,       // shorter than the header
     NotDataFile,    // no "VRX" mark
     StatisticsOnly, // the statistics alone were downloaded: the header is read, no records
-    Shrunk,         // shorter than at its load, or shorter than its size while read
-    Cancelled,      // the records read so far are kept
+    Shrunk,         // shorter than at its load, or it could not be read to its end
+    Cancelled,      // the whole records read so far are kept
 };
 
 struct IntervalReadResult {
     IntervalReadStatus status = IntervalReadStatus::CannotOpen;
     DataFileHeader header;
-    std::vector<uint8_t> records; // whole records only
+    // Open when status is Ok or Cancelled: the file, `recordCount` whole
+    // records from `recordsOffset` (the header's size) on.
+    ReadOnlyFile file;
+    int64_t recordsOffset = DataFileHeaderSize;
     int recordCount = 0;
 };
 
 // Told the percent read now and then; returns false to stop the read.
 using IntervalReadProgress = std::function<bool(int percent)>;
 
-// Reads header and records. `loadedSize` is the size the file had when it
-// was loaded (0 when unknown): a file now shorter is refused as Shrunk, so
-// the table never reads past the end of what is there.
+// Checks the header and reads the records through once, without keeping
+// them, and hands the open file on. `loadedSize` is the size the file had
+// when it was loaded (0 when unknown): a file now shorter is refused as
+// Shrunk, so the table never reads past the end of what is there.
 IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
                                     const IntervalReadProgress& progress = {});
 

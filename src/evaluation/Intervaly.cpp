@@ -280,7 +280,7 @@ void TForm_intervaly::LoadIntervalTable() {
         break;
     }
     showInfo(read.header);
-    table_.Build(read.header, std::move(read.records), mode);
+    table_.Build(read.header, std::move(read.file), read.recordsOffset, read.recordCount, mode);
     const bool complete = read.status == IntervalReadStatus::Ok;
     ShowTable(&table_);
     if (complete)
@@ -459,6 +459,8 @@ void TForm_intervaly::ExportIntervalTable() {
         ShowMessage(ErrorCaptionId, 1089, MsgIcon::Error);
     else if (status == IntervalExportStatus::WriteFailed)
         ShowMessage(ErrorCaptionId, ExportWriteFailedId, MsgIcon::Error);
+    else if (status == IntervalExportStatus::SourceChanged) // the data file was cut short since
+        ShowMessage(ErrorCaptionId, ChangedSinceLoadId, MsgIcon::Error);
 }
 
 } // namespace vrx

@@ -1,7 +1,8 @@
 // The interval table without a display: cell texts by kind and mode, the
 // scales from the header, reading the file again (with a file that shrank,
-// vanished or holds the statistics only), the widest texts of each column,
-// the export bytes and the clipboard text.
+// vanished or holds the statistics only), the table read from the open file
+// against the same records in memory and with a file changed after the read,
+// the widest texts of each column, the export bytes and the clipboard text.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/DatabaseExport.h"
 #include "evaluation/IntervalTable.h"
@@ -35,8 +36,32 @@ protected:
         IntervalReadResult r = ReadIntervalFile(path, 0);
         EXPECT_EQ(r.status, IntervalReadStatus::Ok);
         IntervalTable t;
-        t.Build(r.header, std::move(r.records), mode);
+        t.Build(r.header, std::move(r.file), r.recordsOffset, r.recordCount, mode);
         return t;
+    }
+    // The table of the same file built from its record bytes in memory.
+    IntervalTable LoadIntoMemory(const std::string& path, IntervalMode mode = {}) {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes));
+        DataFileHeader header;
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        EXPECT_EQ(DecodeHeader({data, bytes.size()}, header), HeaderStatus::Ok);
+        IntervalTable t;
+        t.Build(header, std::vector<uint8_t>(data + DataFileHeaderSize, data + bytes.size()), mode);
+        return t;
+    }
+    std::string Exported(const IntervalTable& t, const std::string& name) {
+        EXPECT_EQ(ExportIntervalTableToFile(t, dir.File(name)), IntervalExportStatus::Ok);
+        std::string written;
+        EXPECT_TRUE(ReadWholeFile(dir.File(name), written));
+        return written;
+    }
+    std::vector<std::string> FolderEntries() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     TempDir dir;
 };
@@ -211,7 +236,8 @@ TEST_F(IntervalTableTest, ReadRefusesAFileThatShrankOrVanished) {
     std::filesystem::resize_file(path, 1002 + 10 * 50 + 3);
     const IntervalReadResult shrunk = ReadIntervalFile(path, loadedSize);
     EXPECT_EQ(shrunk.status, IntervalReadStatus::Shrunk);
-    EXPECT_TRUE(shrunk.records.empty());
+    EXPECT_FALSE(shrunk.file.IsOpen());
+    EXPECT_EQ(shrunk.recordCount, 0);
     // Without a loaded size, the whole records that are there.
     EXPECT_EQ(ReadIntervalFile(path, 0).recordCount, 50);
     std::filesystem::remove(path);
@@ -266,19 +292,120 @@ TEST_F(IntervalTableTest, ReadChecksTheHeader) {
     EXPECT_EQ(ReadIntervalFile(dir.File("other.vrx"), 0).status, IntervalReadStatus::NotDataFile);
 }
 
+// The read is stopped after its second chunk: the table holds the whole
+// records read by then and no row more, although the file holds them all.
 TEST_F(IntervalTableTest, CancelledReadKeepsWholeRecordsReadSoFar) {
     vrxsim::Measurement m;
-    m.quantities = {U1pru, U2pru, U3pru};
-    m.recordCount = 100000;
-    int calls = 0;
-    const IntervalReadResult r = ReadIntervalFile(Write("big.vrx", m), 0, [&](int percent) {
-        EXPECT_GT(percent, 0);
+    m.quantities = vrxsim::AllQuantities(); // records of 66 bytes, never whole in a chunk
+    m.recordCount = 20000;
+    const std::string path = Write("big.vrx", m);
+    int calls = 0, lastPercent = 0;
+    IntervalReadResult r = ReadIntervalFile(path, 0, [&](int percent) {
+        EXPECT_GT(percent, lastPercent);
+        lastPercent = percent;
         return ++calls < 2;
     });
-    EXPECT_EQ(r.status, IntervalReadStatus::Cancelled);
-    EXPECT_GT(r.recordCount, 0);
-    EXPECT_LT(r.recordCount, 100000);
-    EXPECT_EQ(r.records.size(), static_cast<size_t>(r.recordCount) * 12);
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(r.status, IntervalReadStatus::Cancelled);
+    ASSERT_TRUE(r.file.IsOpen());
+    // At least the percent told, less than one record more than it.
+    const int64_t bytesRead = static_cast<int64_t>(lastPercent) * 20000 * 66 / 100;
+    EXPECT_GE(r.recordCount, bytesRead / 66);
+    EXPECT_LT(r.recordCount, 20000 * (lastPercent + 1) / 100);
+
+    const int count = r.recordCount;
+    IntervalTable t;
+    t.Build(r.header, std::move(r.file), r.recordsOffset, count, {});
+    const IntervalTable whole = LoadIntoMemory(path);
+    ASSERT_EQ(t.RowCount(), count + 1);
+    for (int c = 0; c < t.ColumnCount(); ++c)
+        EXPECT_EQ(t.Cell(count, c), whole.Cell(count, c)) << c;
+    EXPECT_EQ(t.Cell(count + 1, 0), "");
+    const std::string text = IntervalExportText(t, true);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), count + 1);
+}
+
+// Records read from the open file, through the grid's block and the
+// export's runs, give what the same records in memory give: cells asked
+// for out of order across the blocks, a clipboard block, the export text
+// and the exported file.
+TEST_F(IntervalTableTest, TableOfTheOpenFileIsTheTableOfItsBytes) {
+    vrxsim::Measurement m;
+    m.quantities = vrxsim::AllQuantities();
+    m.recordCount = 5000; // 330 kB of records
+    m.overloadEvery = 7;
+    m.missingEvery = 11;
+    m.events = {{5, 0x1F}, {3000, 0xFF}, {4999, 1}};
+    m.jumps = {{2500, 5000}};
+    const std::string path = Write("all.vrx", m);
+    for (IntervalMode mode : {IntervalMode{true, true}, IntervalMode{false, false}}) {
+        const IntervalTable file = Load(path, mode), memory = LoadIntoMemory(path, mode);
+        ASSERT_EQ(file.RowCount(), memory.RowCount());
+        ASSERT_EQ(file.ColumnCount(), memory.ColumnCount());
+        // Rows in a scattered order (a stride prime to the count), then
+        // backwards: every row once each way.
+        const int rows = file.RowCount();
+        for (int k = 0; k < rows; ++k) {
+            const int row = static_cast<int>(static_cast<int64_t>(k) * 1543 % rows);
+            for (int c = 0; c < file.ColumnCount(); ++c)
+                ASSERT_EQ(file.Cell(row, c), memory.Cell(row, c)) << "row " << row << " column " << c;
+        }
+        for (int row = rows - 1; row >= 0; --row)
+            ASSERT_EQ(file.Cell(row, 31), memory.Cell(row, 31)) << row;
+        EXPECT_EQ(IntervalClipboardText(file, 3, 30, 480, 1010),
+                  IntervalClipboardText(memory, 3, 30, 480, 1010));
+        const std::string text = IntervalExportText(memory, true);
+        EXPECT_EQ(IntervalExportText(file, true), text);
+        EXPECT_EQ(Exported(file, "file.csv"), text);
+    }
+}
+
+// The file cut short in place after the read: its records past the cut
+// give empty cells and empty clipboard cells, and the export fails as
+// SourceChanged leaving no file under the name and an existing one as it
+// was. A file replaced by a rename leaves the table on the old records.
+TEST_F(IntervalTableTest, FileChangedAfterTheRead) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, I1pru};
+    m.recordCount = 4000;
+    const std::string path = Write("cut.vrx", m);
+    const IntervalTable memory = LoadIntoMemory(path);
+    const IntervalTable t = Load(path);
+
+    vrxsim::Measurement other = m;
+    other.recordCount = 10;
+    other.overrides = {{1, U1pru, 4242}};
+    const std::string replacement = Write("other.vrx", other);
+    std::filesystem::rename(replacement, path);
+    EXPECT_EQ(t.Cell(2, 1), memory.Cell(2, 1));
+    EXPECT_EQ(Exported(t, "renamed.csv"), IntervalExportText(memory, true));
+    std::filesystem::remove(dir.File("renamed.csv"));
+
+    // The table above keeps the old file open; this one reads the new file,
+    // then cut after 100 whole records and 3 bytes.
+    ASSERT_TRUE(vrxsim::WriteDataFile(path, m));
+    const IntervalTable cut = Load(path);
+    std::filesystem::resize_file(path, DataFileHeaderSize + 100 * 10 + 3);
+    for (int row : {101, 102, 3999, 4000}) // past the cut, in the first block and beyond
+        for (int c = 0; c < cut.ColumnCount(); ++c)
+            EXPECT_EQ(cut.Cell(row, c), "") << "row " << row << " column " << c;
+    for (int c = 0; c < cut.ColumnCount(); ++c) {
+        EXPECT_EQ(cut.Cell(100, c), memory.Cell(100, c)) << c;
+        EXPECT_EQ(cut.Cell(0, c), memory.Cell(0, c)) << c;
+    }
+    EXPECT_EQ(IntervalClipboardText(cut, 1, 2, 100, 101), " T1098\tT1022\tT1051\r\n" + memory.Cell(100, 0) +
+                                                              "\t" + memory.Cell(100, 1) + "\t" +
+                                                              memory.Cell(100, 2) + "\r\n\t\t\r\n");
+
+    EXPECT_EQ(ExportIntervalTableToFile(cut, dir.File("new.csv")), IntervalExportStatus::SourceChanged);
+    const std::string kept = dir.File("old.csv");
+    ASSERT_TRUE(WriteFileAtomic(kept, "old"));
+    std::string error;
+    EXPECT_EQ(ExportIntervalTableToFile(cut, kept, {}, &error), IntervalExportStatus::SourceChanged);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(kept, bytes));
+    EXPECT_EQ(bytes, "old");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"cut.vrx", "old.csv"}));
 }
 
 // Three records of two quantities.

@@ -1,8 +1,9 @@
 // The interval table, file statistics and histogram graph windows offscreen,
 // on data files written by the generator and loaded by the loader: the table
 // of the current file with its modes, widths, export and copy; a file that
-// shrank after its load; cancelling and re-activating during a load; the
-// statistics of a header-only file with its own scales; printing to PDF.
+// shrank after its load or while its table is shown; cancelling and
+// re-activating during a load; the statistics of a header-only file with
+// its own scales; printing to PDF.
 // With VRX20_SCREENSHOT_DIR set, pictures of the windows are saved there.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/File_statistika.h"
@@ -297,6 +298,26 @@ TEST_F(TablesWindowsTest, FileThatShrankAfterItsLoadGivesAMessageAndAnEmptyTable
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].textId, 1012);
     EXPECT_EQ(ui.shown[1].text, GetText(1013));
+}
+
+// The file cut short in place while its table is shown: the export says
+// that the file has changed since its load and writes nothing.
+TEST_F(TablesWindowsTest, FileCutShortWhileShownFailsTheExportWithAMessage) {
+    const std::string path = Load("week.vrx", Week());
+    TForm_intervaly& w = *Form_intervaly;
+    Open(&w);
+    ASSERT_EQ(w.Tabulka_intervaly->model()->rowCount(), 1008);
+    std::filesystem::resize_file(path, 1002 + 30 * 500);
+    const std::string target = dir.File("week.csv");
+    w.RunSaveDialog = [&] { return target; };
+    w.Btn_export->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].textId, 1105);
+    EXPECT_EQ(ui.shown[0].captionId, 1011);
+    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.Btn_export->isVisible());
 }
 
 TEST_F(TablesWindowsTest, CloseButtonCancelsTheLoadAndActivationDoesNotStartAnother) {
