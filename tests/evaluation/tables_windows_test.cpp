@@ -306,7 +306,7 @@ TEST_F(TablesWindowsTest, FileCutShortWhileShownFailsTheExportWithAMessage) {
     const std::string path = Load("week.vrx", Week());
     TForm_intervaly& w = *Form_intervaly;
     Open(&w);
-    ASSERT_EQ(w.Tabulka_intervaly->model()->rowCount(), 1008);
+    ASSERT_EQ(w.Tabulka_intervaly->RowCount(), 1008);
     std::filesystem::resize_file(path, 1002 + 30 * 500);
     const std::string target = dir.File("week.csv");
     w.RunSaveDialog = [&] { return target; };
