@@ -2,7 +2,11 @@
 // nine curves over the 31 744-record file of all 30 quantities, against
 // drawing the same points as one QPainter polyline per curve (goal: at most
 // 16 ms and at most twice the polylines); and the 262 144-record file of
-// one quantity fully zoomed out (figure reported).
+// one quantity fully zoomed out (figure reported). The window keeps its
+// picture packed, packing it once the events of a redraw are done (not
+// counted in the redraw, whose picture is shown first as drawn): the packing,
+// with the bytes it keeps against the image's, and a whole repaint from the
+// packed picture against the blit of a kept image (figures reported).
 #include "datafile/DataFileLoader.h"
 #include "evaluation/QuantityChoice.h"
 #include "evaluation/TimeCoursePainter.h"
@@ -97,9 +101,59 @@ void BM_Polyline9Curves31744(benchmark::State& state) {
     }
 }
 
+const QImage& NineCurvePicture() {
+    static const QImage picture = [] {
+        Loaded& l = Load(true);
+        QImage canvas;
+        vrx::PrepareGraphImage(canvas, Width, Height);
+        const vrx::TimeCourseInput in = vrx::DrawingInput(l.state, vrx::GraphOptions{}, Width, Height,
+                                                          {"incomplete", "overload", "no record"});
+        vrx::PaintTimeCourse(canvas, vrx::BuildTimeCoursePicture(in, l.state.AxisMin, l.state.AxisMax));
+        return canvas;
+    }();
+    return picture;
+}
+
+void BM_PackPicture9Curves(benchmark::State& state) {
+    const QImage& picture = NineCurvePicture();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const vrx::PackedPicture packed(picture);
+        bytes = packed.PackedBytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["packed_kB"] = static_cast<double>(bytes) / 1000.0;
+    state.counters["image_kB"] = static_cast<double>(picture.sizeInBytes()) / 1000.0;
+}
+
+// A whole repaint of the window's picture: from the packed picture, and
+// from a kept image.
+void Repaint(benchmark::State& state, bool packed) {
+    const QImage& picture = NineCurvePicture();
+    const vrx::PackedPicture kept(picture);
+    QImage screen(Width, Height, QImage::Format_RGB32);
+    const QRect whole(0, 0, Width, Height);
+    for (auto _ : state) {
+        QPainter p(&screen);
+        p.fillRect(whole, Qt::white);
+        p.drawImage(0, 0, packed ? kept.Unpack(whole) : picture);
+        p.end();
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+void BM_RepaintFromPacked9Curves(benchmark::State& state) {
+    Repaint(state, true);
+}
+void BM_RepaintFromImage9Curves(benchmark::State& state) {
+    Repaint(state, false);
+}
+
 BENCHMARK(BM_Redraw9Curves31744)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Polyline9Curves31744)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw1Curve262144)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackPicture9Curves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFromPacked9Curves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFromImage9Curves)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,8 +2,9 @@
 // fill, 262 144 records, each figure beside its reference in one run:
 //
 // - Memory: what the program holds with that file loaded, its interval
-//   table and its time-course graph open, over the bare program (the same
-//   windows made, no file). Goal: at most 8 MiB.
+//   table and its time-course graph open, over the program idle without a
+//   file (started as its command starts it, the controls of the windows
+//   shown here made as their first use makes them). Goal: at most 8 MiB.
 // - First open: the window shown offscreen until its first rows are
 //   painted. Goal: at most 50 ms.
 // - Export formatting: the export's bytes made in memory, against a plain
@@ -19,16 +20,18 @@
 #include "datafile/DataFileLoader.h"
 #include "evaluation/Intervaly.h"
 #include "evaluation/Prubehy.h"
+#include "evaluation/Veliciny.h"
+#include "hub/Startup.h"
 #include "shell/CellGrid.h"
-#include "shell/Format.h"
-#include "shell/Language.h"
-#include "shell/ProgramDir.h"
 #include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
 
 #include "bench/support/Interleaved.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -70,18 +73,27 @@ struct MemoryFigure {
 };
 MemoryFigure memory;
 
-// The bare program (application, language, the two windows with their
-// controls made, as after a first use without a file), then the largest file
-// loaded with its interval table and time-course graph open.
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    return static_cast<bool>(f << bytes);
+}
+
+// The program as it stands idle without a file: started as its command
+// starts it (every window made, the main window shown and painted), with a
+// settings folder whose port does not exist and the shipped English texts,
+// and the controls of the interval table, the graph and its choice of
+// quantities made as their first use makes them. Then the largest file is opened with its interval table and
+// time-course graph shown: what that adds is the figure.
 void OpenLargestFile(int& argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-    vrx::LanguageTable table;
-    for (int id = 1; id <= 3000; ++id)
-        table.texts.push_back("T" + std::to_string(id));
-    vrx::SetLanguageTable(std::move(table), true);
-    vrx::SetNumberLocale({".", ","});
-    vrx::SetProgramDir(folder + "/"); // the loader's file history goes there
+    const std::string home = folder + "/home";
+    std::filesystem::create_directories(home + "/ports");
+    // The stored port: 10 bytes of name, the baud rate little-endian.
+    WriteBytes(home + "/config.r20", std::string("nosuchtty\0", 10) + std::string("\x00\xC2\x01\x00", 4));
+    WriteBytes(home + "/jazyk.r20", std::string(VRX20_SOURCE_DIR) + "/lang/english.lng");
+    setenv("VRX20_HOME", home.c_str(), 1);
+    setenv("VRX20_PORT_DIR", (home + "/ports").c_str(), 1);
+    setenv("VRX20_NO_SPLASH_PAUSE", "1", 1);
     vrxsim::Measurement m;
     m.quantities = {vrx::U1pru};
     m.recordCount = 262144;
@@ -90,10 +102,15 @@ void OpenLargestFile(int& argc, char** argv) {
     m.missingEvery = 101;
     const std::string path = folder + "/largest.vrx";
     vrxsim::WriteDataFile(path, m);
-    vrx::Form_intervaly = new vrx::TForm_intervaly();
-    vrx::Form_prubehy = new vrx::TForm_prubehy();
-    vrx::Form_intervaly->EnsureContents();
-    vrx::Form_prubehy->EnsureContents();
+
+    new QApplication(argc, argv);
+    vrx::StartProgram(argc > 0 ? 1 : 0, argv, false);
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    for (const vrx::TFormBase* window :
+         {static_cast<vrx::TFormBase*>(vrx::Form_intervaly), static_cast<vrx::TFormBase*>(vrx::Form_prubehy),
+          static_cast<vrx::TFormBase*>(vrx::Form_veliciny)})
+        window->EnsureContents();
     QApplication::processEvents();
     malloc_trim(0);
     const MemoryFigure bare{HeapMiB(), ResidentMiB()};
@@ -101,6 +118,13 @@ void OpenLargestFile(int& argc, char** argv) {
     vrx::OpenDataFile(path);
     vrx::Form_intervaly->show();
     QApplication::processEvents();
+    // The graph asks for its quantities: the one the file holds.
+    QTimer::singleShot(0, [] {
+        for (QCheckBox* box : vrx::Form_veliciny->CheckBox)
+            box->setChecked(false);
+        vrx::Form_veliciny->CheckBox[0]->setChecked(true);
+        vrx::Form_veliciny->BitBtn1->click();
+    });
     vrx::Form_prubehy->show();
     QApplication::processEvents();
     malloc_trim(0);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
@@ -56,11 +57,38 @@ GraphCanvas::GraphCanvas(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void GraphCanvas::paintEvent(QPaintEvent*) {
+void GraphCanvas::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    if (!picture.isNull())
-        p.drawImage(0, 0, picture);
+    p.fillRect(event->rect(), Qt::white);
+    if (!fresh_.isNull()) {
+        p.drawImage(0, 0, fresh_);
+        return;
+    }
+    const QImage part = packed_.Unpack(event->rect());
+    if (!part.isNull())
+        p.drawImage(event->rect().topLeft(), part);
+}
+
+void GraphCanvas::SetPicture(QImage drawn) {
+    fresh_ = std::move(drawn);
+    packed_ = PackedPicture();
+    update();
+    if (!packDue_) {
+        packDue_ = true;
+        QTimer::singleShot(0, this, [this] { Pack(); });
+    }
+}
+
+void GraphCanvas::Pack() {
+    packDue_ = false;
+    if (fresh_.isNull())
+        return;
+    packed_ = PackedPicture(fresh_);
+    fresh_ = QImage();
+}
+
+QImage GraphCanvas::Picture() const {
+    return fresh_.isNull() ? packed_.Unpack() : fresh_;
 }
 
 void GraphCanvas::mousePressEvent(QMouseEvent* e) {
@@ -325,7 +353,9 @@ void TForm_prubehy::ClearTimeCoursePicture() {
     EnsureContents();
     const QSize outer = FormOuterSize(this);
     Image1->setGeometry(0, ImageTop, std::max(1, outer.width() - 10), std::max(1, outer.height() - 60));
-    PrepareGraphImage(Image1->picture, Image1->width(), Image1->height());
+    QImage blank;
+    PrepareGraphImage(blank, Image1->width(), Image1->height());
+    Image1->SetPicture(std::move(blank));
     Image2->move(outer.width() - 80, outer.height() - 100);
     Image1->update();
 }
@@ -345,8 +375,10 @@ void TForm_prubehy::RedrawTimeCourse() {
         st.AutoRangeOnce = 0;
     st.AxisUnit = pic.AxisUnit;
     plot_ = {pic.PlotLeft, pic.PlotTop, pic.PlotRight, pic.PlotBottom};
-    PaintTimeCourse(Image1->picture, pic);
-    Image1->update();
+    QImage canvas;
+    PrepareGraphImage(canvas, Image1->width(), Image1->height());
+    PaintTimeCourse(canvas, pic);
+    Image1->SetPicture(std::move(canvas));
     Image2->hide();
     redrawing_ = false;
 }
@@ -500,7 +532,7 @@ void TForm_prubehy::SpeedButton7Click() {
 bool TForm_prubehy::SavePictureTo(const std::string& path) {
     EnsureContents();
     std::string error;
-    switch (SaveGraphPicture(Image1->picture, path, &error)) {
+    switch (SaveGraphPicture(Image1->Picture(), path, &error)) {
     case PictureSave::Written:
         return true;
     case PictureSave::UnknownExtension:
@@ -515,13 +547,13 @@ bool TForm_prubehy::SavePictureTo(const std::string& path) {
 
 void TForm_prubehy::SpeedButton2Click() {
     EnsureContents();
-    QApplication::clipboard()->setImage(Image1->picture);
+    QApplication::clipboard()->setImage(Image1->Picture());
 }
 
 void TForm_prubehy::SpeedButton8Click() {
     EnsureContents();
     if (PrintService::Instance().ChoosePrinter(this))
-        PrintBitmap(100, Image1->picture);
+        PrintBitmap(100, Image1->Picture());
 }
 
 void TForm_prubehy::wheelEvent(QWheelEvent* event) {

@@ -7,6 +7,7 @@
 // (TimeCourseState.h); the picture is computed by BuildTimeCoursePicture and
 // only painted here.
 #include "evaluation/TimeCourseGeometry.h"
+#include "evaluation/TimeCoursePainter.h"
 #include "evaluation/TimeCourseState.h"
 #include "shell/FormBase.h"
 
@@ -21,13 +22,21 @@ class QToolButton;
 
 namespace vrx {
 
-// The picture control: shows the canvas and reports the mouse in its own
-// pixels.
+// The picture control: shows the picture and reports the mouse in its own
+// pixels. A picture just drawn is shown as it is and packed once the events
+// of the moment are done (a redraw is not slowed by it); the window then
+// keeps the packed picture, a small part of the image's bytes.
 class GraphCanvas : public QWidget {
     Q_OBJECT
 public:
     explicit GraphCanvas(QWidget* parent);
-    QImage picture;
+    // Takes a picture just drawn.
+    void SetPicture(QImage drawn);
+    // The picture as an image (what is saved, copied and printed).
+    QImage Picture() const;
+    // True once the picture is packed.
+    bool Packed() const { return fresh_.isNull(); }
+    const PackedPicture& PackedForm() const { return packed_; }
 signals:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void moved(Qt::KeyboardModifiers modifiers, int x, int y);
@@ -38,6 +47,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Pack();
+
+    QImage fresh_; // just drawn, not yet packed
+    PackedPicture packed_;
+    bool packDue_ = false;
 };
 
 class TForm_prubehy : public TFormBase {
@@ -81,9 +97,10 @@ public:
     void Image1MouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
     void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
-    const QImage& Picture() const {
+    // The picture as an image (what is saved, copied and printed).
+    QImage Picture() const {
         EnsureContents();
-        return Image1->picture;
+        return Image1->Picture();
     }
     PlotRect Plot() const { return plot_; }
     GraphOptions Options() const;

@@ -9,7 +9,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <unordered_map>
 
 namespace vrx {
 
@@ -107,6 +112,114 @@ void PaintTimeCourse(QImage& canvas, const TimeCoursePicture& pic) {
         p.fillRect(m.x, m.y - 1, 2, 2, ColourOf(m.colour));
     DrawLines(p, pic.overlay);
     DrawTexts(p, pic.readouts);
+}
+
+namespace {
+
+// Where the run of the colour at `x` ends: four pixels compared at a time
+// where the processor can.
+int RunEnd(const QRgb* pixel, int x, int width) {
+    const QRgb colour = pixel[x];
+    int end = x + 1;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; end + 4 <= width; end += 4) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + end));
+        const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(next, four)));
+        if (same != 0xF)
+            return end + __builtin_ctz(static_cast<unsigned>(~same));
+    }
+#endif
+    while (end < width && pixel[end] == colour)
+        ++end;
+    return end;
+}
+
+} // namespace
+
+PackedPicture::PackedPicture(const QImage& image) {
+    if (image.isNull())
+        return;
+    const QImage source =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    width_ = source.width();
+    height_ = source.height();
+    constexpr size_t PaletteSize = 65536;
+    constexpr int LongestRun = 65535;
+    // The palette's places by colour, looked up through a small table of
+    // the colours met last (a graph has few colours besides its texts' edges).
+    std::unordered_map<QRgb, uint16_t> places;
+    struct Recent {
+        QRgb colour = 0;
+        int place = -1;
+    };
+    std::array<Recent, 256> recent{};
+    auto place = [&](QRgb colour) -> int {
+        Recent& r = recent[(colour * 2654435761u) >> 24];
+        if (r.place >= 0 && r.colour == colour)
+            return r.place;
+        auto [it, added] = places.try_emplace(colour, static_cast<uint16_t>(palette_.size()));
+        if (added) {
+            if (palette_.size() == PaletteSize)
+                return -1;
+            palette_.push_back(colour);
+        }
+        r = {colour, it->second};
+        return r.place;
+    };
+    rowStart_.reserve(static_cast<size_t>(height_) + 1);
+    for (int y = 0; y < height_; ++y) {
+        rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
+        const auto* pixel = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < width_;) {
+            const QRgb colour = pixel[x];
+            const int end = RunEnd(pixel, x, width_);
+            const int at = place(colour);
+            if (at < 0) { // too many colours: the picture is kept as it is
+                palette_ = {};
+                rowStart_ = {};
+                runs_ = {};
+                unpacked_ = source;
+                return;
+            }
+            for (int length = end - x; length > 0; length -= LongestRun)
+                runs_.push_back(
+                    {static_cast<uint16_t>(at), static_cast<uint16_t>(std::min(length, LongestRun))});
+            x = end;
+        }
+    }
+    rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
+    runs_.shrink_to_fit();
+    palette_.shrink_to_fit();
+}
+
+QImage PackedPicture::Unpack(const QRect& area) const {
+    const QRect part = area & QRect(0, 0, width_, height_);
+    if (part.isEmpty())
+        return {};
+    if (!unpacked_.isNull())
+        return unpacked_.copy(part);
+    QImage image(part.size(), QImage::Format_RGB32);
+    const int left = part.left(), right = part.right() + 1;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y - part.top()));
+        int x = 0;
+        const uint32_t last = rowStart_[static_cast<size_t>(y) + 1];
+        for (uint32_t k = rowStart_[static_cast<size_t>(y)]; k < last && x < right; ++k) {
+            const Run run = runs_[k];
+            const int end = x + run.length;
+            if (end > left)
+                std::fill(out + (std::max(x, left) - left), out + (std::min(end, right) - left),
+                          palette_[run.colour]);
+            x = end;
+        }
+    }
+    return image;
+}
+
+size_t PackedPicture::PackedBytes() const {
+    return runs_.capacity() * sizeof(Run) + rowStart_.capacity() * sizeof(uint32_t) +
+           palette_.capacity() * sizeof(QRgb) + static_cast<size_t>(unpacked_.sizeInBytes());
 }
 
 PictureSave SaveGraphPicture(const QImage& canvas, const std::string& path, std::string* error) {

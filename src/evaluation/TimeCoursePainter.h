@@ -5,8 +5,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 #include <string>
+#include <vector>
 
 namespace vrx {
 
@@ -20,6 +22,42 @@ void PrepareGraphImage(QImage& canvas, int width, int height);
 // axes in the mask pen mode (ANDed with the pixels under them), then the
 // curves, the status marks, the cursor lines and the texts.
 void PaintTimeCourse(QImage& canvas, const TimeCoursePicture& picture);
+
+// A picture kept packed: each row as runs of one colour. A graph is mostly
+// white with thin lines and a few texts, so it packs to a small part of its
+// pixels (a window-sized graph of 1.5 MB to some tens of kilobytes; the
+// densest graphs to a third), and unpacking a row is a few fills. The window keeps its graph so and unpacks
+// what it paints, saves, copies or prints.
+class PackedPicture {
+public:
+    PackedPicture() = default;
+    // Packs an RGB32 image (another format is converted first).
+    explicit PackedPicture(const QImage& image);
+
+    bool isNull() const { return width_ == 0 || height_ == 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    QSize size() const { return {width_, height_}; }
+    // The pixels of `area`, clipped to the picture, as an RGB32 image; a
+    // null image when nothing of it is in the picture.
+    QImage Unpack(const QRect& area) const;
+    QImage Unpack() const { return Unpack(QRect(0, 0, width_, height_)); }
+    // The bytes the packed form holds.
+    size_t PackedBytes() const;
+
+private:
+    // Four bytes a run: the colour's place in the picture's palette and the
+    // run's length (a longer run is stored as several).
+    struct Run {
+        uint16_t colour;
+        uint16_t length;
+    };
+    int width_ = 0, height_ = 0;
+    std::vector<QRgb> palette_;
+    std::vector<uint32_t> rowStart_; // each row's first run, and the end
+    std::vector<Run> runs_;
+    QImage unpacked_; // a picture of more colours than the palette holds
+};
 
 // Saving the picture: the extension decides the format (".bmp" a Windows
 // bitmap, ".jpg" a baseline JPEG of quality 90), upper or lower case.

@@ -1,6 +1,7 @@
 #include "shell/FormBase.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QHideEvent>
 #include <QList>
 #include <QMainWindow>
@@ -172,6 +173,13 @@ void TFormBase::hideEvent(QHideEvent* event) {
     // A spontaneous hide (the window minimised) is no closing.
     if (event->spontaneous())
         return;
+    // Every window lives to the end of the program: a closed one gives back
+    // the buffer it was drawn into (as large as the window), which the next
+    // showing makes anew. Otherwise each window once opened would hold its
+    // buffer to the end.
+    if (isWindow())
+        if (QBackingStore* store = backingStore(); store && store->size() != QSize(1, 1))
+            store->resize(QSize(1, 1));
     const bool wasInFront = WindowInFront() == this;
     NotifyHidden(this);
     // Closing a window shown without modality while it is in front brings its

@@ -155,6 +155,22 @@ TEST_F(GraphWindow, ZoomCursorsAndBack) {
     EXPECT_GE(st.CursorOne, 0);
     EXPECT_GT(st.CursorTwo, st.CursorOne);
     EXPECT_GT(CountColour(Form_prubehy->Picture(), qRgb(255, 0, 0)), 100); // cursor 1's red line
+    // What the window paints from its packed picture is the picture that is
+    // saved, copied and printed, pixel for pixel, and it keeps a small part
+    // of the picture's pixels.
+    {
+        const QImage drawn = Form_prubehy->Picture();
+        QApplication::processEvents(); // the picture is packed when the events are done
+        ASSERT_TRUE(Form_prubehy->Image1->Packed());
+        const QImage saved = Form_prubehy->Picture();
+        EXPECT_EQ(saved, drawn);
+        QImage shown(saved.size(), QImage::Format_RGB32);
+        shown.fill(Qt::black);
+        Form_prubehy->Image1->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        EXPECT_EQ(shown, saved);
+        EXPECT_LT(Form_prubehy->Image1->PackedForm().PackedBytes(),
+                  static_cast<size_t>(saved.sizeInBytes()) / 8);
+    }
     // The read-out follows the pointer with Ctrl held.
     Form_prubehy->SpeedButton[16]->setChecked(true);
     Form_prubehy->Image1MouseMove(Qt::ControlModifier, mid, 200);
@@ -319,6 +335,38 @@ TEST_F(GraphWindow, NoQuantityLeavesAWhitePicture) {
     EXPECT_EQ(CountColour(pic, qRgb(255, 255, 255)), pic.width() * pic.height());
     Form_prubehy->Image1MouseUp(Qt::LeftButton, {}, 100, 100);
     EXPECT_EQ(ui.TextIds(), (std::vector<int>{1232}));
+}
+
+// Packing keeps every pixel: the whole picture and any part of it, at its
+// edges and partly outside, come back as they were, whatever the runs.
+TEST(PackedPicture, UnpacksEveryPartAsItWas) {
+    QImage image(53, 17, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    uint32_t seed = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            if (y % 3 == 0 || (seed >> 16) % 5 == 0) // rows of single pixels, rows of long runs
+                image.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    const PackedPicture packed(image);
+    EXPECT_EQ(packed.size(), image.size());
+    EXPECT_EQ(packed.Unpack(), image);
+    const QRect areas[] = {{0, 0, 1, 1},    {52, 16, 1, 1},   {10, 3, 20, 7},
+                           {-5, -5, 12, 9}, {40, 10, 30, 30}, {0, 8, 53, 1}};
+    for (const QRect& area : areas) {
+        SCOPED_TRACE(area.x() * 1000 + area.y());
+        EXPECT_EQ(packed.Unpack(area), image.copy(area & image.rect()));
+    }
+    EXPECT_TRUE(packed.Unpack(QRect(60, 0, 5, 5)).isNull());
+    // A row longer than one run can hold.
+    QImage wide(70000, 2, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    wide.setPixel(69990, 1, qRgb(1, 2, 3));
+    EXPECT_EQ(PackedPicture(wide).Unpack(), wide);
+    EXPECT_TRUE(PackedPicture().Unpack().isNull());
+    // Another format is taken as its RGB32 form.
+    EXPECT_EQ(PackedPicture(image.convertToFormat(QImage::Format_ARGB32)).Unpack(), image);
 }
 
 } // namespace
