@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -132,6 +133,32 @@ TEST_F(ActivationTest, AModalWindowClosingBringsItsOpenerBackOnce) {
     // The window manager activates the opener again after the dialog closed.
     WindowSystemActivates(&main);
     EXPECT_EQ(Take(), (Journal{"-main", "+dialog", "-dialog", "+main"}));
+}
+
+// Every window lives to the end of the program: a closed one gives back the
+// buffer it is drawn into, and draws itself whole when it is shown again.
+TEST(WindowBuffer, AClosedWindowGivesBackItsBufferAndDrawsWholeWhenShownAgain) {
+    App();
+    TFormBase window;
+    window.resize(300, 200);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(10, 200, 30));
+    window.setPalette(palette);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window.show();
+        QApplication::processEvents();
+        ASSERT_NE(window.backingStore(), nullptr);
+        EXPECT_EQ(window.backingStore()->size(), window.size());
+        // Offscreen the buffer is an image: what was drawn into it.
+        QPaintDevice* buffer = window.backingStore()->paintDevice();
+        ASSERT_EQ(buffer->devType(), QInternal::Image);
+        EXPECT_EQ(static_cast<QImage*>(buffer)->pixelColor(150, 100), QColor(10, 200, 30));
+        window.hide();
+        QApplication::processEvents();
+        EXPECT_EQ(window.backingStore()->size(), QSize(1, 1));
+    }
 }
 
 } // namespace
