@@ -483,6 +483,23 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+    ApplyTexts();
+    // The history, the device status and the data file named on the command
+    // line. The status is refreshed once: when the header window of a file
+    // named on the command line closes, the main window comes to the front
+    // again and that activation refreshes it anew.
+    LoadFileHistory();
+    RefreshDeviceStatus();
+    OpenCommandLineFile();
+}
+
+void TForm1::setVisible(bool visible) {
+    if (visible && !isVisible())
+        ApplyTexts();
+    QMainWindow::setVisible(visible);
+}
+
+void TForm1::ApplyTexts() {
     auto text = [](int id) { return QString::fromStdString(GetText(id)); };
     auto caption = [&](QAction* item, int id, bool dots) {
         item->setText(dots ? text(id) + QStringLiteral("...") : text(id));
@@ -567,13 +584,6 @@ void TForm1::FormActivate() {
     StatusBar1->SetPanelMinimumWidth(1, 25 + StatusBar1->fontMetrics().horizontalAdvance(text(141)) + 8);
     OpenDialog1.SetNameFilter(QtFileFilter(GetText(2001) + "|*.vrx"));
     SaveDialog1.SetNameFilter(QtFileFilter(GetText(2002) + "|*.csv"));
-    // The history, the device status and the data file named on the command
-    // line. The status is refreshed once: when the header window of a file
-    // named on the command line closes, the main window comes to the front
-    // again and that activation refreshes it anew.
-    LoadFileHistory();
-    RefreshDeviceStatus();
-    OpenCommandLineFile();
 }
 
 void TForm1::FormResize() {
