@@ -10,6 +10,7 @@
 #include "shell/ProgramDir.h"
 #include "shell/QtUiHooks.h"
 #include "shell/SafeFile.h"
+#include "shell/StyleIcons.h"
 #include "shell/SystemNumberLocale.h"
 #include "shell/UiHooks.h"
 #include "shell/Uvod.h"
@@ -61,6 +62,7 @@ void StartProgram(int argc, char** argv, bool installQtUiHooks) {
     if (installQtUiHooks)
         InstallQtUiHooks();
     UseSystemNumberLocale();
+    DeferExtensionButtonIcons();
 
     Form_splash = new TForm_splash();
     Form_splash->show();
