@@ -440,9 +440,9 @@ void TForm1::CreateClientArea() {
     blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     Label1->setPalette(blue);
     Label1->setCursor(Qt::PointingHandCursor);
-    // Wrapped under the no-device picture: the texts are longer than one line there.
+    // Wrapped under the no-device picture: the texts are longer than one line
+    // there. Its height follows the run-time text (ApplyTexts).
     Label1->setWordWrap(true);
-    Label1->resize(LabelWidth, Label1->heightForWidth(LabelWidth));
     Label1->installEventFilter(this);
     Image4->hide();
     Label1->hide();

@@ -186,6 +186,7 @@ void TForm_splash::FormCreate() {
 }
 
 void TForm_splash::paintEvent(QPaintEvent*) {
+    painted_ = true;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
