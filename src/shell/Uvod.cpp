@@ -20,6 +20,9 @@ namespace {
 
 // The maker's line along the bottom edge, in the language about to be loaded.
 constexpr int SplashFooterText = 2507;
+// Where the splash shows the monitor: larger on the right, small to its left.
+constexpr QRectF DeviceOnSplash[2] = {QRectF(SplashWidth - 96, 10, 82, 96),
+                                      QRectF(SplashWidth - 146, 52, 44, 52)};
 
 void DrawSineWave(QPainter& p, const QRectF& area, double phaseDegrees, const QColor& colour, double width) {
     QPainterPath path;
@@ -81,8 +84,8 @@ QImage DrawSplashBackground(QSize size) {
 namespace {
 
 // The monitor as DrawDevicePicture draws it, in its own colours or, with
-// `grey`, in their grey values.
-QImage DrawDevice(int version, QSize size, bool grey) {
+// `grey`, in their grey values, into `area` of the painter's device.
+void PaintDevice(QPainter& p, const QRectF& area, int version, bool grey) {
     const auto tone = [grey](const QColor& c) {
         if (!grey)
             return c;
@@ -92,11 +95,10 @@ QImage DrawDevice(int version, QSize size, bool grey) {
     static const QColor Bodies[] = {QColor(0x4A, 0x4F, 0x57), QColor(0x2F, 0x4E, 0x7A),
                                     QColor(0x3C, 0x5E, 0x48)};
     const QColor body = Bodies[version >= 0 && version < 3 ? version : 0];
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+    p.save();
+    p.translate(area.topLeft());
     p.setRenderHint(QPainter::Antialiasing);
-    const double w = size.width(), h = size.height();
+    const double w = area.width(), h = area.height();
 
     // Four input terminals on top: L1, L2, L3 and N.
     static const QColor Terminals[] = {QColor(0xC0, 0x39, 0x2B), QColor(0xD4, 0x9A, 0x1E),
@@ -139,6 +141,14 @@ QImage DrawDevice(int version, QSize size, bool grey) {
         p.drawEllipse(
             QRectF(box.left() + box.width() * (0.2 + 0.25 * i), box.top() + box.height() * 0.7, d, d));
     }
+    p.restore();
+}
+
+QImage DrawDevice(int version, QSize size, bool grey) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    PaintDevice(p, QRectF(QPointF(), size), version, grey);
     return image;
 }
 
@@ -176,7 +186,10 @@ TForm_splash::TForm_splash(QWidget* parent) : TFormBase(parent) {
     // A missing or damaged picture file must not stop the start: draw it.
     if (background_.isNull())
         background_ = DrawSplashBackground();
-    device_ = DrawDevicePicture(0, QSize(96, 112));
+    // Kept in the window's own pixel format: drawn as it is, the picture is
+    // copied row by row, where a picture of another format is converted span
+    // by span on worker threads that Qt starts for the purpose.
+    background_ = std::move(background_).convertToFormat(QImage::Format_RGB32);
     footer_ = QString::fromStdString(PeekLanguageText(SplashFooterText));
     FormCreate();
 }
@@ -191,9 +204,11 @@ void TForm_splash::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(rect(), background_);
-    // The monitor twice: small on the left, stretched larger on the right.
-    p.drawImage(QRectF(width() - 96, 10, 82, 96), device_);
-    p.drawImage(QRectF(width() - 146, 52, 44, 52), device_);
+    // The monitor twice, small on the left, larger on the right, drawn
+    // where it is shown: a picture of it blended onto the window (scaled or
+    // not) is blended on worker threads that Qt starts for the purpose.
+    for (const QRectF& area : DeviceOnSplash)
+        PaintDevice(p, area, 0, false);
 
     // Both texts use one font engine, the window font in bold, which the
     // main window's list header loads for its measurements anyway: the title

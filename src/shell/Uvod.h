@@ -25,7 +25,6 @@ protected:
 
 private:
     QImage background_;
-    QImage device_;
     QString footer_; // the maker's line
     bool painted_ = false;
 };
