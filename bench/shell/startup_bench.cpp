@@ -54,19 +54,48 @@
 //           each beside one of the program before (3.27-3.30 x): program
 //           39.4-43.2 ms, bare 13.7-14.5 ms: 2.83-2.97 x the bare program
 //           (median of pairs 2.75-3.01), 1.69-1.88 x the one with text.
-//   What remains: the font system's set-up for the splash's first text
-//   (36 M, which the program with text pays too, plus 9 M for the splash's
-//   bold fonts), the main window (12.7 M: its menu bar 2.4 M, whose
-//   extension button's icon loads Qt's image plug-ins; the first font engine
-//   of the list's header 2.3 M, which the header's first painting would load
-//   otherwise; 8 menu titles re-laid out once each by the first activation's
-//   texts 2 M; the USB bus scan), the splash's picture and language peek
-//   (4.4 M). In wall time also the dynamic loader (18.9 M against the bare
-//   program's 15.2 M, nearly all of it in Qt's own libraries: linking with
-//   -Wl,-O1, --gc-sections or -no-pie changed it by under 0.1 M, -z now
-//   added 0.8 M, so none is used), the threads that Qt's raster painter
-//   starts for its first large drawing and that libusb starts for each bus
-//   scan, and 850 more page faults than the bare program.
+//   then:   the splash draws its title (the window font in bold, magnified)
+//           and its footer (that font) with the one font engine that the
+//           main window's list header loads for its measurements anyway,
+//           instead of two engines of their own; the splash picture is kept
+//           in the window's pixel format and the monitor is drawn where it
+//           shows, so the splash's painting starts none of the worker
+//           threads that Qt's raster painter starts for large blends; the
+//           splash is painted once, not again after the event round painted
+//           it; the main window applies its run-time texts before it is
+//           shown (its menu bar lays out its titles once, not once per
+//           changed title) and measures its no-device label only in the text
+//           it shows; the menu bar's extension button and the flash dump's
+//           picture get their icons when first drawn (no image file is read
+//           and no image decoder or plug-in set up before idle); the
+//           no-device picture draws the monitor in grey at once; the USB
+//           listings share one libftdi context (one USB library thread
+//           instead of one per listing); the hardware options, channel
+//           switch and download windows make their controls when first
+//           shown or used: 90.2 M instructions against 104.7 M before (1.94 x
+//           the bare program's 46.6 M, 1.41 x the 63.9 M of the one with
+//           text). Wall times, five runs of 21 rounds on the shared machine:
+//           program 25.0-31.7 ms, bare 9.9-13.2 ms: ratio of medians
+//           2.33-2.51, median of pairs 2.38-2.58, of mins 2.26-2.56;
+//           1.41-1.45 x the program with text (three runs). In two of the
+//           runs the program before took the place of the one with text:
+//           36.1 and 38.7 ms, 2.82 and 2.93 x the bare program, where the
+//           program after was 2.47 and 2.37 x.
+//   What remains (90.2 M): the font system's set-up for the first text
+//   (35.3 M of font configuration and font list, 2.7 M of fallback families,
+//   4.5 M for the two engines, the first text shaping 1.7 M; the program
+//   with text pays nearly all of it), the dynamic loader (19.0 M against the
+//   bare program's 15.2 M; the program's own share is its 3383 symbolic
+//   relocations, nearly all vtable entries of its window classes that point
+//   into Qt), the splash (its JPEG picture 2.3 M, the language file parsed
+//   once for the footer and handed on to the load 2.2 M, its texts and
+//   monitors 2.6 M), the main window (6.2 M to make: the list and its
+//   header 3.6 M, the menus 1.3 M, the first device probe; 5.3 M to show it
+//   and 2.6 M for its first activation: the no-device picture 1.8 M, the
+//   USB listing), the other 46 windows 4.0 M (1.7 M of it the first text
+//   shaped, in the first spin box), QApplication 1.9 M. At exit the windows'
+//   destruction 1.3 M. In wall time also about 780 more page faults than
+//   the bare program, and the one USB library thread.
 // Where the time went: every file dialog was made with its window (ten of
 // them: widget trees, icons, and file models whose folder reading and file
 // typing then ran during the first device probe), the style's icons were

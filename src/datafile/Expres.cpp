@@ -22,7 +22,10 @@ TForm_expres::TForm_expres(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_expres");
     setWindowTitle(QString::fromUtf8("Stahování dat z VRX"));
     setFixedSize(441, 393);
+    FormCreate();
+}
 
+void TForm_expres::BuildContents() {
     Label1 = MakeLabel(this, "Label1", QString::fromUtf8("Informace o průběhu stahování"), 8, 6, 425);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -39,8 +42,6 @@ TForm_expres::TForm_expres(QWidget* parent) : TFormBase(parent) {
     BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8("Zrušit"), 318, 356, 115, 27);
     BitBtn1->setIcon(StandardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_expres::BitBtn1Click);
-
-    FormCreate();
 }
 
 void TForm_expres::FormCreate() {
@@ -62,6 +63,7 @@ void TForm_expres::FormActivate() {
 }
 
 void TForm_expres::DownloadToDataFile() {
+    EnsureContents();
     running_ = true;
     setWindowTitle(Q(GetText(DownloadText::Caption)));
     Label4->setText(Q(GetText(DownloadText::BlockLabel)));
@@ -94,35 +96,42 @@ void TForm_expres::hideEvent(QHideEvent* event) {
 }
 
 void TForm_expres::ClearLog() {
+    EnsureContents();
     Memo1->clear();
 }
 
 void TForm_expres::AddLogLine(const std::string& line) {
+    EnsureContents();
     Memo1->appendPlainText(Q(line));
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
 }
 
 void TForm_expres::AppendToLastLogLine(const std::string& text) {
+    EnsureContents();
     QTextCursor cursor = Memo1->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(Q(text));
 }
 
 void TForm_expres::SetProgressShown(bool shown) {
+    EnsureContents();
     for (QWidget* w : {static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(ProgressBar2),
                        static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
         w->setVisible(shown);
 }
 
 void TForm_expres::SetBlockProgress(int percent) {
+    EnsureContents();
     ProgressBar2->setValue(percent);
 }
 
 void TForm_expres::SetTotalProgress(int percent) {
+    EnsureContents();
     ProgressBar1->setValue(percent);
 }
 
 void TForm_expres::SetButtonText(const std::string& text) {
+    EnsureContents();
     BitBtn1->setText(Q(text));
 }
 

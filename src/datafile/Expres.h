@@ -32,13 +32,14 @@ public:
     bool Ended() const { return ended_; }
     DownloadOutcome LastOutcome() const { return outcome_; }
 
-    QLabel* Label1;
-    QPlainTextEdit* Memo1;
-    QLabel* Label4;
-    QProgressBar* ProgressBar2;
-    QLabel* Label3;
-    QProgressBar* ProgressBar1;
-    QPushButton* BitBtn1;
+    // Made with the window's contents (see BuildContents).
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
 
     // DownloadView.
     void ClearLog() override;
@@ -54,6 +55,9 @@ public slots:
     void reject() override;
 
 protected:
+    // The log, the progress bars and the button, made when the window is
+    // first shown or its download first reports.
+    void BuildContents() override;
     void hideEvent(QHideEvent* event) override;
 
 private:

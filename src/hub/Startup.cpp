@@ -10,6 +10,7 @@
 #include "shell/ProgramDir.h"
 #include "shell/QtUiHooks.h"
 #include "shell/SafeFile.h"
+#include "shell/StyleIcons.h"
 #include "shell/SystemNumberLocale.h"
 #include "shell/UiHooks.h"
 #include "shell/Uvod.h"
@@ -61,13 +62,16 @@ void StartProgram(int argc, char** argv, bool installQtUiHooks) {
     if (installQtUiHooks)
         InstallQtUiHooks();
     UseSystemNumberLocale();
+    DeferExtensionButtonIcons();
 
     Form_splash = new TForm_splash();
     Form_splash->show();
-    // Let the window system map the splash window, then paint it at once:
-    // no events run while the windows are created.
+    // Let the window system map the splash window, then paint it at once
+    // unless that painted it already: no events run while the windows are
+    // created.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    Form_splash->repaint();
+    if (!Form_splash->Painted())
+        Form_splash->repaint();
     // The start-up benchmark leaves the fixed pause out of its figure.
     if (!BenchmarkSwitch("VRX20_NO_SPLASH_PAUSE"))
         WaitMs(200, false);

@@ -440,9 +440,9 @@ void TForm1::CreateClientArea() {
     blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     Label1->setPalette(blue);
     Label1->setCursor(Qt::PointingHandCursor);
-    // Wrapped under the no-device picture: the texts are longer than one line there.
+    // Wrapped under the no-device picture: the texts are longer than one line
+    // there. Its height follows the run-time text (ApplyTexts).
     Label1->setWordWrap(true);
-    Label1->resize(LabelWidth, Label1->heightForWidth(LabelWidth));
     Label1->installEventFilter(this);
     Image4->hide();
     Label1->hide();
@@ -483,6 +483,23 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+    ApplyTexts();
+    // The history, the device status and the data file named on the command
+    // line. The status is refreshed once: when the header window of a file
+    // named on the command line closes, the main window comes to the front
+    // again and that activation refreshes it anew.
+    LoadFileHistory();
+    RefreshDeviceStatus();
+    OpenCommandLineFile();
+}
+
+void TForm1::setVisible(bool visible) {
+    if (visible && !isVisible())
+        ApplyTexts();
+    QMainWindow::setVisible(visible);
+}
+
+void TForm1::ApplyTexts() {
     auto text = [](int id) { return QString::fromStdString(GetText(id)); };
     auto caption = [&](QAction* item, int id, bool dots) {
         item->setText(dots ? text(id) + QStringLiteral("...") : text(id));
@@ -567,13 +584,6 @@ void TForm1::FormActivate() {
     StatusBar1->SetPanelMinimumWidth(1, 25 + StatusBar1->fontMetrics().horizontalAdvance(text(141)) + 8);
     OpenDialog1.SetNameFilter(QtFileFilter(GetText(2001) + "|*.vrx"));
     SaveDialog1.SetNameFilter(QtFileFilter(GetText(2002) + "|*.csv"));
-    // The history, the device status and the data file named on the command
-    // line. The status is refreshed once: when the header window of a file
-    // named on the command line closes, the main window comes to the front
-    // again and that activation refreshes it anew.
-    LoadFileHistory();
-    RefreshDeviceStatus();
-    OpenCommandLineFile();
 }
 
 void TForm1::FormResize() {

@@ -83,6 +83,10 @@ public:
     // ---- The window itself.
     void FormCreate();
     void FormActivate() override;
+    // The run-time texts (language table) of the title, the menus, the list
+    // header, the pictures and the dialogs' filters; part of every
+    // activation, and applied before the window is shown as well.
+    void ApplyTexts();
     void FormResize();
     void FormKeyDown();
     // Mouse movement over the window or a picture switches the pictures'
@@ -348,6 +352,11 @@ public:
     LazyFileDialog OpenDialog1;
     LazyFileDialog SaveDialog1;
     QTimer* Timer1; // reconnect timer, 5000 ms, runs while no monitor answers
+
+    // Showing the window applies its texts first: the menu bar lays out its
+    // titles once, in the texts it shows, instead of once with the built-in
+    // captions and again for each title the activation changes.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

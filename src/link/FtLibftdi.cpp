@@ -80,19 +80,26 @@ void ReattachKernelDriver(ftdi_context* ctx) {
 
 class Libftdi : public FtBackend {
 public:
+    ~Libftdi() override {
+        if (listing_)
+            ftdi_free(listing_);
+    }
+
     FT_STATUS ListLocations(std::vector<uint32_t>& locations) override {
         locations.clear();
-        ftdi_context* ctx = ftdi_new();
-        if (!ctx)
+        // One context serves every listing: each new one sets the USB
+        // library up anew, with a thread of its own and a walk of the bus.
+        if (!listing_)
+            listing_ = ftdi_new();
+        if (!listing_)
             return FT_OTHER_ERROR;
         ftdi_device_list* list = nullptr;
         // Vendor and product 0: the ids of FTDI's own chips.
-        int found = ftdi_usb_find_all(ctx, &list, 0, 0);
+        int found = ftdi_usb_find_all(listing_, &list, 0, 0);
         if (found >= 0)
             for (ftdi_device_list* d = list; d; d = d->next)
                 locations.push_back(LocationOf(d->dev));
         ftdi_list_free(&list);
-        ftdi_free(ctx);
         return found < 0 ? FT_IO_ERROR : FT_OK;
     }
 
@@ -348,6 +355,7 @@ private:
     }
 
     std::set<Device*> open_;
+    ftdi_context* listing_ = nullptr; // made by the first listing
 };
 
 } // namespace

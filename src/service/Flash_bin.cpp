@@ -27,8 +27,8 @@ TForm_FLASH_BIN::TForm_FLASH_BIN(QWidget* parent) : TFormBase(parent) {
     Label4 = MakeLabel(this, "Label4", QString::fromUtf8("Čekání"), 96, 36, 312, 32);
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Its picture is decoded when the dump first shows it.
     Animate1 = MakeLabel(this, "Animate1", "", 12, 76, 32, 32);
-    Animate1->setPixmap(StandardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     Animate1->hide();
     ProgressBar1 = MakeProgressBar(this, "ProgressBar1", 56, 84, 352, 16);
     ProgressBar1->hide();
@@ -65,6 +65,8 @@ void TForm_FLASH_BIN::DumpFlashToFile() {
         {{this, 1600}, {Label1, 1601}, {Label2, 1602}, {Label3, 1603}, {Label4, 1616}, {BitBtn1, 1604}});
     SaveDialog1->setNameFilter(QtFileFilter(GetText(2440) + "|*.bin"));
     SaveDialog1->selectFile(QString());
+    if (Animate1->pixmap().isNull())
+        Animate1->setPixmap(StandardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     Animate1->show();
     std::string path;
     if (ChooseFile)

@@ -17,7 +17,10 @@ TForm_hardware::TForm_hardware(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_hardware");
     setWindowTitle(QString::fromUtf8("Funkce podporované hardwarem"));
     setFixedSize(420, 292);
+    FormCreate();
+}
 
+void TForm_hardware::BuildContents() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QString::fromUtf8("Verze"), 8, 8, 200, 124);
     static const char* const versions[] = {"Na DIN lištu", "Přenosná", "Panelová", "Jiná"};
     auto* group = new QButtonGroup(this);
@@ -63,8 +66,7 @@ TForm_hardware::TForm_hardware(QWidget* parent) : TFormBase(parent) {
         accept();
     });
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
-    SetServiceControls(false);
-    FormCreate();
+    ApplyServiceControls();
 }
 
 void TForm_hardware::FormCreate() {
@@ -72,6 +74,7 @@ void TForm_hardware::FormCreate() {
 }
 
 void TForm_hardware::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 1800},
                    {GroupBox1, 1806},
                    {RadioButtons[0], 1807},
@@ -97,6 +100,7 @@ void TForm_hardware::FormActivate() {
 }
 
 HardwareOptionControls TForm_hardware::Controls() const {
+    EnsureContents();
     HardwareOptionControls c;
     for (size_t i = 0; i < CheckBoxes.size(); ++i)
         c.checks[i] = CheckBoxes[i]->isChecked();
@@ -107,6 +111,7 @@ HardwareOptionControls TForm_hardware::Controls() const {
 }
 
 void TForm_hardware::SetControls(const HardwareOptionControls& c) {
+    EnsureContents();
     for (size_t i = 0; i < CheckBoxes.size(); ++i)
         CheckBoxes[i]->setChecked(c.checks[i]);
     if (c.version >= 0 && c.version < 4)
@@ -125,11 +130,18 @@ void TForm_hardware::WriteHardwareOptions() {
 }
 
 void TForm_hardware::SetServiceControls(bool on) {
-    BitBtn2->setVisible(on);
+    serviceControls_ = on;
+    // A window not built yet takes the mode when it builds its controls.
+    if (BitBtn2)
+        ApplyServiceControls();
+}
+
+void TForm_hardware::ApplyServiceControls() {
+    BitBtn2->setVisible(serviceControls_);
     for (size_t i = 0; i < 8; ++i)
-        CheckBoxes[i]->setEnabled(on);
+        CheckBoxes[i]->setEnabled(serviceControls_);
     for (QRadioButton* r : RadioButtons)
-        r->setEnabled(on);
+        r->setEnabled(serviceControls_);
 }
 
 } // namespace vrx

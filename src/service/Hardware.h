@@ -31,10 +31,19 @@ public:
     HardwareOptionControls Controls() const;
     void SetControls(const HardwareOptionControls& controls);
 
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3;
-    std::array<QRadioButton*, 4> RadioButtons; // RadioButton1 .. RadioButton4
-    std::array<QCheckBox*, 10> CheckBoxes;     // CheckBox1 .. CheckBox10
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+    // Made with the window's contents (see BuildContents).
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr;
+    std::array<QRadioButton*, 4> RadioButtons{}; // RadioButton1 .. RadioButton4
+    std::array<QCheckBox*, 10> CheckBoxes{};     // CheckBox1 .. CheckBox10
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr;
+
+protected:
+    // The controls, made when the window is first shown or used.
+    void BuildContents() override;
+
+private:
+    void ApplyServiceControls();
+    bool serviceControls_ = false; // service mode's controls shown
 };
 
 extern TForm_hardware* Form_hardware;

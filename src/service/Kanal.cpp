@@ -17,6 +17,10 @@ TForm_kanal::TForm_kanal(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_kanal");
     setWindowTitle(QString::fromUtf8("Přepnutí kanálu"));
     setFixedSize(232, 236);
+    FormCreate();
+}
+
+void TForm_kanal::BuildContents() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", "", 8, 4, 216, 186);
     static const char* const names[] = {"I0", "I1", "I2", "I3", "U1", "U2", "U3", "U12", "U23", "U31"};
     auto* group = new QButtonGroup(this);
@@ -31,7 +35,6 @@ TForm_kanal::TForm_kanal(QWidget* parent) : TFormBase(parent) {
     }
     BitBtn1 = MakeButton(this, "BitBtn1", QString::fromUtf8("Zavřít"), 124, 200, 100, 27);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    FormCreate();
 }
 
 void TForm_kanal::FormCreate() {
@@ -39,6 +42,7 @@ void TForm_kanal::FormCreate() {
 }
 
 void TForm_kanal::FormActivate() {
+    EnsureContents();
     ApplyCaptions({{this, 1920}, {BitBtn1, 1931}});
     for (int i = 0; i < 10; ++i)
         SetCaption(RadioButtons[static_cast<size_t>(i)], T(1921 + i));
@@ -52,6 +56,7 @@ void TForm_kanal::FormActivate() {
 }
 
 void TForm_kanal::RadioButton1Click() {
+    EnsureContents();
     char digit = 0;
     for (int i = 0; i < 10; ++i)
         if (RadioButtons[static_cast<size_t>(i)]->isChecked())

@@ -22,9 +22,14 @@ public:
     // The one handler of the ten buttons: sends the checked button's channel.
     void RadioButton1Click();
 
-    QGroupBox* GroupBox1;
-    std::array<QRadioButton*, 10> RadioButtons; // RadioButton1 .. RadioButton10
-    QPushButton* BitBtn1;
+    // Made with the window's contents (see BuildContents).
+    QGroupBox* GroupBox1 = nullptr;
+    std::array<QRadioButton*, 10> RadioButtons{}; // RadioButton1 .. RadioButton10
+    QPushButton* BitBtn1 = nullptr;
+
+protected:
+    // The buttons, made when the window is first shown or activated.
+    void BuildContents() override;
 };
 
 extern TForm_kanal* Form_kanal;

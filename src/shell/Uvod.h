@@ -17,14 +17,16 @@ public:
     // file is missing or damaged).
     const QImage& Background() const { return background_; }
     const QString& Footer() const { return footer_; }
+    // Whether the window has been painted since it was made.
+    bool Painted() const { return painted_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage background_;
-    QImage device_;
     QString footer_; // the maker's line
+    bool painted_ = false;
 };
 
 extern TForm_splash* Form_splash;

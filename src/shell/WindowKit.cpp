@@ -171,42 +171,46 @@ const QIcon& StyleIcon(QStyle::StandardPixmap which) {
     return found->second;
 }
 
-// Stands for a standard icon until it is first drawn or measured: most
-// buttons that carry one are in windows that are never opened, and the
-// style decodes its pictures when it makes the icon.
-class StandardIconEngine : public QIconEngine {
+// Stands for an icon until it is first drawn or measured.
+class DeferredIconEngine : public QIconEngine {
 public:
-    explicit StandardIconEngine(QStyle::StandardPixmap which) : which_(which) {}
-    QIconEngine* clone() const override { return new StandardIconEngine(which_); }
-    QString key() const override { return QStringLiteral("vrx-standard-icon"); }
+    explicit DeferredIconEngine(std::function<const QIcon&()> icon) : icon_(std::move(icon)) {}
+    QIconEngine* clone() const override { return new DeferredIconEngine(icon_); }
+    QString key() const override { return QStringLiteral("vrx-deferred-icon"); }
     // Asked while buttons are laid out: answered without making the icon (the
-    // style has a picture for every standard icon).
+    // icons deferred are never empty).
     bool isNull() override { return false; }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        StyleIcon(which_).paint(painter, rect, Qt::AlignCenter, mode, state);
+        icon_().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return StyleIcon(which_).pixmap(size, mode, state);
+        return icon_().pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        return StyleIcon(which_).pixmap(size, scale, mode, state);
+        return icon_().pixmap(size, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return StyleIcon(which_).actualSize(size, mode, state);
+        return icon_().actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return StyleIcon(which_).availableSizes(mode, state);
+        return icon_().availableSizes(mode, state);
     }
-    QString iconName() override { return StyleIcon(which_).name(); }
+    QString iconName() override { return icon_().name(); }
 
 private:
-    QStyle::StandardPixmap which_;
+    std::function<const QIcon&()> icon_;
 };
 
 } // namespace
 
+QIcon DeferredIcon(std::function<const QIcon&()> icon) {
+    return QIcon(new DeferredIconEngine(std::move(icon)));
+}
+
+// Most buttons that carry a standard icon are in windows that are never
+// opened, and the style decodes its pictures when it makes the icon.
 QIcon StandardIcon(QStyle::StandardPixmap which) {
-    return QIcon(new StandardIconEngine(which));
+    return DeferredIcon([which]() -> const QIcon& { return StyleIcon(which); });
 }
 
 namespace {

@@ -103,6 +103,10 @@ QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w
 // and the windows set the same few icons on many buttons while they are
 // created, most of them in windows that are never opened.
 QIcon StandardIcon(QStyle::StandardPixmap which);
+// An icon that stands for `icon()` and calls it only when it is first drawn or
+// measured (it reports itself not empty without calling it). The icon that
+// `icon` returns must live to the end of the process.
+QIcon DeferredIcon(std::function<const QIcon&()> icon);
 // The pictures of the "copy to the clipboard" and "print" buttons: the
 // desktop theme's own where it has them, else two sheets and a printer drawn
 // here (the application style has neither).

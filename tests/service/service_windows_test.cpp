@@ -74,6 +74,20 @@ TEST_F(ServiceWindows, HardwareOptionsReadAndWrittenBack) {
     SaveScreenshot(window, "service_hardware");
 }
 
+// The window makes its controls when first used; service mode switched
+// before that reaches them when they are made, and later switches still do.
+TEST_F(ServiceWindows, HardwareServiceModeSetBeforeTheControlsAreMadeReachesThem) {
+    TForm_hardware window;
+    window.SetServiceControls(true);
+    window.FormActivate();
+    EXPECT_TRUE(window.BitBtn2->isVisibleTo(&window));
+    EXPECT_TRUE(window.CheckBoxes[0]->isEnabled());
+    EXPECT_TRUE(window.RadioButtons[0]->isEnabled());
+    window.SetServiceControls(false);
+    EXPECT_FALSE(window.BitBtn2->isVisibleTo(&window));
+    EXPECT_FALSE(window.CheckBoxes[0]->isEnabled());
+}
+
 TEST_F(ServiceWindows, InformationSheetShowsAndCopiesTheMonitor) {
     monitor.Edit([](vrxsim::MonitorState& s) {
         s.deviceState = 1;

@@ -25,10 +25,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -247,6 +249,37 @@ TEST_F(StartupTest, MainWindowTakesItsCaptionsFromTheLanguageFile) {
     EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 2840);
     EXPECT_EQ(Form_jazyk->Jazyk->model()->index(1, 1).data().toString(), "T2");
     EXPECT_EQ(Form_jazyk->Label1->text(), "T80 ( Test)");
+}
+
+// The menu bar's extension button, made with every main window but shown
+// only when the window is too narrow for its menus, gets its icon from the
+// style when it is first drawn: the style's own icon, also after a second
+// start (the layer over the style is put there once).
+TEST_F(StartupTest, MenuBarExtensionButtonShowsTheStyleIconWhenTheWindowIsNarrow) {
+    Start();
+    EndProgram();
+    Start();
+    auto* layer = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(layer, nullptr);
+    QStyle* style = layer->baseStyle();
+    EXPECT_EQ(qobject_cast<QProxyStyle*>(style), nullptr);
+
+    Form1->show();
+    Form1->resize(160, Form1->height());
+    QApplication::processEvents();
+    auto* extension = Form1->menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    EXPECT_TRUE(extension->isVisible());
+    ASSERT_FALSE(extension->icon().isNull());
+    for (auto which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QImage expected = style->standardIcon(which).pixmap(16, 16).toImage();
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(QApplication::style()->standardIcon(which).pixmap(16, 16).toImage(), expected) << which;
+    }
+    EXPECT_EQ(extension->icon().pixmap(16, 16).toImage(),
+              style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16, 16).toImage());
+    test::SaveScreenshot(*Form1, "mainwindow_narrow");
 }
 
 TEST_F(StartupTest, AChoiceThatCannotBeLoadedFallsBackToEnglish) {
