@@ -17,6 +17,18 @@
 // (VRX20_BENCH_ROUNDS rounds, 15 unless set), so that a change in the
 // machine's load falls on both sides. The temporary folder is removed at
 // the end.
+//
+// Memory on the 8-core build machine, before and after:
+//   before: 14.7 MiB over the bare program (15.5 with the two windows'
+//           controls counted): a row header section per record 4.2 MB, a
+//           copy of the records 2.1 MB, the graph's picture 1.6 MB, the
+//           loaded arrays 3.7 MB (and 0.6 MB of angle tables made for a file
+//           without angles), the two windows' buffers 2.8 MB;
+//   after:  6.7 MiB over the program idle without a file: the table is a
+//           grid that keeps nothing per row and reads its rows from the open
+//           file, the graph keeps its picture packed (tens of kilobytes),
+//           the angle tables wait for a file with angles; what remains is
+//           the loaded arrays (3.5 MiB) and the two windows' buffers.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/Intervaly.h"
 #include "evaluation/Prubehy.h"
