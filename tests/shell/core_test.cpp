@@ -167,6 +167,26 @@ TEST(SafeFile, LongFileWrittenInPiecesArrivesWholeOrNotAtAll) {
     ASSERT_TRUE(ReadWholeFile(path, s));
     EXPECT_TRUE(s == bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    // A disk that fills after two megabytes: the failure is reported (by a
+    // Write or by Commit), the file written before stays whole, nothing is
+    // left.
+    {
+        AtomicFileWriter full;
+        ASSERT_TRUE(full.Open(path));
+        bool accepted = true;
+        {
+            test::FileSizeLimit limit(2 * 1024 * 1024);
+            for (size_t at = 0; at < bytes.size() && accepted; at += 65536)
+                accepted = full.Write(bytes.data() + at, std::min<size_t>(65536, bytes.size() - at));
+            EXPECT_FALSE(accepted && full.Commit());
+        }
+        EXPECT_FALSE(full.Error().empty());
+        EXPECT_FALSE(full.Commit());
+    }
+    ASSERT_TRUE(ReadWholeFile(path, s));
+    EXPECT_TRUE(s == bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
     std::filesystem::remove_all(dir);
 }
 
