@@ -15,7 +15,7 @@
 // Each timed figure is the median of 5 repetitions; the two export
 // comparisons are then run again interleaved with their references
 // (VRX20_BENCH_ROUNDS rounds, 15 unless set), so that a change in the
-// machine's load falls on both sides. The temporary folder is removed at
+// machine's load falls on both sides: the export goals are judged there. The temporary folder is removed at
 // the end.
 //
 // Memory on the 8-core build machine, before and after:
@@ -239,6 +239,11 @@ void PrintRatio(const char* what, double figure, const char* reference, double b
     if (figure <= 0 || base <= 0)
         return;
     const double ratio = figure / base;
+    if (goal <= 0) { // judged by the interleaved comparison below
+        std::printf("  %-22s %8.2f %s  %-24s %8.2f %s  ratio %.2f (judged interleaved below)\n", what, figure,
+                    unit, reference, base, unit, ratio);
+        return;
+    }
     std::printf("  %-22s %8.2f %s  %-24s %8.2f %s  ratio %.2f (goal %.2f)%s\n", what, figure, unit, reference,
                 base, unit, ratio, goal, ratio <= goal ? "" : "  OVER THE GOAL");
 }
@@ -281,12 +286,12 @@ int main(int argc, char** argv) {
 
     std::printf("\nThe interval table of 262144 records (medians of the repetitions):\n");
     PrintRatio("memory held", memory.heap, "goal", 8.0, 1.0, "MiB");
-    std::printf("  %-22s %8.2f MiB resident over the bare program\n", "", memory.resident);
+    std::printf("  %-22s %8.2f MiB resident over the program idle without a file\n", "", memory.resident);
     PrintRatio("first open", reporter.Median("BM_OpenIntervalTable262144Records"), "goal", 50.0, 1.0, "ms");
     PrintRatio("export formatting", reporter.Median("BM_ExportFormatting"), "plain write, same bytes",
-               reporter.Median("BM_PlainWriteSameBytes"), 2.0, "ms");
+               reporter.Median("BM_PlainWriteSameBytes"), 0, "ms");
     PrintRatio("whole export", reporter.Median("BM_ExportIntervalTable262144Records"),
-               "safe write, same bytes", reporter.Median("BM_SafeWriteSameBytes"), 1.3, "ms");
+               "safe write, same bytes", reporter.Median("BM_SafeWriteSameBytes"), 0, "ms");
     if (const int rounds = vrxbench::Rounds(15); rounds > 0)
         CompareExportInterleaved(rounds);
     std::error_code ignored;
