@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vrx {
@@ -80,6 +84,22 @@ int RemoveStaleTempFilesIn(const std::string& folder, const std::vector<std::str
     return removed;
 }
 
+// The writing thread of a long file: blocks in order, a bounded amount
+// waiting, the first failure kept.
+struct AtomicFileWriter::Behind {
+    static constexpr size_t MostWaiting = size_t{8} << 20;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::string> blocks;
+    size_t waiting = 0; // bytes in blocks
+    bool closing = false;
+    bool failed = false;
+    std::string error;
+    std::thread thread;
+};
+
+AtomicFileWriter::AtomicFileWriter() = default;
+
 AtomicFileWriter::~AtomicFileWriter() {
     Abandon();
 }
@@ -122,17 +142,13 @@ bool AtomicFileWriter::Open(const std::string& target) {
     return true;
 }
 
-bool AtomicFileWriter::Write(const void* data, size_t size) {
-    if (fd_ < 0 || failed_)
-        return false;
-    const char* p = static_cast<const char*>(data);
+bool AtomicFileWriter::WriteNow(const char* p, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd_, p, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             error_ = std::strerror(errno);
-            failed_ = true;
             return false;
         }
         p += n;
@@ -151,9 +167,85 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
     return true;
 }
 
+bool AtomicFileWriter::Write(const void* data, size_t size) {
+    if (fd_ < 0 || failed_)
+        return false;
+    const char* p = static_cast<const char*>(data);
+    // A short file is written at once (no thread for a settings file), and
+    // so is a whole long file handed over in one piece: there is nothing to
+    // make beside its writing.
+    if (!behind_ && (written_ + size < WriteBehindStretch || size >= WriteBehindStretch)) {
+        failed_ = !WriteNow(p, size);
+        return !failed_;
+    }
+    // Later pieces go to the writing thread, so that making the next piece
+    // and copying this one into the file (and waiting while the disk's queue
+    // is full) happen side by side.
+    if (!behind_) {
+        behind_ = std::make_unique<Behind>();
+        behind_->thread = std::thread([this, b = behind_.get()] {
+            std::unique_lock<std::mutex> held(b->lock);
+            for (;;) {
+                b->changed.wait(held, [b] { return !b->blocks.empty() || b->closing; });
+                if (b->blocks.empty())
+                    return;
+                std::string block = std::move(b->blocks.front());
+                b->blocks.pop_front();
+                held.unlock();
+                const bool ok = WriteNow(block.data(), block.size());
+                held.lock();
+                b->waiting -= block.size();
+                if (!ok) {
+                    b->failed = true;
+                    b->error = error_;
+                    b->blocks.clear();
+                    b->waiting = 0;
+                }
+                b->changed.notify_all();
+                if (!ok)
+                    return;
+            }
+        });
+    }
+    Behind& b = *behind_;
+    std::unique_lock<std::mutex> held(b.lock);
+    b.changed.wait(
+        held, [&b, size] { return b.failed || b.waiting == 0 || b.waiting + size <= Behind::MostWaiting; });
+    if (b.failed) {
+        error_ = b.error;
+        failed_ = true;
+        return false;
+    }
+    b.blocks.emplace_back(p, size);
+    b.waiting += size;
+    b.changed.notify_all();
+    return true;
+}
+
+void AtomicFileWriter::StopBehind(bool drop) {
+    if (!behind_)
+        return;
+    {
+        std::lock_guard<std::mutex> held(behind_->lock);
+        behind_->closing = true;
+        if (drop) {
+            behind_->blocks.clear();
+            behind_->waiting = 0;
+        }
+        behind_->changed.notify_all();
+    }
+    behind_->thread.join();
+    if (behind_->failed) {
+        failed_ = true;
+        error_ = behind_->error;
+    }
+    behind_.reset();
+}
+
 bool AtomicFileWriter::Commit() {
     if (fd_ < 0)
         return false;
+    StopBehind(false);
     bool ok = !failed_;
     if (ok && fsync(fd_) != 0) {
         error_ = std::strerror(errno);
@@ -175,6 +267,7 @@ bool AtomicFileWriter::Commit() {
 }
 
 void AtomicFileWriter::Abandon() {
+    StopBehind(true);
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
