@@ -7,14 +7,9 @@
 #include "shell/TableText.h"
 #include "shell/TextCodec.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -240,43 +235,6 @@ IntervalInfoTexts IntervalInfo(const DataFileHeader& h) {
 }
 
 // ------------------------------------------------------------ records
-
-ReadOnlyFile::~ReadOnlyFile() {
-    if (fd_ >= 0)
-        close(fd_);
-}
-
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-ReadOnlyFile ReadOnlyFile::Open(const std::string& path) {
-    // Not blocking: a named pipe would block the opening.
-    ReadOnlyFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (!file.IsOpen() || fstat(file.fd_, &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    return file;
-}
-
-size_t ReadOnlyFile::ReadAt(int64_t offset, void* data, size_t size) const {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd_, static_cast<char*>(data) + done, size - done,
-                                static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
-}
 
 IntervalRecordSource::IntervalRecordSource(std::vector<uint8_t> bytes, int length)
     : count_(static_cast<int>(bytes.size() / static_cast<size_t>(length))), length_(length) {
@@ -688,10 +646,9 @@ IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
                                     const IntervalReadProgress& progress) {
     IntervalReadResult result;
     ReadOnlyFile file = ReadOnlyFile::Open(path);
-    struct stat st {};
-    if (!file.IsOpen() || fstat(file.Fd(), &st) != 0)
+    const int64_t size = file.Size();
+    if (size < 0)
         return result;
-    const int64_t size = st.st_size;
 
     std::array<uint8_t, DataFileHeaderSize> head{};
     const size_t got = file.ReadAt(0, head.data(), head.size());

@@ -14,6 +14,7 @@
 // records; column 0 the record's time, columns 1..N the recorded quantities
 // in file order, column N + 1 the record's events.
 #include "datafile/DataFileFormat.h"
+#include "shell/SafeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vrx {
@@ -76,30 +76,6 @@ struct IntervalInfoTexts {
     std::string interval; // whole minutes, a blank and text 1015
 };
 IntervalInfoTexts IntervalInfo(const DataFileHeader& header);
-
-// An open read-only file, closed when destroyed.
-class ReadOnlyFile {
-public:
-    ReadOnlyFile() = default;
-    explicit ReadOnlyFile(int fd) : fd_(fd) {}
-    ~ReadOnlyFile();
-    ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    // Opens a regular file (anything else is refused without blocking on
-    // it); closed on exec.
-    static ReadOnlyFile Open(const std::string& path);
-    bool IsOpen() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
-    // Reads up to `size` bytes at `offset`: fewer at the end of the file or
-    // on an error.
-    size_t ReadAt(int64_t offset, void* data, size_t size) const;
-
-private:
-    int fd_ = -1;
-};
 
 // Where a table's records come from: bytes in memory, or an open data file
 // read when the records are asked for. Records of the file that can no

@@ -286,40 +286,77 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     return ok;
 }
 
-namespace {
-// Opens regular files only: the open does not wait (a named pipe would
-// block it until a writer comes), and anything that is not a regular file
-// (pipe, device, folder) is refused before a byte is read. A file larger
-// than `maxBytes` is refused before it is read as well.
-FILE* OpenRegularFile(const std::string& path, uint64_t maxBytes, ReadOutcome& outcome, std::string* error) {
-    outcome = ReadOutcome::CannotOpen;
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+ReadOnlyFile ReadOnlyFile::Open(const std::string& path, std::string* error) {
+    ReadOnlyFile file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen()) {
         if (error)
             *error = std::strerror(errno);
-        return nullptr;
+        return {};
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(file.fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error)
             *error = "not a regular file";
-        close(fd);
-        return nullptr;
+        return {};
     }
-    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    return file;
+}
+
+int64_t ReadOnlyFile::Size() const {
+    struct stat st {};
+    return fd_ >= 0 && fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+size_t ReadOnlyFile::ReadAt(int64_t offset, void* data, size_t size) const {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd_, static_cast<char*>(data) + done, size - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+namespace {
+// Opens regular files only (see ReadOnlyFile); a file larger than
+// `maxBytes` is refused before it is read as well.
+FILE* OpenRegularFile(const std::string& path, uint64_t maxBytes, ReadOutcome& outcome, std::string* error) {
+    outcome = ReadOutcome::CannotOpen;
+    ReadOnlyFile file = ReadOnlyFile::Open(path, error);
+    if (!file.IsOpen())
+        return nullptr;
+    if (static_cast<uint64_t>(file.Size()) > maxBytes) {
         outcome = ReadOutcome::TooLarge;
         if (error)
             *error = "file too large";
-        close(fd);
         return nullptr;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* f = fdopen(fd, "rb");
+    fcntl(file.Fd(), F_SETFL, fcntl(file.Fd(), F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(file.Fd(), "rb");
     if (!f) {
         if (error)
             *error = std::strerror(errno);
-        close(fd);
+        return nullptr;
     }
+    file.Release();
     return f;
 }
 

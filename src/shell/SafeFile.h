@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vrx {
@@ -58,6 +59,36 @@ private:
 
 // Writes the whole content through AtomicFileWriter.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// An open regular file for reading, closed when destroyed. The open does
+// not wait (a named pipe would block it until a writer comes) and refuses
+// anything that is not a regular file (pipe, device, folder); closed on exec.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Not open when the file cannot be opened or is no regular file; the
+    // reason then goes to `error`.
+    static ReadOnlyFile Open(const std::string& path, std::string* error = nullptr);
+    bool IsOpen() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    // The file's size now; -1 when it is not open or cannot be asked.
+    int64_t Size() const;
+    // Reads up to `size` bytes at `offset`: fewer at the end of the file or
+    // on an error.
+    size_t ReadAt(int64_t offset, void* data, size_t size) const;
+    // Hands the descriptor over: the file is no longer closed here.
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    explicit ReadOnlyFile(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
 enum class ReadOutcome {
     Read,
     CannotOpen, // missing, unreadable, or not a regular file

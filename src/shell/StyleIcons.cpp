@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 
-#include <map>
-
 namespace vrx {
 namespace {
 
@@ -19,14 +17,9 @@ public:
                        const QWidget* widget) const override {
         if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
             return QProxyStyle::standardIcon(which, option, widget);
+        // Made by the covered style when first drawn, and kept.
         return DeferredIcon([base = QPointer<QStyle>(baseStyle()), which]() -> const QIcon& {
-            // Made once from the covered style and kept to the end of the
-            // process, as the other standard icons.
-            static auto* made = new std::map<StandardPixmap, QIcon>;
-            auto found = made->find(which);
-            if (found == made->end())
-                found = made->emplace(which, base ? base->standardIcon(which) : QIcon()).first;
-            return found->second;
+            return KeptStyleIcon(which, base.data());
         });
     }
 };

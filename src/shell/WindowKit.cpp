@@ -159,17 +159,16 @@ QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w
     return view;
 }
 
-namespace {
-
-// The style's icon itself, made once and kept to the end of the process
-// (icons outliving the application object must not be destroyed at exit).
-const QIcon& StyleIcon(QStyle::StandardPixmap which) {
-    static auto* made = new std::map<QStyle::StandardPixmap, QIcon>;
-    auto found = made->find(which);
+const QIcon& KeptStyleIcon(QStyle::StandardPixmap which, const QStyle* style) {
+    // Icons outliving the application object must not be destroyed at exit.
+    static auto* made = new std::map<std::pair<const QStyle*, QStyle::StandardPixmap>, QIcon>;
+    auto found = made->find({style, which});
     if (found == made->end())
-        found = made->emplace(which, QApplication::style()->standardIcon(which)).first;
+        found = made->emplace(std::pair{style, which}, style ? style->standardIcon(which) : QIcon()).first;
     return found->second;
 }
+
+namespace {
 
 // Stands for an icon until it is first drawn or measured.
 class DeferredIconEngine : public QIconEngine {
@@ -210,7 +209,7 @@ QIcon DeferredIcon(std::function<const QIcon&()> icon) {
 // Most buttons that carry a standard icon are in windows that are never
 // opened, and the style decodes its pictures when it makes the icon.
 QIcon StandardIcon(QStyle::StandardPixmap which) {
-    return DeferredIcon([which]() -> const QIcon& { return StyleIcon(which); });
+    return DeferredIcon([which]() -> const QIcon& { return KeptStyleIcon(which, QApplication::style()); });
 }
 
 namespace {

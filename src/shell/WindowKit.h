@@ -103,6 +103,9 @@ QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w
 // and the windows set the same few icons on many buttons while they are
 // created, most of them in windows that are never opened.
 QIcon StandardIcon(QStyle::StandardPixmap which);
+// The icon `style` makes for `which`, made once per style and kept to the
+// end of the process.
+const QIcon& KeptStyleIcon(QStyle::StandardPixmap which, const QStyle* style);
 // An icon that stands for `icon()` and calls it only when it is first drawn or
 // measured (it reports itself not empty without calling it). The icon that
 // `icon` returns must live to the end of the process.
