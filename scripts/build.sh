@@ -18,6 +18,7 @@ cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=${VRX2
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_DEBUG="-g1" "$@" >/dev/null
 # VRX20_TARGETS names the targets to build (blank-separated); all by default.
+# VRX20_JOBS caps the parallel compiles (the number of processors by default).
 targets=()
 for t in ${VRX20_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build" -j"$(nproc)" "${targets[@]}"
+cmake --build "$build" -j"${VRX20_JOBS:-$(nproc)}" "${targets[@]}"
