@@ -42,16 +42,19 @@ protected:
         close(master);
     }
     // Sends `bytes` in pieces of `piece` bytes, `gapMs` apart; the moment
-    // the last piece was written goes to `lastWritten`.
+    // just before the last piece was written goes to `lastWritten` (taken
+    // before the write, so a writer put aside by a busy machine between the
+    // write and the clock cannot make the line look later than it was). Read
+    // it only after `writer` has been joined.
     void Send(std::vector<uint8_t> bytes, size_t piece, int gapMs) {
         writer = std::thread([this, bytes = std::move(bytes), piece, gapMs] {
             for (size_t at = 0; at < bytes.size(); at += piece) {
                 if (at > 0 && gapMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
                 const size_t n = std::min(piece, bytes.size() - at);
+                lastWritten = Clock::now();
                 if (write(master, bytes.data() + at, n) != static_cast<ssize_t>(n))
                     return;
-                lastWritten = Clock::now();
             }
         });
     }
@@ -112,7 +115,9 @@ TEST_F(PieceLine, ALineThatStopsEndsTheReadAfterTheInterval) {
     Send(Pattern(40), 40, 0);
     std::vector<uint8_t> got(100);
     EXPECT_EQ(SerialRead(port.fd, got.data(), got.size(), timeouts), 40u);
-    EXPECT_GE(MsBetween(lastWritten, Clock::now()), timeouts.readIntervalMs);
+    const Clock::time_point readEnded = Clock::now();
+    writer.join();
+    EXPECT_GE(MsBetween(lastWritten, readEnded), timeouts.readIntervalMs);
 }
 
 // No byte at all: the read waits the whole total time-out, not the interval.
