@@ -368,8 +368,9 @@ void TForm_prubehy::RedrawTimeCourse() {
     redrawing_ = true;
     Image2->show();
     ClearTimeCoursePicture();
-    const TimeCourseInput in = DrawingInput(st, Options(), Image1->width(), Image1->height(),
-                                            {GetText(1243), GetText(1244), GetText(1245)});
+    TimeCourseInput in = DrawingInput(st, Options(), Image1->width(), Image1->height(),
+                                      {GetText(1243), GetText(1244), GetText(1245)});
+    in.textWidth = GraphTextWidth; // labels of the time axis are kept apart in the painted font
     const TimeCoursePicture pic = BuildTimeCoursePicture(in, st.AxisMin, st.AxisMax);
     if (pic.autoscaled)
         st.AutoRangeOnce = 0;

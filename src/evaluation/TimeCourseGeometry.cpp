@@ -4,6 +4,7 @@
 #include "shell/Format.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -11,9 +12,11 @@ namespace vrx {
 
 namespace {
 
-// Pixels a character of a time label takes at most in 8 points ("00:00:00"
-// is 48): the width of the label in the user's time format.
-constexpr int TimeLabelCharPixels = 6;
+// Pixels a character of a label takes at most in 8 points ("00:00:00" is
+// 48), where the window gives no measure of its font.
+constexpr int EstimatedCharPixels = 6;
+// Pixels kept free between two labels of the time axis on one row.
+constexpr int TimeLabelGap = 6;
 
 constexpr double SecondsPerDay = 86400.0;
 constexpr double MinutesPerDay = 1440.0;
@@ -404,13 +407,28 @@ void DrawTimeAxis(const TimeCourseInput& in, TimeCoursePicture& pic) {
             Line(pic.lines, Pen{t.midnight ? GraphColour::Blue : GraphColour::Silver, 1, true, true}, x, pb,
                  x, pt);
     };
-    // The axis caption stands right of the plot on the row of the times; a
-    // time label that would run into it is left out (its date stays).
+    // Labels that would run into the label kept before them on their row
+    // are left out, their ticks stay: the times on one row, the dates on the
+    // other, each from the left, so the first label of a row is kept. The
+    // axis caption stands right of the plot on the row of the times; a time
+    // label that would run into it is left out too.
     const int captionX = pic.PlotRight + 10;
-    auto timeText = [&](int x, double time, uint32_t colour) {
-        std::string text = GraphTimeText(time);
-        if (x - 20 + TimeLabelCharPixels * static_cast<int>(text.size()) <= captionX)
-            Text(pic.texts, x - 20, pb + 10, std::move(text), colour, points);
+    auto width = [&](const std::string& text) {
+        return in.textWidth ? in.textWidth(text, points)
+                            : EstimatedCharPixels * static_cast<int>(text.size());
+    };
+    struct LabelRow {
+        int y;
+        int limit;         // the right end a label may reach
+        int end = INT_MIN; // the right end of the last label kept
+    };
+    LabelRow times{pb + 10, captionX - TimeLabelGap}, dates{pb + 23, INT_MAX};
+    auto label = [&](LabelRow& row, int x, std::string text, uint32_t colour) {
+        const int left = x - 20, right = left + width(text);
+        if ((row.end != INT_MIN && left < row.end + TimeLabelGap) || right > row.limit)
+            return;
+        row.end = right;
+        Text(pic.texts, left, row.y, std::move(text), colour, points);
     };
     for (const TimeTick& t : a.major) {
         while (mi < a.minor.size() && a.minor[mi].x <= t.x) // minor ticks of the interval before
@@ -422,14 +440,14 @@ void DrawTimeAxis(const TimeCourseInput& in, TimeCoursePicture& pic) {
                 Line(pic.lines, Pen{GraphColour::Blue, 1, true, true}, x, pb, x, pt);
             const int dow = DayOfWeek(t.time);
             const std::string day = dow >= 1 && dow <= 7 ? in.labels[static_cast<size_t>(dow - 1)] : "";
-            Text(pic.texts, x - 20, pb + 23, day + " " + GraphDateText(t.time), GraphColour::Blue, points);
-            timeText(x, t.time, GraphColour::Blue);
+            label(dates, x, day + " " + GraphDateText(t.time), GraphColour::Blue);
+            label(times, x, GraphTimeText(t.time), GraphColour::Blue);
         } else {
             Line(pic.lines, Pen{}, x, pb + 7, x, pb - 2);
             if (in.grid)
                 Line(pic.lines, Pen{GraphColour::Silver, 1, true, true}, x, pb, x, pt);
-            timeText(x, t.time, GraphColour::Black);
-            Text(pic.texts, x - 20, pb + 23, GraphDateText(t.time), GraphColour::Silver, points);
+            label(times, x, GraphTimeText(t.time), GraphColour::Black);
+            label(dates, x, GraphDateText(t.time), GraphColour::Silver);
         }
     }
     while (mi < a.minor.size())

@@ -152,6 +152,10 @@ struct TimeCourseInput {
     std::array<std::string, 10> labels;
     // Status-mark legends: incomplete, overload, no record.
     std::array<std::string, 3> statusTexts;
+    // The width in pixels of a text in the picture's font of `points`
+    // points (the painter's GraphTextWidth); without it every character
+    // counts as wide as a digit of 8 points at most.
+    std::function<int(const std::string& text, int points)> textWidth;
 };
 
 // What the redraw leaves: the plot, the axes and the picture's items.

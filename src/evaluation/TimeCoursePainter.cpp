@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 
@@ -99,6 +100,10 @@ void DrawCurves(QImage& canvas, const std::vector<CurveDrawing>& curves) {
 }
 
 } // namespace
+
+int GraphTextWidth(const std::string& text, int points) {
+    return QFontMetrics(GraphFont(points)).horizontalAdvance(QString::fromStdString(text));
+}
 
 void PaintTimeCourse(QImage& canvas, const TimeCoursePicture& pic) {
     {

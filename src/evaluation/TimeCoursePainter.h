@@ -16,6 +16,10 @@ namespace vrx {
 QColor ColourOf(uint32_t colour);
 uint32_t ColourValue(const QColor& colour);
 
+// The width in pixels of a text as PaintTimeCourse writes it in `points`
+// points (the measure BuildTimeCoursePicture takes to keep labels apart).
+int GraphTextWidth(const std::string& text, int points);
+
 // Sizes the canvas (RGB32) and fills it white.
 void PrepareGraphImage(QImage& canvas, int width, int height);
 // Draws the picture onto a canvas that PrepareGraphImage made ready: the

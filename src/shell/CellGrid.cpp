@@ -1,5 +1,8 @@
 #include "shell/CellGrid.h"
 
+#include "shell/CellGridAccessible.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +10,7 @@
 #include <QStyleOption>
 #include <QStyleOptionHeader>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -22,6 +26,7 @@ constexpr int DragStepMs = 50;
 } // namespace
 
 CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    InstallCellGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true); // the resize cursor over column borders
     viewport()->setAutoFillBackground(false);
@@ -34,6 +39,7 @@ CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 void CellGrid::SetContents(int rows, std::vector<std::string> headings, CellFunction cell,
                            bool fixedFirstColumn) {
     rows_ = std::max(0, rows);
+    ++generation_;
     headings_ = std::move(headings);
     cell_ = std::move(cell);
     fixed_ = fixedFirstColumn && !headings_.empty();
@@ -47,6 +53,11 @@ void CellGrid::SetContents(int rows, std::vector<std::string> headings, CellFunc
     horizontalScrollBar()->setValue(0);
     UpdateScrollBars();
     viewport()->update();
+    if (GridChangesHeard()) {
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        AnnounceGridChange(reset);
+        AnnounceCurrentCell();
+    }
 }
 
 void CellGrid::Clear() {
@@ -128,6 +139,14 @@ void CellGrid::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
+bool CellGrid::CurrentCell(int& row, int& column) const {
+    if (!selected_)
+        return false;
+    row = currentRow_;
+    column = currentColumn_;
+    return true;
+}
+
 bool CellGrid::Selection(int& left, int& right, int& top, int& bottom) const {
     if (!selected_)
         return false;
@@ -143,17 +162,49 @@ void CellGrid::SetSelection(int column1, int row1, int column2, int row2) {
         return;
     auto column = [this](int c) { return std::clamp(c, FirstSelectableColumn(), ColumnCount() - 1); };
     auto row = [this](int r) { return std::clamp(r, 0, rows_ - 1); };
+    const Marks before = CurrentMarks();
     anchorColumn_ = column(column1);
     anchorRow_ = row(row1);
     currentColumn_ = column(column2);
     currentRow_ = row(row2);
     selected_ = true;
-    viewport()->update();
+    MarksChanged(before);
 }
 
 void CellGrid::ClearSelection() {
+    const Marks before = CurrentMarks();
     selected_ = false;
+    MarksChanged(before);
+}
+
+CellGrid::Marks CellGrid::CurrentMarks() const {
+    Marks m;
+    m.selected = Selection(m.left, m.right, m.top, m.bottom) && CurrentCell(m.row, m.column);
+    return m;
+}
+
+void CellGrid::MarksChanged(const Marks& before) {
     viewport()->update();
+    if (!GridChangesHeard())
+        return;
+    const Marks now = CurrentMarks();
+    if (now.selected != before.selected || now.left != before.left || now.right != before.right ||
+        now.top != before.top || now.bottom != before.bottom) {
+        QAccessibleEvent selection(this, QAccessible::SelectionWithin);
+        AnnounceGridChange(selection);
+    }
+    if (now.selected && (!before.selected || now.row != before.row || now.column != before.column))
+        AnnounceCurrentCell();
+}
+
+// Tells assistive technology that the current cell has the focus, as Qt's
+// item views do when their current item changes while they have it.
+void CellGrid::AnnounceCurrentCell() {
+    if (!selected_ || !hasFocus() || !GridChangesHeard())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(GridChildIndex(*this, currentRow_, currentColumn_));
+    AnnounceGridChange(focus);
 }
 
 bool CellGrid::CellAt(const QPoint& at, int& row, int& column) const {
@@ -177,6 +228,11 @@ bool CellGrid::CellAt(const QPoint& at, int& row, int& column) const {
         x += w;
     }
     return true;
+}
+
+QRect CellGrid::CellRect(int row, int column) const {
+    const int y = row < 0 ? 0 : rowHeight_ * (row - FirstShownRow() + 1);
+    return {ColumnX(column), y, ColumnWidth(column), rowHeight_};
 }
 
 int CellGrid::BorderAt(int x) const {
@@ -211,6 +267,7 @@ void CellGrid::ShowCell(int row, int column) {
 void CellGrid::MoveCurrent(int row, int column, bool extend) {
     if (rows_ <= 0 || FirstSelectableColumn() >= ColumnCount())
         return;
+    const Marks before = CurrentMarks();
     currentRow_ = std::clamp(row, 0, rows_ - 1);
     currentColumn_ = std::clamp(column, FirstSelectableColumn(), ColumnCount() - 1);
     if (!extend || !selected_) {
@@ -219,7 +276,7 @@ void CellGrid::MoveCurrent(int row, int column, bool extend) {
     }
     selected_ = true;
     ShowCell(currentRow_, currentColumn_);
-    viewport()->update();
+    MarksChanged(before);
 }
 
 void CellGrid::paintEvent(QPaintEvent* event) {
@@ -253,19 +310,31 @@ void CellGrid::paintEvent(QPaintEvent* event) {
     const QColor selectedFill = palette().color(group, QPalette::Highlight);
     const QColor selectedText = palette().color(group, QPalette::HighlightedText);
     const QColor plainText = palette().color(QPalette::Text);
+    // The current cell's focus frame, drawn by the style as Qt's item views
+    // draw it on their current item while they have the focus.
+    const bool marked = selected_ && hasFocus();
+    QStyleOptionFocusRect focusOption;
+    focusOption.initFrom(this);
+    focusOption.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item | QStyle::State_HasFocus;
 
     auto body = [&](int column, int x, int w) {
         for (int r = first; r < last; ++r) {
             const QRect cell(x, rowHeight_ + (r - first) * rowHeight_, w, rowHeight_);
+            const QRect inside = cell.adjusted(0, 0, -1, -1); // left of and above the grid lines
             const bool chosen = column >= left && column <= right && r >= top && r <= bottom;
             if (chosen)
-                p.fillRect(cell.adjusted(0, 0, -1, -1), selectedFill);
+                p.fillRect(inside, selectedFill);
             p.setPen(lines);
             p.drawLine(cell.topRight(), cell.bottomRight());
             p.drawLine(cell.bottomLeft(), cell.bottomRight());
             p.setPen(chosen ? selectedText : plainText);
             p.drawText(cell.adjusted(TextMargin, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        QString::fromStdString(cell_ ? cell_(r, column) : std::string()));
+            if (marked && r == currentRow_ && column == currentColumn_) {
+                focusOption.rect = inside;
+                focusOption.backgroundColor = chosen ? selectedFill : palette().color(QPalette::Base);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focusOption, &p, this);
+            }
         }
     };
 
@@ -291,6 +360,34 @@ void CellGrid::paintEvent(QPaintEvent* event) {
             heading(QRect(0, rowHeight_ + (r - first) * rowHeight_, fixedWidth, rowHeight_),
                     QString::fromStdString(cell_ ? cell_(r, 0) : std::string()));
     }
+}
+
+// Shift turns the wheel sideways: the turn goes to the horizontal scroll bar
+// as a sideways turn (a scroll bar would page with Shift held).
+void CellGrid::wheelEvent(QWheelEvent* event) {
+    const QPoint turn = event->angleDelta();
+    if (!(event->modifiers() & Qt::ShiftModifier) || std::abs(turn.y()) <= std::abs(turn.x())) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const QPoint pixels = event->pixelDelta();
+    QWheelEvent sideways(event->position(), event->globalPosition(), QPoint(pixels.y(), pixels.x()),
+                         QPoint(turn.y(), turn.x()), event->buttons(),
+                         event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(),
+                         event->source(), event->pointingDevice());
+    QCoreApplication::sendEvent(horizontalScrollBar(), &sideways);
+    event->setAccepted(sideways.isAccepted());
+}
+
+void CellGrid::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(); // the focus frame and the active selection colour
+    AnnounceCurrentCell();
+}
+
+void CellGrid::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 bool CellGrid::viewportEvent(QEvent* event) {

@@ -11,7 +11,14 @@
 // body cells is selected with the mouse (press and drag, or Shift and click)
 // or the keyboard (arrows, Page Up/Down, Home/End, Ctrl+Home/End, Shift to
 // extend, Ctrl+A for all); a fixed first column is not selectable. Ctrl+C
-// asks the owner to copy the block (copyRequested).
+// asks the owner to copy the block (copyRequested). The wheel scrolls the
+// rows, and sideways with Shift held.
+//
+// The current cell (where the keyboard stands) carries the style's focus
+// frame while the grid has the focus, as Qt's item views draw it. Assistive
+// technology sees the grid as a table (CellGridAccessible.h): its cells and
+// headings are made when asked for, and the grid tells it when the current
+// cell, the selection or the contents change.
 #include <QAbstractScrollArea>
 
 #include <functional>
@@ -62,9 +69,19 @@ public:
     void SetSelection(int column1, int row1, int column2, int row2);
     void ClearSelection();
 
+    // The cell where the keyboard stands (one corner of the selected block);
+    // false when there is none.
+    bool CurrentCell(int& row, int& column) const;
+
     // The body cell under a viewport point: row -1 for the heading row,
     // column -1 right of the last column; false outside every cell.
     bool CellAt(const QPoint& at, int& row, int& column) const;
+    // A cell's rectangle in the viewport's pixels (row -1: the heading
+    // row); outside the viewport for a cell scrolled away.
+    QRect CellRect(int row, int column) const;
+    // Changes whenever SetContents or Clear replaces the contents, so that
+    // what was made for the old cells can tell it no longer applies.
+    int ContentsGeneration() const { return generation_; }
 
 signals:
     void copyRequested();
@@ -77,6 +94,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -93,12 +113,23 @@ private:
     void ShowCell(int row, int column);
     void DragTo(const QPoint& at);
     void DragStep();
+    // The selected block and the current cell, to tell what a change altered.
+    struct Marks {
+        bool selected = false;
+        int left = 0, right = -1, top = 0, bottom = -1;
+        int row = 0, column = 0; // the current cell
+    };
+    Marks CurrentMarks() const;
+    // Repaints and tells assistive technology what changed since `before`.
+    void MarksChanged(const Marks& before);
+    void AnnounceCurrentCell();
 
     int rows_ = 0;
     std::vector<std::string> headings_;
     std::vector<int> widths_;
     CellFunction cell_;
     bool fixed_ = false;
+    int generation_ = 0;
     int rowHeight_ = 24;
     int defaultWidth_ = 75;
 

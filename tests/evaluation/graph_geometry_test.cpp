@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -221,6 +222,61 @@ TEST(GraphTimeAxis, LastTimeLabelLeavesTheCaptionClear) {
             lastDate =
                 lastDate || (t.y == pic.PlotBottom + 23 && t.text.find("6.3.2009") != std::string::npos);
         EXPECT_TRUE(lastDate) << hours;
+    }
+}
+
+// Labels of the time axis that would run into each other are left out, each
+// row (times, dates) from the left, measured with the font's widths passed
+// in: over a table of plot widths, spans and font widths no two kept labels
+// of a row overlap (the caption included), the first tick keeps its labels,
+// and a roomy plot keeps them all.
+TEST(GraphTimeAxis, LabelsThatWouldRunIntoEachOtherAreLeftOut) {
+    struct Case {
+        int plotWidth;
+        int hours;      // the span in view
+        int charPixels; // the measured width of every character
+        bool roomy;     // every label fits
+    };
+    const Case cases[] = {
+        {500, 7 * 24, 7, false}, // a week at the window's size: a label a day, wider than a day
+        {300, 7 * 24, 6, false},  {500, 24, 11, false}, // a large font
+        {800, 30 * 24, 7, false}, {180, 8, 6, false},   {1100, 24, 6, true}, {1000, 7 * 24, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.plotWidth << " px, " << c.hours << " h, " << c.charPixels << " px");
+        Series s(c.hours * 6 + 1, 10, At(2009, 3, 5, 7, 0));
+        TimeCourseInput in = s.Input(c.plotWidth + 45 + 96, 600);
+        const int charPixels = c.charPixels;
+        int points = 0;
+        in.textWidth = [&](const std::string& text, int p) {
+            points = p;
+            return charPixels * static_cast<int>(text.size());
+        };
+        const TimeCoursePicture pic = Build(in);
+        ASSERT_EQ(pic.PlotRight - pic.PlotLeft, c.plotWidth);
+        EXPECT_EQ(points, 8);
+        const TimeAxisLayout axis =
+            ComputeTimeAxis(pic.PlotLeft, pic.PlotRight, s.times.front(), s.times.back());
+        ASSERT_GE(axis.major.size(), 2u);
+        for (const int y : {pic.PlotBottom + 10, pic.PlotBottom + 23}) {
+            std::vector<const GraphText*> row;
+            for (const GraphText& t : pic.texts)
+                if (t.y == y)
+                    row.push_back(&t);
+            std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->x < b->x; });
+            ASSERT_FALSE(row.empty());
+            EXPECT_EQ(row.front()->x, static_cast<int>(axis.major.front().x) - 20)
+                << "first label of row " << y;
+            for (size_t k = 1; k < row.size(); ++k)
+                EXPECT_LE(row[k - 1]->x + charPixels * static_cast<int>(row[k - 1]->text.size()), row[k]->x)
+                    << row[k - 1]->text << " runs into " << row[k]->text;
+            const size_t labels = row.size() - (y == pic.PlotBottom + 10 ? 1 : 0); // the caption
+            if (c.roomy)
+                EXPECT_EQ(labels, axis.major.size()) << "row " << y;
+            else
+                EXPECT_GE(labels, 2u) << "row " << y;
+        }
     }
 }
 
