@@ -2,7 +2,11 @@
 # Installs the build folder ($VRX20_BUILD or build/) into a temporary prefix
 # and starts the installed program there (offscreen, with a fresh settings
 # folder): it must come up and name the installed English language file in
-# jazyk.r20. The installed desktop entry must name the installed program.
+# jazyk.r20. The installed desktop entry must name the installed program and
+# pass desktop-file-validate (where installed), the manual pages and the
+# package's documents must be there, and the udev rule must be read before
+# the seat's rules. Then a build folder made by scripts/run.sh alone must
+# install and make the Debian package (checked by lintian where installed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
@@ -12,13 +16,30 @@ prefix=$tmp/prefix
 fail() { echo "check-install: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
+rule=lib/udev/rules.d/70-vrx20-ftdi.rules
 for f in bin/vrx20 bin/vrx20-sim bin/vrx20-sim-modem share/vrx20/lang/english.lng share/vrx20/help/help.html \
   share/vrx20/pictures/splash.jpg share/applications/vrx20.desktop share/mime/packages/vrx20.xml \
-  share/icons/hicolor/scalable/apps/vrx20.svg lib/udev/rules.d/99-vrx20-ftdi.rules; do
+  share/icons/hicolor/scalable/apps/vrx20.svg "$rule" share/man/man1/vrx20.1.gz share/man/man1/vrx20-sim.1.gz \
+  share/man/man1/vrx20-sim-modem.1.gz share/doc/vrx20/copyright share/doc/vrx20/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
-grep -qxF "Exec=\"$prefix/bin/vrx20\" %f" "$prefix/share/applications/vrx20.desktop" ||
-  fail "the desktop entry does not name $prefix/bin/vrx20"
+entry=$prefix/share/applications/vrx20.desktop
+grep -qxF "Exec=\"$prefix/bin/vrx20\" %f" "$entry" || fail "the desktop entry does not name $prefix/bin/vrx20"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate refuses the installed desktop entry"
+fi
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  zcat "$page" | head -n1 | grep -q '^\.TH ' || fail "$page is no manual page"
+done
+
+# udev applies the seat's access (the uaccess tag) in 73-seat-late.rules:
+# only a rule read before it (a lower number) gives the user at the seat the
+# monitor's USB bridge.
+rules=("$prefix"/lib/udev/rules.d/*.rules)
+[ ${#rules[@]} -eq 1 ] || fail "udev rules installed: ${rules[*]}"
+number=$(basename "${rules[0]}" | sed -n 's/^\([0-9][0-9]\)-.*/\1/p')
+[ -n "$number" ] && [ "$number" -lt 73 ] || fail "the udev rule $(basename "${rules[0]}") is read after 73-seat-late.rules"
+grep -q 'TAG+="uaccess"' "${rules[0]}" || fail "the udev rule does not tag the bridge for the seat"
 
 # The installed program, run from elsewhere, with the source and build
 # folders out of its reach by name: it finds what it ships in its prefix.
@@ -32,3 +53,28 @@ choice=$(cat "$tmp/home/jazyk.r20")
 [ "$choice" = "$prefix/share/vrx20/lang/english.lng" ] || fail "jazyk.r20 names '$choice'"
 grep -q '^#English' "$choice" || fail "$choice is not the English language file"
 echo "check-install: the program installed into a temporary prefix starts and finds its English language file"
+
+# The README's promise: after the run command, `cmake --install` and
+# `cpack -G DEB` work. A build folder of its own (build-run, or
+# $VRX20_RUN_BUILD) gets only what scripts/run.sh builds; beside build/, its
+# compiles are ccache's hits of the main build.
+runbuild=${VRX20_RUN_BUILD:-$root/build-run}
+# Programs linked by an earlier run go first: only what run.sh builds now
+# may be there to install.
+[ -d "$runbuild" ] && find "$runbuild" -maxdepth 2 -type f -name 'vrx20*' -delete
+VRX20_BUILD=$runbuild VRX20_BUILD_ONLY=1 "$root/scripts/run.sh" >"$tmp/run.log" 2>&1 ||
+  { tail -n 20 "$tmp/run.log" >&2; fail "scripts/run.sh did not build"; }
+cmake --install "$runbuild" --prefix "$tmp/run-prefix" >"$tmp/install.log" 2>&1 ||
+  { cat "$tmp/install.log" >&2; fail "the build of scripts/run.sh does not install"; }
+(cd "$runbuild" && cpack -G DEB) >"$tmp/cpack.log" 2>&1 ||
+  { tail -n 20 "$tmp/cpack.log" >&2; fail "the build of scripts/run.sh makes no Debian package"; }
+deb=$(ls "$runbuild"/vrx20_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/vrx20 ./usr/bin/vrx20-sim ./usr/bin/vrx20-sim-modem "./usr/$rule" \
+  ./usr/share/doc/vrx20/copyright ./usr/share/doc/vrx20/changelog.gz ./usr/share/man/man1/vrx20.1.gz; do
+  grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+done
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "$deb" || fail "lintian finds errors in $(basename "$deb")"
+fi
+echo "check-install: the build of scripts/run.sh installs and makes the Debian package $(basename "$deb")"

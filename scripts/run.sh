@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program and starts it connected to the emulated monitor.
+# Builds the programs and starts vrx20 connected to the emulated monitor.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
-# Only the program and the emulated monitor: the test suites are built by
-# scripts/test.sh.
-VRX20_TARGETS="vrx20 vrx20-sim" "$root/scripts/build.sh"
+# The programs only (vrx20, vrx20-sim, vrx20-sim-modem: all that
+# `cmake --install` and cpack take from the build); the test suites are
+# built by scripts/test.sh.
+VRX20_TARGETS=programs "$root/scripts/build.sh"
+# VRX20_BUILD_ONLY=1: build and stop (the install check uses it).
+[ "${VRX20_BUILD_ONLY:-0}" = 1 ] && exit 0
 demo=${VRX20_HOME:-$root/build/demo-home}
 mkdir -p "$demo"
 export VRX20_HOME=$demo

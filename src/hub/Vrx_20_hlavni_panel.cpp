@@ -1,5 +1,6 @@
 #include "hub/Vrx_20_hlavni_panel.h"
 
+#include "shell/Globals.h"
 #include "shell/Jazyk.h"
 #include "shell/Language.h"
 #include "shell/Uvod.h"
@@ -15,7 +16,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -490,6 +493,33 @@ void TForm1::FormActivate() {
     // again and that activation refreshes it anew.
     LoadFileHistory();
     RefreshDeviceStatus();
+    OpenCommandLineFileWhenShown();
+}
+
+void TForm1::OpenCommandLineFileWhenShown() {
+    if (CommandLineFile.empty() || commandLineFileWaits_)
+        return;
+    commandLineFileWaits_ = true;
+    // The first activation comes with the show event, before the window
+    // system has mapped the window: a modal header window opened now would
+    // stand alone on the screen until it closes.
+    QWindow* window = windowHandle();
+    if (window && window->isExposed()) {
+        QTimer::singleShot(0, this, &TForm1::OpenWaitingCommandLineFile);
+        return;
+    }
+    if (window)
+        window->installEventFilter(this);
+    // A window that is never exposed (started minimised) opens it all the same.
+    QTimer::singleShot(CommandLineFileWaitMs, this, &TForm1::OpenWaitingCommandLineFile);
+}
+
+void TForm1::OpenWaitingCommandLineFile() {
+    if (!commandLineFileWaits_)
+        return;
+    commandLineFileWaits_ = false;
+    if (QWindow* window = windowHandle())
+        window->removeEventFilter(this);
     OpenCommandLineFile();
 }
 
@@ -721,6 +751,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Expose:
+        // The main window is on the screen: the waiting command-line file
+        // opens once the window has painted itself (during this expose).
+        if (watched == windowHandle() && commandLineFileWaits_ && windowHandle()->isExposed())
+            QTimer::singleShot(0, this, &TForm1::OpenWaitingCommandLineFile);
+        break;
     case QEvent::Resize:
         if (watched == client_)
             FormResize();

@@ -196,6 +196,11 @@ public:
     // activation after a start with a command line has one) and then shows
     // the header window.
     void OpenCommandLineFile();
+    // The same, once the window system shows the main window (its first
+    // expose, at most CommandLineFileWaitMs after the activation), so that
+    // the header window opens over the main window rather than before it.
+    void OpenCommandLineFileWhenShown();
+    static constexpr int CommandLineFileWaitMs = 2000;
     // (MainWindowReport.cpp)
     void Souhrn1Click();
     // Connects the summary report command; once, from the constructor.
@@ -380,6 +385,9 @@ private:
     bool commIndicator_ = false;
     bool dataFileShown_ = false;
     std::string statusFilePath_;
+    // OpenCommandLineFileWhenShown waits for the main window's expose.
+    bool commandLineFileWaits_ = false;
+    void OpenWaitingCommandLineFile();
 };
 
 extern TForm1* Form1;

@@ -20,7 +20,7 @@ std::string Hex4(unsigned value) {
 
 TEST(UsbBridgeRule, GrantsOnlyTheBridgeWithTheProgrammedIdentity) {
     std::string rules;
-    ASSERT_TRUE(ReadWholeFile(std::string(VRX20_SOURCE_DIR) + "/packaging/udev/99-vrx20-ftdi.rules", rules));
+    ASSERT_TRUE(ReadWholeFile(std::string(VRX20_SOURCE_DIR) + "/packaging/udev/70-vrx20-ftdi.rules", rules));
     const FT_PROGRAM_DATA identity = BridgeIdentity("1");
     const std::string vendor = "ATTR{idVendor}==\"" + Hex4(identity.VendorId) + "\"";
     const std::string product = "ATTR{idProduct}==\"" + Hex4(identity.ProductId) + "\"";

@@ -1,6 +1,8 @@
 // The program's start-up with its windows, offscreen: window order, splash,
 // command line, captions from the language file, the language window, the
 // main window's layout and service mode.
+#include "datafile/Hlavicka.h"
+#include "datafile/LoadedDataFile.h"
 #include "datafile/Stahovani.h"
 #include "hub/Forms.h"
 #include "hub/Startup.h"
@@ -15,6 +17,7 @@
 #include "shell/SafeFile.h"
 #include "shell/UiHooks.h"
 #include "shell/Uvod.h"
+#include "sim/datagen/DataGen.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/Screenshot.h"
@@ -32,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -506,6 +510,39 @@ TEST_F(StartupTest, FileDialogFiltersComeFromTheLanguageOnce) {
                 EXPECT_FALSE(std::regex_search(f.toStdString(), doubled)) << f.toStdString();
         }
     }
+}
+
+// A data file named on the command line: the main window is on the screen
+// (exposed by the window system) when the file's header window shows over it.
+TEST_F(StartupTest, CommandLineFileShowsItsHeaderOverTheShownMainWindow) {
+    ChooseLanguage(DataDir + "captions.lng");
+    vrxsim::Measurement m;
+    m.quantities = {2};
+    m.recordCount = 3;
+    const std::string file = (home_ / "cmd.vrx").string();
+    ASSERT_TRUE(vrxsim::WriteDataFile(file, m));
+
+    int headers = 0;
+    bool mainShown = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!Form_hlavicka || !Form_hlavicka->isVisible())
+            return;
+        ++headers;
+        QWindow* main = Form1 ? Form1->windowHandle() : nullptr;
+        mainShown = main && main->isVisible() && main->isExposed();
+        Form_hlavicka->accept();
+    });
+    watch.start();
+    Start({"vrx20", file});
+    for (int i = 0; i < 500 && headers == 0; ++i)
+        QTest::qWait(10);
+    watch.stop();
+    EXPECT_EQ(headers, 1);
+    EXPECT_TRUE(mainShown);
+    EXPECT_EQ(CurrentDataFile(), file);
+    EXPECT_TRUE(CommandLineFile.empty());
 }
 
 // The splash window, shown before the language is loaded, takes its footer
