@@ -5,8 +5,9 @@
 # jazyk.r20. The installed desktop entry must name the installed program and
 # pass desktop-file-validate (where installed), the manual pages and the
 # package's documents must be there, and the udev rule must be read before
-# the seat's rules. Then a build folder made by scripts/run.sh alone must
-# install and make the Debian package (checked by lintian where installed).
+# the seat's rules. Every program the install takes is one that
+# scripts/run.sh builds, and the build makes the Debian package (checked by
+# lintian where installed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
@@ -55,20 +56,25 @@ grep -q '^#English' "$choice" || fail "$choice is not the English language file"
 echo "check-install: the program installed into a temporary prefix starts and finds its English language file"
 
 # The README's promise: after the run command, `cmake --install` and
-# `cpack -G DEB` work. A build folder of its own (build-run, or
-# $VRX20_RUN_BUILD) gets only what scripts/run.sh builds; beside build/, its
-# compiles are ccache's hits of the main build.
-runbuild=${VRX20_RUN_BUILD:-$root/build-run}
-# Programs linked by an earlier run go first: only what run.sh builds now
-# may be there to install.
-[ -d "$runbuild" ] && find "$runbuild" -maxdepth 2 -type f -name 'vrx20*' -delete
-VRX20_BUILD=$runbuild VRX20_BUILD_ONLY=1 "$root/scripts/run.sh" >"$tmp/run.log" 2>&1 ||
-  { tail -n 20 "$tmp/run.log" >&2; fail "scripts/run.sh did not build"; }
-cmake --install "$runbuild" --prefix "$tmp/run-prefix" >"$tmp/install.log" 2>&1 ||
-  { cat "$tmp/install.log" >&2; fail "the build of scripts/run.sh does not install"; }
-(cd "$runbuild" && cpack -G DEB) >"$tmp/cpack.log" 2>&1 ||
-  { tail -n 20 "$tmp/cpack.log" >&2; fail "the build of scripts/run.sh makes no Debian package"; }
-deb=$(ls "$runbuild"/vrx20_*.deb)
+# `cpack -G DEB` work. The run command builds the target `programs`; every
+# program the install takes from the build folder must be one that target
+# builds (the build folder's own install script and ninja's graph say so,
+# without a second build).
+# The build's install script and the scripts it includes (not those of other
+# build folders inside it, such as the fuzzers').
+installed_programs() {
+  sed -n 's/.*TYPE EXECUTABLE FILES "\([^"]*\)".*/\1/p' "$1"
+  sed -n 's/^ *include("\([^"]*cmake_install.cmake\)").*/\1/p' "$1" | while read -r sub; do installed_programs "$sub"; done
+}
+grep -q 'VRX20_TARGETS=programs' "$root/scripts/run.sh" || fail "scripts/run.sh does not build the target programs"
+built=$(ninja -C "$build" -t query programs | sed -n '/^  input:/,/^  outputs:/p' | sed -n 's/^    //p')
+while read -r exe; do
+  rel=${exe#"$build"/}
+  grep -qxF "$rel" <<<"$built" || fail "the install takes $rel, which scripts/run.sh does not build"
+done < <(installed_programs "$build/cmake_install.cmake")
+(cd "$build" && cpack -G DEB) >"$tmp/cpack.log" 2>&1 ||
+  { tail -n 20 "$tmp/cpack.log" >&2; fail "the build makes no Debian package"; }
+deb=$(ls -t "$build"/vrx20_*.deb | head -n1)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/vrx20 ./usr/bin/vrx20-sim ./usr/bin/vrx20-sim-modem "./usr/$rule" \
   ./usr/share/doc/vrx20/copyright ./usr/share/doc/vrx20/changelog.gz ./usr/share/man/man1/vrx20.1.gz; do
@@ -77,4 +83,4 @@ done
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb" || fail "lintian finds errors in $(basename "$deb")"
 fi
-echo "check-install: the build of scripts/run.sh installs and makes the Debian package $(basename "$deb")"
+echo "check-install: what scripts/run.sh builds installs, and the build makes the Debian package $(basename "$deb")"

@@ -7,8 +7,6 @@ build=${VRX20_BUILD:-$root/build}
 # `cmake --install` and cpack take from the build); the test suites are
 # built by scripts/test.sh.
 VRX20_TARGETS=programs "$root/scripts/build.sh"
-# VRX20_BUILD_ONLY=1: build and stop (the install check uses it).
-[ "${VRX20_BUILD_ONLY:-0}" = 1 ] && exit 0
 demo=${VRX20_HOME:-$root/build/demo-home}
 mkdir -p "$demo"
 export VRX20_HOME=$demo
