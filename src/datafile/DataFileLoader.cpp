@@ -2,6 +2,7 @@
 
 #include "datafile/FileHistory.h"
 #include "shell/DateTime.h"
+#include "shell/FileDialogPlaces.h"
 #include "shell/Packing.h"
 #include "shell/UiHooks.h"
 
@@ -524,6 +525,7 @@ LoadOutcome OpenDataFile(std::string path) {
     result.recordCount = next.RecordCount;
     model = std::move(next);
     currentFile = path;
+    SetDialogDataFile(path); // save dialogs start beside it
     shown = true;
     loadedKind = headerOnly ? LoadedKind::HeaderOnly : LoadedKind::Complete;
     Shell().SetDataFileItems(loadedKind);

@@ -6,6 +6,7 @@
 #include "datafile/DataFileLoader.h"
 #include "shell/CellGrid.h"
 #include "shell/Language.h"
+#include "shell/LazyFileDialog.h"
 #include "shell/ShellEvents.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
@@ -409,7 +410,7 @@ void TForm_intervaly::inkcosF1Click() {
 }
 
 std::string TForm_intervaly::ChooseExportFile() {
-    QFileDialog dialog(this);
+    FileDialog dialog(this);
     dialog.setObjectName("SaveDialog1");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

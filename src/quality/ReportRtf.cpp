@@ -230,6 +230,12 @@ bool WriteRtf(const ReportDocument& document, const RtfSink& sink) {
         head += ";}";
     }
     head += "}\r\n";
+    // The paper, its margins and its orientation, for the whole document.
+    const RtfPage& page = ReportRtfPage;
+    head += "\\paperw" + std::to_string(page.paperWidth) + "\\paperh" + std::to_string(page.paperHeight) +
+            "\\margl" + std::to_string(page.marginLeft) + "\\margr" + std::to_string(page.marginRight) +
+            "\\margt" + std::to_string(page.marginTop) + "\\margb" + std::to_string(page.marginBottom) +
+            (page.landscape ? "\\landscape" : "") + "\r\n";
     out.Put(head);
 
     const TextFormat* lastFormat = nullptr;

@@ -13,6 +13,19 @@
 
 namespace vrx {
 
+// The page the RTF names in its header, in twips (twentieths of a point).
+// The report's histogram tables set their last tab stop 609 points from the
+// text's left edge, more than an upright A4 page holds between a word
+// processor's usual margins (about 430 points), so the report is laid out on
+// A4 on its side with margins of 2 cm: 728 points for the text.
+struct RtfPage {
+    int paperWidth = 16838, paperHeight = 11906;
+    int marginLeft = 1134, marginRight = 1134, marginTop = 1134, marginBottom = 1134;
+    bool landscape = true;
+    int TextWidth() const { return paperWidth - marginLeft - marginRight; }
+};
+inline constexpr RtfPage ReportRtfPage{};
+
 std::string WriteRtf(const ReportDocument& document);
 // The same bytes handed to `sink` in pieces of some hundred kilobytes, so
 // that a large report goes to its file without being held whole in memory.

@@ -2,6 +2,7 @@
 
 #include "link/LinkState.h"
 #include "shell/Language.h"
+#include "shell/LazyFileDialog.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
@@ -359,7 +360,7 @@ GsmLinkOutcome TForm_GSM::TestModem() {
 std::string TForm_GSM::ChoosePath(bool save) {
     if (ChooseFile)
         return ChooseFile(save);
-    QFileDialog dialog(this);
+    FileDialog dialog(this);
     dialog.setObjectName(save ? "SaveDialog1" : "OpenDialog1");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

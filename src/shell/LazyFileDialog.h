@@ -6,6 +6,9 @@
 // is the same dialog, with the same parent and settings, as one made with
 // its window: whoever reaches it (`->`, or where a QFileDialog* is wanted)
 // gets it made first.
+//
+// Every dialog made here is a FileDialog: a save dialog starts where the
+// user's files are (FileDialogPlaces.h), not in the working folder.
 #include <QFileDialog>
 #include <QPointer>
 #include <QString>
@@ -16,6 +19,25 @@
 #include <utility>
 
 namespace vrx {
+
+// A file dialog that, when it saves, starts in the folder of the data file in
+// force, else in the folder last chosen in this dialog, else in the home
+// folder. The dialog is known by its parent's and its own object names, so a
+// dialog made anew for each use remembers its folder too. Open dialogs start
+// where their window puts them.
+class FileDialog : public QFileDialog {
+public:
+    explicit FileDialog(QWidget* parent = nullptr) : QFileDialog(parent) {}
+    void setVisible(bool visible) override;
+    void done(int result) override;
+    // The name under which the dialog's last folder is kept: the one set,
+    // else "<parent's object name>/<object name>".
+    std::string PlaceName() const;
+    void SetPlaceName(std::string name) { place_ = std::move(name); }
+
+private:
+    std::string place_;
+};
 
 class LazyFileDialog {
 public:
@@ -50,7 +72,7 @@ public:
     // The dialog, made now if it is not yet.
     QFileDialog* Get() {
         if (!dialog_) {
-            dialog_ = new QFileDialog(parent_);
+            dialog_ = new FileDialog(parent_);
             if (setUp_)
                 setUp_(dialog_);
             if (nameFilter_)

@@ -127,4 +127,20 @@ BitmapPrintSize FitBitmapToPage(int bitmapWidth, int bitmapHeight, int pageWidth
     return out;
 }
 
+TextPageFit FitTextToPage(double widestLine, double portraitTextWidth, double landscapeTextWidth) {
+    TextPageFit fit;
+    if (widestLine <= portraitTextWidth || portraitTextWidth <= 0)
+        return fit;
+    // On its side only where that gives more room (it does on any paper
+    // higher than wide).
+    double width = portraitTextWidth;
+    if (landscapeTextWidth > portraitTextWidth) {
+        fit.orientation = PrintOrientation::Landscape;
+        width = landscapeTextWidth;
+    }
+    if (widestLine > width)
+        fit.scale = width / widestLine;
+    return fit;
+}
+
 } // namespace vrx

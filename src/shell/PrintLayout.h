@@ -9,6 +9,8 @@
 
 namespace vrx {
 
+enum class PrintOrientation { Portrait, Landscape };
+
 // A table as printed: grid[row][column], row 0 the heading row. Rows may be
 // shorter than the widest one; missing cells print nothing.
 using StringGrid = std::vector<std::vector<std::string>>;
@@ -78,5 +80,16 @@ struct BitmapPrintSize {
 // height of 0 prints nothing instead of dividing by zero.
 BitmapPrintSize FitBitmapToPage(int bitmapWidth, int bitmapHeight, int pageWidth, int pageHeight,
                                 int percent);
+
+// How a formatted text goes on its pages: its lines are never wrapped or
+// cut, so a text whose widest line is wider than an upright page's text area
+// is printed on its side, and scaled down as well when it is wider than that
+// too (or scaled upright, on paper that is no wider on its side). All widths
+// in one unit; a text area of no width leaves the text as it is.
+struct TextPageFit {
+    PrintOrientation orientation = PrintOrientation::Portrait;
+    double scale = 1.0; // 1, or below 1 to bring the widest line into the landscape text area
+};
+TextPageFit FitTextToPage(double widestLine, double portraitTextWidth, double landscapeTextWidth);
 
 } // namespace vrx

@@ -1,9 +1,11 @@
 #include "shell/PrintService.h"
 
+#include "shell/FileDialogPlaces.h"
 #include "shell/FormBase.h"
 #include "shell/Language.h"
-#include "shell/ProgramDir.h"
+#include "shell/LazyFileDialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,8 +18,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -85,27 +92,44 @@ private:
 };
 
 constexpr int PdfFileFilterText = 2506;
+constexpr int PrintToPdfTitleText = 2516;
+constexpr const char* PrintToPdfTitleBuiltIn = "Tisk do souboru PDF";
+// The one dialog that asks for PDF files remembers its folder under this name.
+constexpr const char* PdfDialogPlace = "PrintToPdf";
+// The margin around a printed text on every side.
+constexpr double kTextMarginMm = 20.0;
 
-// Asks for a PDF file where the job has nowhere else to go.
-bool AskForPdfFile(QWidget* parent) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
-    QString path = QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(ProgramDir()),
-                                                QtFileFilter(GetText(PdfFileFilterText) + "|*.pdf"));
-    if (path.isEmpty())
-        return false;
-    if (!path.endsWith(".pdf", Qt::CaseInsensitive))
-        path += ".pdf";
-    PrintService::Instance().PrintToPdf(path.toStdString());
-    return true;
+bool WindowsCanBeShown() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// True when the printer has a destination: a printer of the system, or a
-// PDF file (asked for when there is no printer).
-bool EnsureDestination(QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return !printer.outputFileName().isEmpty() || AskForPdfFile(QApplication::activeWindow());
-    return PrintService::Instance().HasPrinter() || AskForPdfFile(QApplication::activeWindow());
+// The right end of a document's widest line (the document laid out as it is,
+// without margins).
+double WidestLine(QTextDocument& document) {
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    double widest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        for (int k = 0; lines && k < lines->lineCount(); ++k) {
+            const QTextLine line = lines->lineAt(k);
+            widest = std::max(widest, box.left() + line.x() + line.naturalTextWidth());
+        }
+    }
+    return widest;
+}
+
+void SetRootMargins(QTextDocument& document, double margin) {
+    QTextFrameFormat format = document.rootFrame()->frameFormat();
+    format.setMargin(margin);
+    document.rootFrame()->setFrameFormat(format);
+}
+
+// The width of the text area of the printer's page in an orientation, in
+// device pixels.
+double TextAreaWidth(QPrinter& printer, QPageLayout::Orientation orientation, double margin) {
+    printer.setPageOrientation(orientation);
+    return printer.pageRect(QPrinter::DevicePixel).width() - 2 * margin;
 }
 
 } // namespace
@@ -118,6 +142,14 @@ PrintService& PrintService::Instance() {
 }
 
 QPrinter& PrintService::Printer() {
+    if (askForFile_) {
+        askForFile_ = false;
+        if (!AskForPdfFile(chooser_, chooserTitle_)) {
+            printer_->setOutputFormat(QPrinter::PdfFormat);
+            printer_->setOutputFileName(QString());
+        }
+        printer_->setDocName(QString::fromStdString(chooserTitle_));
+    }
     return *printer_;
 }
 
@@ -126,8 +158,13 @@ bool PrintService::HasPrinter() const {
 }
 
 bool PrintService::ChoosePrinter(QWidget* parent) {
-    if (!HasPrinter())
-        return AskForPdfFile(parent);
+    chooser_ = parent;
+    chooserTitle_ = parent ? parent->window()->windowTitle().toStdString() : std::string();
+    askForFile_ = false;
+    if (!HasPrinter()) {
+        askForFile_ = WindowsCanBeShown();
+        return askForFile_;
+    }
     QPrintDialog dialog(printer_.get(), parent);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -137,15 +174,61 @@ void PrintService::PrintToPdf(const std::string& path) {
     printer_->setOutputFileName(QString::fromStdString(path));
 }
 
+bool PrintService::AskForPdfFile(QWidget* parent, const std::string& title) {
+    if (!WindowsCanBeShown())
+        return false;
+    FileDialog dialog(parent);
+    dialog.setObjectName("PrintToPdfDialog");
+    dialog.SetPlaceName(PdfDialogPlace);
+    SetUpPdfFileDialog(dialog, title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    QString path = dialog.selectedFiles().front();
+    if (!path.endsWith(".pdf", Qt::CaseInsensitive))
+        path += ".pdf";
+    PrintToPdf(path.toStdString());
+    return true;
+}
+
+QPrinter* PrintService::StartJob(const std::string& title) {
+    QPrinter& printer = *printer_;
+    const std::string name = title.empty() ? chooserTitle_ : title;
+    QWidget* parent = chooser_ ? chooser_.data() : QApplication::activeWindow();
+    bool ready;
+    if (askForFile_)
+        ready = AskForPdfFile(parent, name);
+    else if (printer.outputFormat() == QPrinter::PdfFormat)
+        ready = !printer.outputFileName().isEmpty() || AskForPdfFile(parent, name);
+    else
+        ready = HasPrinter() || AskForPdfFile(parent, name);
+    // The choice of the print command is used up by its job.
+    askForFile_ = false;
+    chooser_ = nullptr;
+    chooserTitle_.clear();
+    if (!ready)
+        return nullptr;
+    printer.setDocName(QString::fromStdString(name));
+    return &printer;
+}
+
+void SetUpPdfFileDialog(QFileDialog& dialog, const std::string& title) {
+    dialog.setWindowTitle(QString::fromStdString(GetTextOr(PrintToPdfTitleText, PrintToPdfTitleBuiltIn)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QtFileFilter(GetText(PdfFileFilterText) + "|*.pdf"));
+    dialog.setDefaultSuffix("pdf");
+    dialog.selectFile(QString::fromStdString(FileNameFromTitle(title, ".pdf")));
+}
+
 bool PrintStringGrid(const std::string& title, const StringGrid& grid, PrintOrientation orientation,
                      int rowHeight) {
-    QPrinter& printer = PrintService::Instance().Printer();
-    if (!EnsureDestination(printer))
+    QPrinter* job = PrintService::Instance().StartJob(title);
+    if (!job)
         return false;
+    QPrinter& printer = *job;
     WaitCursor wait;
     printer.setPageOrientation(orientation == PrintOrientation::Landscape ? QPageLayout::Landscape
                                                                           : QPageLayout::Portrait);
-    printer.setDocName(QString::fromStdString(title));
 
     // Device pixels per tenth of a millimetre.
     const double scale = printer.resolution() / 254.0;
@@ -192,23 +275,85 @@ bool PrintStringGrid(const std::string& title, const StringGrid& grid, PrintOrie
     return target.Finish(painter.end());
 }
 
+int TextPrintLayout::PageCount() const {
+    return document ? std::max(1, document->pageCount()) : 0;
+}
+
+TextPrintLayout LayOutTextForPrint(const QTextDocument& document, QPrinter& printer) {
+    TextPrintLayout out;
+    out.document.reset(document.clone());
+    QTextDocument& copy = *out.document;
+    // The copy takes the first block's formats from the block it is pasted
+    // into: they are given back.
+    QTextCursor first(&copy);
+    first.setBlockFormat(document.begin().blockFormat());
+    first.setBlockCharFormat(document.begin().charFormat());
+    // Laid out in the printer's pixels, as the document's own printing does:
+    // fonts are measured at the resolution they are printed in, and tab
+    // positions are scaled to it. The margins are left around the layout.
+    copy.documentLayout()->setPaintDevice(&printer);
+    SetRootMargins(copy, 0);
+    out.margin = kTextMarginMm / 25.4 * printer.resolution();
+    const double portrait = TextAreaWidth(printer, QPageLayout::Portrait, out.margin);
+    const double landscape = TextAreaWidth(printer, QPageLayout::Landscape, out.margin);
+    // The widest line as the document lays it out upright: a paragraph that
+    // wraps fits there; a line that does not may not.
+    copy.setTextWidth(portrait);
+    const double widest = WidestLine(copy);
+    out.fit = FitTextToPage(widest, portrait, landscape);
+    printer.setPageOrientation(out.fit.orientation == PrintOrientation::Landscape ? QPageLayout::Landscape
+                                                                                  : QPageLayout::Portrait);
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    out.pageSize = QSizeF(page.width() - 2 * out.margin, page.height() - 2 * out.margin) / out.fit.scale;
+    copy.setPageSize(out.pageSize);
+    return out;
+}
+
 bool PrintTextDocument(const std::string& title, const QTextDocument& document) {
-    QPrinter& printer = PrintService::Instance().Printer();
-    if (!EnsureDestination(printer))
+    QPrinter* job = PrintService::Instance().StartJob(title);
+    if (!job)
         return false;
+    QPrinter& printer = *job;
     WaitCursor wait;
-    printer.setDocName(QString::fromStdString(title));
+    const TextPrintLayout layout = LayOutTextForPrint(document, printer);
+    QAbstractTextDocumentLayout* lines = layout.document->documentLayout();
+    const double scale = layout.fit.scale, margin = layout.margin;
+    const QSizeF area = layout.pageSize;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+
     PdfTarget target(printer);
-    document.print(&printer);
-    return target.Finish(printer.printerState() != QPrinter::Error);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return target.Finish(false);
+    const int pages = layout.PageCount();
+    QFont numberFont(document.defaultFont(), &printer);
+    numberFont.setPointSizeF(10);
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            printer.newPage();
+        painter.save();
+        painter.translate(margin, margin);
+        painter.scale(scale, scale);
+        painter.translate(0, -p * area.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, p * area.height(), area.width(), area.height());
+        painter.setClipRect(context.clip);
+        lines->draw(&painter, context);
+        painter.restore();
+        // The page number at the right, in the bottom margin.
+        painter.setFont(numberFont);
+        painter.drawText(QRectF(0, page.height() - margin, page.width() - margin, margin / 2),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(p + 1));
+    }
+    return target.Finish(painter.end());
 }
 
 bool PrintPage(const std::string& title, const std::function<void(QPainter&, const QPrinter&)>& draw) {
-    QPrinter& printer = PrintService::Instance().Printer();
-    if (!EnsureDestination(printer))
+    QPrinter* job = PrintService::Instance().StartJob(title);
+    if (!job)
         return false;
+    QPrinter& printer = *job;
     WaitCursor wait;
-    printer.setDocName(QString::fromStdString(title));
     PdfTarget target(printer);
     QPainter painter;
     if (!painter.begin(&printer))
@@ -217,12 +362,13 @@ bool PrintPage(const std::string& title, const std::function<void(QPainter&, con
     return target.Finish(painter.end());
 }
 
-bool PrintBitmap(int percent, const QImage& image) {
+bool PrintBitmap(int percent, const QImage& image, const std::string& title) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return false;
-    QPrinter& printer = PrintService::Instance().Printer();
-    if (!EnsureDestination(printer))
+    QPrinter* job = PrintService::Instance().StartJob(title);
+    if (!job)
         return false;
+    QPrinter& printer = *job;
     WaitCursor wait;
     const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
     const BitmapPrintSize size =

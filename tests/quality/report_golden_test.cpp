@@ -82,8 +82,13 @@ TEST_F(ReportGolden, EventInEveryRecordGivesTheSameLinesAndRtf) {
     EXPECT_NE(text.find("\tU1T2913\t"), std::string::npos);
     EXPECT_EQ(text.size(), 161819u);
     EXPECT_EQ(Hex(Fnv1a(text)), "2aa296aa069d31db");
-    EXPECT_EQ(rtf.size(), 415712u);
-    EXPECT_EQ(Hex(Fnv1a(rtf)), "dd280686a46d4135");
+    // The header names the page (A4 on its side) in a line of its own.
+    EXPECT_NE(
+        rtf.find(
+            "}\r\n\\paperw16838\\paperh11906\\margl1134\\margr1134\\margt1134\\margb1134\\landscape\r\n"),
+        std::string::npos);
+    EXPECT_EQ(rtf.size(), 415788u);
+    EXPECT_EQ(Hex(Fnv1a(rtf)), "fcb3a006bd7e578d");
 
     // The file on disk holds the same bytes.
     const std::string rtfPath = dir.File("golden.rtf");

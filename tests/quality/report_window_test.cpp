@@ -1,9 +1,14 @@
 // The summary report window offscreen: the report of the loaded file at
 // every activation, a file that can no longer be opened, the box's size on
-// resizing, saving as RTF, copying the selection, printing to PDF. With
-// VRX20_SCREENSHOT_DIR set, pictures of the window are saved there.
+// resizing, saving as RTF (on a page that holds every line), copying the
+// selection, printing to PDF with every column inside the page. With
+// VRX20_SCREENSHOT_DIR set, pictures of the window, the RTF and the PDF are
+// saved there.
+#include "RtfReading.h"
+
 #include "datafile/DataFileLoader.h"
 #include "quality/Souhrn.h"
+#include "quality/SummaryReport.h"
 #include "shell/Format.h"
 #include "shell/PrintService.h"
 #include "shell/SafeFile.h"
@@ -17,22 +22,37 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QMimeData>
+#include <QPageSize>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 namespace vrx::test {
 namespace {
+
+// Keeps a copy of the file where VRX20_SCREENSHOT_DIR says.
+void KeepForLooking(const std::string& path, const std::string& name) {
+    if (const char* dir = std::getenv("VRX20_SCREENSHOT_DIR"); dir && *dir) {
+        std::error_code ec;
+        std::filesystem::copy_file(path, std::string(dir) + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
+}
 
 class ReportWindowTest : public ::testing::Test {
 protected:
@@ -57,6 +77,20 @@ protected:
         m.jumps = {{30, 20}};
         m.texts = {Utf8ToCp1250("Rozvodna Jih"), Utf8ToCp1250("Vývod č. 2"), Utf8ToCp1250("J. Novák")};
         const std::string path = settings.File("day.vrx");
+        EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
+        EXPECT_EQ(OpenDataFile(path).status, LoadStatus::Loaded);
+        return path;
+    }
+    // A day of every quantity, with the longest event texts and the widest
+    // header texts a file can hold, loaded.
+    std::string LoadWideDay() {
+        vrxsim::Measurement m;
+        m.quantities = vrxsim::AllQuantities();
+        m.recordCount = 144;
+        m.events = {{10, 0x1F}, {20, 255}, {30, 3}};
+        m.overloadEvery = 7;
+        m.texts = {"WWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMM", "WWWWWWWWWWWWWWWWWWWW"};
+        const std::string path = settings.File("wide.vrx");
         EXPECT_TRUE(vrxsim::WriteDataFile(path, m));
         EXPECT_EQ(OpenDataFile(path).status, LoadStatus::Loaded);
         return path;
@@ -181,14 +215,81 @@ TEST_F(ReportWindowTest, CopiesTheSelectionAsRichAndPlainText) {
     EXPECT_TRUE(data->text().contains("\tU1avg\t"));
 }
 
+TEST_F(ReportWindowTest, TheSavedRtfNamesAPageThatHoldsEveryLine) {
+    for (const char* family : {"Liberation Serif", "Liberation Sans Narrow"})
+        ASSERT_EQ(QFontInfo(QFont(family)).family(), family)
+            << "fonts-liberation is needed (scripts/deps.sh)";
+    const std::string path = LoadWideDay();
+    const SummaryReportOutcome report = BuildSummaryReport(path, LoadedData());
+    ASSERT_EQ(report.status, HeaderStatus::Ok);
+    const std::string rtfPath = settings.File("report.rtf");
+    ASSERT_TRUE(SaveReportRtf(rtfPath, report.document));
+    KeepForLooking(rtfPath, "report.rtf");
+    std::string rtf;
+    ASSERT_TRUE(ReadWholeFile(rtfPath, rtf));
+
+    const RtfReading read = ReadRtf(rtf);
+    ASSERT_EQ(read.lines.size(), report.document.Paragraphs().size());
+    EXPECT_EQ(read.landscape, read.paperWidth > read.paperHeight);
+    const int textWidth = read.paperWidth - read.marginLeft - read.marginRight;
+    int widest = 0;
+    for (size_t k = 0; k < read.lines.size(); ++k) {
+        const double end = LineEnd(read.lines[k], read.fonts);
+        widest = std::max(widest, static_cast<int>(end));
+        EXPECT_LE(end, textWidth) << "line " << k << " runs past the page's " << textWidth
+                                  << " twips: " << report.document.Paragraphs()[k].Text();
+    }
+    // The histogram tables keep their tab stops, the last at 609 points.
+    EXPECT_NE(rtf.find("\\tx12180"), std::string::npos);
+    EXPECT_GT(widest, 12180);
+}
+
+// The printout keeps every column inside the page: checked on the layout the
+// print service prints, whose pages the PDF holds.
 TEST_F(ReportWindowTest, PrintsTheReportIntoAPdfFile) {
-    LoadDay();
+    LoadWideDay();
     Form_souhrn->show();
+    QTextDocument& shown = *Form_souhrn->RichEdit1->document();
     const std::string pdf = settings.File("report.pdf");
     PrintService::Instance().PrintToPdf(pdf);
-    EXPECT_TRUE(PrintTextDocument(S(T(2730)), *Form_souhrn->RichEdit1->document()));
+    QPrinter& printer = PrintService::Instance().Printer();
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+
+    const TextPrintLayout layout = LayOutTextForPrint(shown, printer);
+    EXPECT_EQ(layout.fit.orientation, PrintOrientation::Landscape);
+    const double right = layout.pageSize.width();
+    QAbstractTextDocumentLayout* lines = layout.document->documentLayout();
+    const int pageCount = layout.PageCount(); // laid out to its end
+    QTextBlock source = shown.begin();
+    for (QTextBlock block = layout.document->begin(); block.isValid(); block = block.next()) {
+        ASSERT_TRUE(source.isValid());
+        // The window's tab stops kept, and no line wrapped.
+        EXPECT_EQ(block.blockFormat().tabPositions(), source.blockFormat().tabPositions());
+        const QTextLayout* text = block.layout();
+        EXPECT_EQ(text->lineCount(), 1) << block.text().toStdString();
+        const double left = lines->blockBoundingRect(block).left();
+        for (int k = 0; k < text->lineCount(); ++k) {
+            const QTextLine line = text->lineAt(k);
+            EXPECT_LE(left + line.x() + line.naturalTextWidth(), right + 0.5)
+                << "cut at the right edge: " << block.text().toStdString();
+        }
+        source = source.next();
+    }
+
+    // The pages printed are those of the layout, all on their side.
+    ASSERT_TRUE(PrintTextDocument(S(T(2730)), shown));
+    KeepForLooking(pdf, "report.pdf");
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(pdf, bytes));
+    const std::regex box(R"(/MediaBox\s*\[\s*([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s*\])");
+    int pages = 0;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), box); it != std::sregex_iterator();
+         ++it) {
+        ++pages;
+        EXPECT_GT(std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2]));
+    }
+    EXPECT_EQ(pages, pageCount);
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
 }
 

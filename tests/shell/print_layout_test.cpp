@@ -98,4 +98,26 @@ TEST(PrintLayout, PicturesFitThePage) {
     EXPECT_FALSE(FitBitmapToPage(800, 600, 0, 0, 100).print);
 }
 
+TEST(PrintLayout, TextsTurnOnTheirSideOrShrinkRatherThanLoseTheirRightEnd) {
+    // Text areas of A4 with 2 cm margins, in points: 475 upright, 728 on its side.
+    struct Case {
+        double widest, portrait, landscape;
+        PrintOrientation orientation;
+        double scale;
+    };
+    const Case cases[] = {
+        {400, 475, 728, PrintOrientation::Portrait, 1.0},
+        {475, 475, 728, PrintOrientation::Portrait, 1.0},  // exactly the width
+        {630, 475, 728, PrintOrientation::Landscape, 1.0}, // the summary report's tables
+        {1456, 475, 728, PrintOrientation::Landscape, 0.5},
+        {950, 475, 475, PrintOrientation::Portrait, 0.5}, // square paper: no room gained on its side
+        {950, 0, 0, PrintOrientation::Portrait, 1.0},     // no text area: left as it is
+    };
+    for (const Case& c : cases) {
+        const TextPageFit fit = FitTextToPage(c.widest, c.portrait, c.landscape);
+        EXPECT_EQ(fit.orientation, c.orientation) << c.widest << " in " << c.portrait << "/" << c.landscape;
+        EXPECT_DOUBLE_EQ(fit.scale, c.scale) << c.widest << " in " << c.portrait << "/" << c.landscape;
+    }
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 // printing tables and pictures, through the print service into
-// a PDF file (the page arithmetic on its own is print_layout_test.cpp).
+// a PDF file (the page arithmetic on its own is print_layout_test.cpp);
+// without a printer, the dialog that asks for the PDF file; where save
+// dialogs start.
+#include "shell/FileDialogPlaces.h"
 #include "shell/Language.h"
+#include "shell/LazyFileDialog.h"
 #include "shell/PrintLayout.h"
 #include "shell/PrintService.h"
 #include "shell/SafeFile.h"
@@ -8,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTimer>
 
 #include <filesystem>
 #include <regex>
@@ -55,6 +62,50 @@ PdfFacts ReadPdf(const std::string& path) {
             ++facts.landscapePages;
     }
     return facts;
+}
+
+// The document title of a PDF as Qt writes it: a literal string of UTF-16
+// big-endian after a byte order mark, with ( ) and \\ escaped.
+std::string PdfTitle(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    const size_t at = bytes.find("/Title (");
+    if (at == std::string::npos)
+        return "(no title)";
+    std::string raw;
+    for (size_t i = at + 8; i < bytes.size() && bytes[i] != ')'; ++i)
+        raw += bytes[i] == '\\' ? bytes[++i] : bytes[i];
+    if (raw.size() < 2 || raw.compare(0, 2, "\xFE\xFF") != 0)
+        return raw;
+    std::u16string units;
+    for (size_t i = 2; i + 1 < raw.size(); i += 2)
+        units += static_cast<char16_t>(static_cast<uint8_t>(raw[i]) << 8 | static_cast<uint8_t>(raw[i + 1]));
+    return QString::fromStdU16String(units).toStdString();
+}
+
+// What a file dialog offered: its title, the name in its name field and the
+// folder it showed.
+struct DialogOffer {
+    std::string title, name, folder;
+};
+
+// Answers the next file dialog with `name` in the folder it shows, or with a
+// whole path, or cancels it (an empty name), after noting what it offered.
+void AnswerNextFileDialog(DialogOffer& offer, const QString& name) {
+    QTimer::singleShot(0, [&offer, name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offer.title = dialog->windowTitle().toStdString();
+        offer.folder = dialog->directory().absolutePath().toStdString();
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            offer.name = edit->text().toStdString();
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(name.startsWith('/') ? name : QString::fromStdString(offer.folder) + "/" + name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
 }
 
 class PrintToPdf : public ::testing::Test {
@@ -130,6 +181,115 @@ TEST_F(PrintToPdf, APictureIsOnePage) {
     const auto before = fs::file_size(Pdf());
     EXPECT_FALSE(PrintBitmap(100, QImage())); // nothing to print: the file stays
     EXPECT_EQ(fs::file_size(Pdf()), before);
+}
+
+// Without a printer each print command's job asks for its PDF file: the
+// dialog says that it prints to a PDF file, offers the job's title as the
+// name and starts beside the data file in force. Every job names its PDF
+// after itself: a picture after its window, not after the table before it.
+TEST_F(PrintToPdf, WithoutAPrinterEachJobAsksForItsFileByItsTitle) {
+    PrintService& service = PrintService::Instance();
+    if (service.HasPrinter())
+        GTEST_SKIP() << "this system has a printer";
+    LanguageTable table;
+    for (int id = 1; id <= 2516; ++id)
+        table.texts.push_back(id == 2516 ? "Print to a PDF file" : id == 2506 ? "PDF documents (*.pdf)" : "");
+    SetLanguageTable(table, true);
+    const std::string data = dir_ + "/data";
+    fs::create_directory(data);
+    SetDialogDataFile(data + "/week.vrx");
+    QWidget window;
+    window.setObjectName("Form_kvalita");
+    window.setWindowTitle("Voltage quality");
+
+    DialogOffer tableOffer;
+    ASSERT_TRUE(service.ChoosePrinter(&window));
+    AnswerNextFileDialog(tableOffer, "table.pdf");
+    ASSERT_TRUE(PrintStringGrid("Quality: 7.12.2026 / 14.12.2026", Grid(5), PrintOrientation::Portrait));
+    EXPECT_EQ(tableOffer.title, "Print to a PDF file");
+    EXPECT_EQ(tableOffer.name, "Quality_ 7.12.2026 _ 14.12.2026.pdf");
+    EXPECT_EQ(tableOffer.folder, data);
+    EXPECT_EQ(PdfTitle(data + "/table.pdf"), "Quality: 7.12.2026 / 14.12.2026");
+
+    // The picture goes elsewhere, under a name typed without ".pdf".
+    const std::string other = dir_ + "/other";
+    fs::create_directory(other);
+    DialogOffer pictureOffer;
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(service.ChoosePrinter(&window));
+    AnswerNextFileDialog(pictureOffer, QString::fromStdString(other + "/picture"));
+    ASSERT_TRUE(PrintBitmap(100, image));
+    EXPECT_EQ(pictureOffer.name, "Voltage quality.pdf");
+    EXPECT_EQ(PdfTitle(other + "/picture.pdf"), "Voltage quality");
+
+    // Cancelled: nothing is printed, not even into the last file. The data
+    // file's folder comes before the one last chosen.
+    const auto before = fs::last_write_time(other + "/picture.pdf");
+    DialogOffer cancelled;
+    ASSERT_TRUE(service.ChoosePrinter(&window));
+    AnswerNextFileDialog(cancelled, QString());
+    EXPECT_FALSE(PrintBitmap(100, image));
+    EXPECT_EQ(cancelled.folder, data);
+    EXPECT_EQ(fs::last_write_time(other + "/picture.pdf"), before);
+
+    // Without a data file the dialog starts where the user last chose a file.
+    SetDialogDataFile("");
+    DialogOffer again;
+    ASSERT_TRUE(service.ChoosePrinter(&window));
+    AnswerNextFileDialog(again, QString());
+    EXPECT_FALSE(PrintStringGrid("Spectrum", Grid(2), PrintOrientation::Portrait));
+    EXPECT_EQ(again.folder, other);
+    ClearLanguage();
+}
+
+// A picture printed straight after a table into PDF files names its own
+// document, not the table's.
+TEST_F(PrintToPdf, APictureAfterATableNamesItsOwnDocument) {
+    ASSERT_TRUE(PrintStringGrid("File statistics", Grid(3), PrintOrientation::Landscape));
+    EXPECT_EQ(PdfTitle(Pdf()), "File statistics");
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const std::string picture = dir_ + "/picture.pdf";
+    PrintService::Instance().PrintToPdf(picture);
+    ASSERT_TRUE(PrintBitmap(100, image, "Time course"));
+    EXPECT_EQ(PdfTitle(picture), "Time course");
+    PrintService::Instance().PrintToPdf(Pdf());
+    ASSERT_TRUE(PrintBitmap(100, image));
+    EXPECT_NE(PdfTitle(Pdf()), "File statistics");
+}
+
+// A window's save dialog (the export for a database, the report's RTF ...)
+// starts beside the data file in force, else where the user last saved from
+// it, never in the working folder; an open dialog stays where its window
+// puts it.
+TEST_F(PrintToPdf, AWindowsSaveDialogStartsBesideTheDataFile) {
+    const std::string data = dir_ + "/data", other = dir_ + "/other";
+    fs::create_directory(data);
+    fs::create_directory(other);
+    QWidget window;
+    window.setObjectName("Form1");
+    LazyFileDialog save, open;
+    save.PrepareSave(&window, "SaveDialog1", "csv");
+    open.PrepareOpen(&window, "OpenDialog1");
+
+    SetDialogDataFile(data + "/week.vrx");
+    DialogOffer offer;
+    AnswerNextFileDialog(offer, QString::fromStdString(other + "/export"));
+    EXPECT_EQ(save.Choose(), other + "/export.csv");
+    EXPECT_EQ(offer.folder, data);
+
+    SetDialogDataFile("");
+    AnswerNextFileDialog(offer, QString());
+    EXPECT_EQ(save.Choose(), "");
+    EXPECT_EQ(offer.folder, other);
+
+    SetDialogDataFile(data + "/week.vrx");
+    open->setDirectory(QString::fromStdString(dir_));
+    AnswerNextFileDialog(offer, QString());
+    EXPECT_EQ(open.Choose(), "");
+    EXPECT_EQ(offer.folder, dir_);
+    SetDialogDataFile("");
 }
 
 } // namespace
