@@ -4,7 +4,11 @@
 # anything in it (a settings file there is one of a test without a settings
 # folder of its own).
 if(STEP STREQUAL "clear")
-  file(REMOVE_RECURSE "${FOLDER}")
+  # The folder itself stays: the build lists the tests from inside it.
+  file(GLOB entries LIST_DIRECTORIES true "${FOLDER}/*")
+  if(entries)
+    file(REMOVE_RECURSE ${entries})
+  endif()
   file(MAKE_DIRECTORY "${FOLDER}")
 elseif(STEP STREQUAL "check")
   file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${FOLDER}" "${FOLDER}/*")
