@@ -3,7 +3,8 @@
 # where clang is present, the tests that need no window built with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of their
 # own (build-sanitize, or $VRX20_SANITIZE_BUILD; VRX20_SANITIZE=0 skips it),
-# then the whole test suite (whose summary closes the output).
+# the tests that run a second thread with ThreadSanitizer, then the whole test
+# suite (whose summary closes the output).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRX20_BUILD:-$root/build}
@@ -40,6 +41,15 @@ if [ "${VRX20_SANITIZE:-1}" != 0 ]; then
   (cd "$sanitize_build-windows" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" \
     --timeout 600 --no-tests=error -R '^(TablesWindowsTest|EnergyWindowTest|FirmwareTransfer)\.')
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+  # The tests that run a second thread (the safe writer's, the emulated
+  # monitor's, the download's and the modem's) under ThreadSanitizer; any
+  # finding fails the test that met it.
+  echo "Threaded tests under ThreadSanitizer ($sanitize_build-thread)"
+  VRX20_BUILD=$sanitize_build-thread VRX20_BUILD_TYPE=Debug \
+    VRX20_TARGETS="test_shell_core test_sim_core test_download test_download_defects test_hub_modem" \
+    "$root/scripts/build.sh" -DVRX20_SANITIZE=thread -DVRX20_BENCH=OFF -DVRX20_WINDOWS=OFF
+  (cd "$sanitize_build-thread" && TSAN_OPTIONS=second_deadlock_stack=1 ctest --output-on-failure \
+    -j"$(nproc)" --timeout 600 --no-tests=error -E '_NOT_BUILT$')
 fi
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300

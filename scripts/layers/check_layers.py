@@ -13,10 +13,16 @@ own floor and the floors below; areas of one floor do not include each other
 - the hub is included only by the hub, src/main.cpp, the tests and the
   benchmarks.
 
-The logic units are the sources that the build compiles into a logic library
-(read from compile_commands.json of a build folder).
+An include is judged by the file it reads, found as the compiler finds it:
+in the including file's own folder (quoted includes only), then in the
+-iquote, -I, -isystem and -idirafter folders of the compile command
+(compile_commands.json of a build folder). A file that no compile command
+reads is resolved against every project folder the build searches. The logic
+libraries, their sources and what they link come from logic-libraries.json,
+which the build writes beside compile_commands.json.
 
-Usage: check_layers.py --root DIR --compile-commands FILE [--self-test]
+Usage: check_layers.py --root DIR --compile-commands FILE
+                       [--logic-libraries FILE] [--self-test]
 With --self-test the check is first run over a copy of the sources with one
 planted violation of each kind, each of which must be found, and over an
 unchanged copy, which must pass; then the tree itself is checked.
@@ -26,6 +32,7 @@ import argparse
 import json
 import os
 import re
+import shlex
 import shutil
 import sys
 import tempfile
@@ -42,20 +49,6 @@ FLOORS = {
     "hub": 4,
 }
 
-# The areas a logic library may reach: its own and those of the libraries it
-# links (see the CMakeLists of src/).
-LOGIC_LIBRARIES = {
-    "vrx_shell": {"shell"},
-    "vrx_link": {"shell", "link"},
-    "vrx_datafile": {"shell", "datafile"},
-    "vrx_download": {"shell", "link", "datafile"},
-    "vrx_evaluation": {"shell", "datafile", "evaluation"},
-    "vrx_quality": {"shell", "datafile", "quality"},
-    "vrx_setup": {"shell", "link", "setup"},
-    "vrx_live": {"shell", "link", "live"},
-    "vrx_service": {"shell", "link", "service"},
-}
-
 # Logic units allowed to include a QtCore header, with the reason. None does
 # today: every logic library builds without Qt.
 QT_IN_LOGIC_ALLOWED = {}
@@ -63,9 +56,9 @@ QT_IN_LOGIC_ALLOWED = {}
 # Includes between windows of the same floor that are part of the program's
 # design: (including file, included file) -> reason.
 SAME_FLOOR_ALLOWED = {
-    ("src/service/Informace.cpp", "live/Meridlo.h"):
+    ("src/service/Informace.cpp", "src/live/Meridlo.h"):
         "a click on the information window's picture opens the live meter",
-    ("src/setup/SetupActions.cpp", "live/Meridlo.h"):
+    ("src/setup/SetupActions.cpp", "src/live/Meridlo.h"):
         "the set-up window opens the live meter with the set-up being prepared",
 }
 
@@ -78,6 +71,7 @@ SOURCE_SUFFIXES = (".cpp", ".h", ".inc")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r"^Qt?[A-Z]\w*(/|$)|^Qt\w*/")
+QT_FOLDER = re.compile(r"/qt\d*/")
 
 
 def read_includes(path):
@@ -88,20 +82,137 @@ def read_includes(path):
         return []
 
 
-def logic_units(compile_commands, source_root):
-    """Maps each source of a logic library (relative to the source folder
-    the build was configured from) to its library."""
-    with open(compile_commands, encoding="utf-8") as f:
-        entries = json.load(f)
-    units = {}
-    for e in entries:
-        text = e.get("output") or e.get("command") or " ".join(e.get("arguments", []))
-        m = re.search(r"CMakeFiles/(vrx_\w+)\.dir/", text)
-        if not m or m.group(1) not in LOGIC_LIBRARIES:
-            continue
-        path = os.path.relpath(os.path.join(e.get("directory", ""), e["file"]), source_root)
-        units[path.replace(os.sep, "/")] = m.group(1)
-    return units
+def project_path(path, root):
+    """`path` relative to the source folder when it lies in one of the
+    checked folders (or is the source folder itself), else None."""
+    rel = os.path.relpath(path, root).replace(os.sep, "/")
+    if rel == ".":
+        return ""
+    return rel if rel.split("/")[0] in CHECKED_FOLDERS else None
+
+
+class Build:
+    """What the check takes from a build folder: the compile commands' search
+    folders and the logic libraries. Project folders and files are kept
+    relative to the source folder, so that the check also runs over a copy
+    of the sources (the self-test)."""
+
+    def __init__(self, compile_commands, logic_libraries, source_root):
+        self.units = {}  # logic unit -> its library
+        self.reach = {}  # logic library -> the areas it may include
+        self.commands = []  # (source, quoted search, angle search)
+        with open(logic_libraries, encoding="utf-8") as f:
+            libraries = json.load(f)
+        for library, entry in libraries.items():
+            for source in entry["sources"]:
+                path = project_path(os.path.join(entry["folder"], source), source_root) if source else None
+                if path and path.endswith(".cpp"):
+                    self.units[path] = library
+        for library in libraries:
+            self.reach[library] = self._reach(libraries, library, source_root, set())
+        with open(compile_commands, encoding="utf-8") as f:
+            entries = json.load(f)
+        for e in entries:
+            directory = e.get("directory", "")
+            source = project_path(os.path.join(directory, e["file"]), source_root)
+            if source:
+                args = e.get("arguments") or shlex.split(e.get("command", ""))
+                self.commands.append((source,) + self._search(args, directory, source_root))
+        # Files no command reads: every project folder the commands search.
+        self.fallback = []
+        for _, quoted, _ in self.commands:
+            for d in quoted:
+                if d[0] == "project" and d not in self.fallback:
+                    self.fallback.append(d)
+        self.fallback = tuple(self.fallback)
+
+    def _reach(self, libraries, library, source_root, visiting):
+        entry = libraries[library]
+        areas = set()
+        for source in entry["sources"]:
+            path = project_path(os.path.join(entry["folder"], source), source_root) if source else None
+            if path and area_of(path):
+                areas.add(area_of(path))
+        visiting.add(library)
+        for linked in entry["links"]:
+            if linked in libraries and linked not in visiting:
+                areas |= self._reach(libraries, linked, source_root, visiting)
+        return areas
+
+    @staticmethod
+    def _search(args, directory, source_root):
+        """The quoted and the angle-bracket search folders of a command."""
+        kinds = {"-iquote": [], "-I": [], "-isystem": [], "-idirafter": []}
+        i = 0
+        while i < len(args):
+            arg = args[i]
+            for flag in kinds:
+                if arg == flag and i + 1 < len(args):
+                    i += 1
+                    value = args[i]
+                elif arg.startswith(flag) and len(arg) > len(flag) and flag in ("-I", "-iquote", "-isystem"):
+                    value = arg[len(flag):]
+                else:
+                    continue
+                folder = os.path.normpath(os.path.join(directory, value))
+                rel = project_path(folder, source_root)
+                kinds[flag].append(("project", rel) if rel is not None else ("system", folder))
+                break
+            i += 1
+        angle = tuple(kinds["-I"] + kinds["-isystem"] + kinds["-idirafter"])
+        return tuple(kinds["-iquote"]) + angle, angle
+
+
+class Resolver:
+    """Finds the file an include reads, under a source folder (the tree or a
+    copy of it); remembers what it read."""
+
+    def __init__(self, root):
+        self.root = root
+        self.includes = {}
+        self.found = {}
+
+    def forget(self, path):
+        """`path` was changed: its includes are read again."""
+        self.includes.pop(path, None)
+
+    def includes_of(self, path):
+        if path not in self.includes:
+            self.includes[path] = read_includes(os.path.join(self.root, path))
+        return self.includes[path]
+
+    def resolve(self, including, kind, name, search):
+        """("project", path) for a file of the checked folders, ("system",
+        path) for another, or None when nothing is found."""
+        own = os.path.dirname(including)
+        key = (own if kind == '"' else None, name, search)
+        if key not in self.found:
+            folders = ((("project", own),) if kind == '"' else ()) + search
+            self.found[key] = None
+            for place, folder in folders:
+                full = os.path.normpath(os.path.join(self.root if place == "project" else "/", folder, name))
+                if os.path.isfile(full):
+                    rel = project_path(full, self.root)
+                    self.found[key] = ("project", rel) if rel else ("system", full)
+                    break
+        return self.found[key]
+
+    def walk(self, start, quoted, angle):
+        """Every project file that compiling `start` reads, each with its
+        includes as (kind, name, what it resolves to)."""
+        reads = {}
+        stack = [start]
+        while stack:
+            current = stack.pop()
+            if current in reads:
+                continue
+            reads[current] = []
+            for kind, name in self.includes_of(current):
+                found = self.resolve(current, kind, name, quoted if kind == '"' else angle)
+                reads[current].append((kind, name, found))
+                if found and found[0] == "project":
+                    stack.append(found[1])
+        return reads
 
 
 def source_files(root):
@@ -114,15 +225,6 @@ def source_files(root):
                     yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
 
 
-def resolve(root, including, name):
-    """The project file that `#include "name"` in `including` reads, or None
-    (a generated header, or one of another library)."""
-    for candidate in ("src/" + name, os.path.dirname(including) + "/" + name):
-        if os.path.isfile(os.path.join(root, candidate)):
-            return os.path.normpath(candidate).replace(os.sep, "/")
-    return None
-
-
 def area_of(path):
     parts = path.split("/")
     if len(parts) >= 3 and parts[0] == "src" and parts[1] in FLOORS:
@@ -130,57 +232,66 @@ def area_of(path):
     return None
 
 
-def included_area(name):
-    head = name.split("/")[0]
-    return head if "/" in name and head in FLOORS else None
+def spelled(name, found):
+    """The include as written, with the file it reads when the name alone
+    does not say it."""
+    return name if found[1] == name or found[1] == "src/" + name else f"{name} [{found[1]}]"
 
 
-def check(root, units):
+def check(root, build, resolver=None):
+    """The problems of the tree at `root` (resolver: one kept over checks of
+    the same tree)."""
     problems = []
-    files = list(source_files(root))
+    resolver = resolver or Resolver(root)
 
-    for path in files:
+    # What every file includes, as the commands that read it resolve it.
+    resolved = {}
+    logic_reads = {}
+    for source, quoted, angle in build.commands:
+        if not os.path.isfile(os.path.join(root, source)):
+            continue
+        reads = resolver.walk(source, quoted, angle)
+        for path, includes in reads.items():
+            resolved.setdefault(path, set()).update(includes)
+        if source in build.units:
+            logic_reads.setdefault(source, {}).update(reads)
+
+    for path in source_files(root):
+        if path not in resolved:
+            resolved[path] = set(resolver.walk(path, build.fallback, build.fallback)[path])
         area = area_of(path)
-        for kind, name in read_includes(os.path.join(root, path)):
-            if kind != '"':
+        for kind, name, found in sorted(resolved[path], key=lambda r: (r[0], r[1], r[2] or ())):
+            if not found or found[0] != "project":
                 continue
-            target = included_area(name)
+            what = spelled(name, found)
+            target = area_of(found[1])
             if target == "hub" and not (area == "hub" or path.startswith(HUB_INCLUDERS)):
-                problems.append(f"{path}: includes the hub ({name})")
+                problems.append(f"{path}: includes the hub ({what})")
             if area == "link" and target == "datafile":
-                problems.append(f"{path}: the link includes a data-file header ({name})")
+                problems.append(f"{path}: the link includes a data-file header ({what})")
             if area is None or target is None or target == area:
                 continue
             if FLOORS[target] > FLOORS[area]:
-                problems.append(f"{path}: includes {name} from a higher floor ({target} above {area})")
-            elif FLOORS[target] == FLOORS[area] and (path, name) not in SAME_FLOOR_ALLOWED:
-                problems.append(f"{path}: includes {name} from another area of its floor ({target})")
+                problems.append(f"{path}: includes {what} from a higher floor ({target} above {area})")
+            elif FLOORS[target] == FLOORS[area] and (path, found[1]) not in SAME_FLOOR_ALLOWED:
+                problems.append(f"{path}: includes {what} from another area of its floor ({target})")
 
     # Logic units: every project header they read, directly or through
     # another header, is logic too.
-    for unit, library in sorted(units.items()):
-        if not os.path.isfile(os.path.join(root, unit)):
-            continue
-        seen = set()
-        stack = [(unit, unit)]
-        while stack:
-            current, via = stack.pop()
-            if current in seen:
-                continue
-            seen.add(current)
-            for kind, name in read_includes(os.path.join(root, current)):
-                if kind == "<":
-                    if QT_HEADER.match(name) and current not in QT_IN_LOGIC_ALLOWED:
-                        where = current if current == unit else f"{current} (read by {unit})"
+    for unit, library in sorted(build.units.items()):
+        if unit not in logic_reads and os.path.isfile(os.path.join(root, unit)):
+            logic_reads[unit] = resolver.walk(unit, build.fallback, build.fallback)
+        for current, includes in sorted(logic_reads.get(unit, {}).items()):
+            where = current if current == unit else f"{current} (read by {unit})"
+            for kind, name, found in includes:
+                if not found or found[0] == "system":
+                    qt = QT_HEADER.match(name) or (found and QT_FOLDER.search(found[1]))
+                    if qt and current not in QT_IN_LOGIC_ALLOWED:
                         problems.append(f"{where}: a logic unit of {library} includes <{name}>")
                     continue
-                target = included_area(name)
-                if target is not None and target not in LOGIC_LIBRARIES[library]:
-                    where = current if current == unit else f"{current} (read by {unit})"
-                    problems.append(f"{where}: {library} does not link the area of {name}")
-                found = resolve(root, current, name)
-                if found:
-                    stack.append((found, unit))
+                target = area_of(found[1])
+                if target is not None and target not in build.reach[library]:
+                    problems.append(f"{where}: {library} does not link the area of {spelled(name, found)}")
     return sorted(set(problems))
 
 
@@ -213,34 +324,43 @@ def pick(units, library, suffix):
     raise SystemExit(f"self-test: no logic unit of {library} ending in {suffix}")
 
 
-def self_test(root, units):
-    """Each planted include must be found; an unchanged copy must pass."""
+def self_test(root, build):
+    """Each planted include must be found in the file it is planted in; an
+    unchanged copy must pass."""
+    units = build.units
     link_unit = pick(units, "vrx_link", ".cpp")
     shell_header = pick(units, "vrx_shell", ".cpp")[: -len(".cpp")] + ".h"
     evaluation_unit = pick(units, "vrx_evaluation", ".cpp")
+    window = "src/evaluation/Intervaly.cpp"
     cases = [
         ("a data-file header in the link", link_unit, '#include "datafile/DataFileFormat.h"'),
         ("a Qt header in a logic unit", evaluation_unit, "#include <QString>"),
         ("a Qt header in a header a logic unit reads", shell_header, "#include <QtCore/QObject>"),
         ("the hub in an area", "src/setup/SetupActions.cpp", '#include "hub/Vrx_20_hlavni_panel.h"'),
+        ("the hub in an area, in angle brackets", window, "#include <hub/Vrx_20_hlavni_panel.h>"),
+        ("the hub in an area, from the area's folder", window, '#include "../hub/Vrx_20_hlavni_panel.h"'),
         ("the hub in the emulated monitor", "sim/Monitor.h", '#include "hub/Forms.h"'),
         ("a higher floor in the ground floor", shell_header, '#include "link/Exchange.h"'),
         ("another area of the same floor", "src/quality/Kvalita.cpp", '#include "evaluation/Energie.h"'),
         ("the device link in an evaluation", evaluation_unit, '#include "link/Exchange.h"'),
+        ("the device link in an evaluation, from its folder", evaluation_unit, '#include "../link/Exchange.h"'),
     ]
     failures = []
     with tempfile.TemporaryDirectory(prefix="vrx20-layers-") as copy:
         copy_sources(root, copy)
-        if check(copy, units):
+        resolver = Resolver(copy)
+        if check(copy, build, resolver):
             failures.append("an unchanged copy of the sources does not pass")
         for what, path, line in cases:
             if not os.path.isfile(os.path.join(copy, path)):
                 failures.append(f"{what}: {path} is missing")
                 continue
             former = plant(copy, path, line)
-            if not check(copy, units):
+            resolver.forget(path)
+            if not any(p.startswith((path + ":", path + " (read by")) for p in check(copy, build, resolver)):
                 failures.append(f"{what}: planted in {path}, not found")
             restore(copy, path, former)
+            resolver.forget(path)
     for f in failures:
         print(f"check-layers self-test: {f}", file=sys.stderr)
     if not failures:
@@ -252,24 +372,27 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--root", required=True)
     parser.add_argument("--compile-commands", required=True)
+    parser.add_argument("--logic-libraries", help="default: logic-libraries.json beside the compile commands")
     parser.add_argument("--self-test", action="store_true")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
-    if not os.path.isfile(args.compile_commands):
-        print(f"check-layers: {args.compile_commands} is missing; build first (scripts/build.sh)", file=sys.stderr)
+    libraries = args.logic_libraries or os.path.join(os.path.dirname(args.compile_commands), "logic-libraries.json")
+    for needed in (args.compile_commands, libraries):
+        if not os.path.isfile(needed):
+            print(f"check-layers: {needed} is missing; build first (scripts/build.sh)", file=sys.stderr)
+            return 2
+    build = Build(args.compile_commands, libraries, root)
+    if not build.units or not build.commands:
+        print("check-layers: the build lists no logic library source or no compile command", file=sys.stderr)
         return 2
-    units = logic_units(args.compile_commands, root)
-    if not units:
-        print("check-layers: the build lists no logic library source", file=sys.stderr)
-        return 2
-    if args.self_test and not self_test(root, units):
+    if args.self_test and not self_test(root, build):
         return 1
-    problems = check(root, units)
+    problems = check(root, build)
     for p in problems:
         print(f"check-layers: {p}", file=sys.stderr)
     if problems:
         return 1
-    print(f"check-layers: {len(units)} logic units and every include of the tree follow the layers")
+    print(f"check-layers: {len(build.units)} logic units and every include of the tree follow the layers")
     return 0
 
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -72,13 +73,21 @@ void InitProgramDir(const std::string& executablePath) {
 }
 
 const std::string& ProgramDir() {
+    if (programDir.empty())
+        throw std::logic_error("the settings folder was asked for before it was set");
     return programDir;
 }
 std::string SettingsPath(const std::string& name) {
+    if (programDir.empty())
+        throw std::logic_error("the settings file " + name +
+                               " was asked for before the settings folder was set");
     return programDir + name;
 }
+bool ProgramDirKnown() {
+    return !programDir.empty();
+}
 void SetProgramDir(const std::string& dir) {
-    programDir = WithSlash(dir);
+    programDir = dir.empty() ? std::string() : WithSlash(dir);
 }
 const std::string& ExecutableDir() {
     return exeDir;

@@ -12,11 +12,17 @@ namespace vrx {
 // folder), else the per-user configuration folder (~/.config/vrx20, or
 // $XDG_CONFIG_HOME/vrx20). Creates it if needed.
 void InitProgramDir(const std::string& executablePath);
-// The settings folder with a trailing '/'.
+// The settings folder with a trailing '/'. Asking for it, or for a settings
+// file, before the folder is known (InitProgramDir at start, SetProgramDir in
+// a test) is a programming error: it throws std::logic_error rather than
+// give a name in the working folder.
 const std::string& ProgramDir();
 // Full path of a settings file in ProgramDir.
 std::string SettingsPath(const std::string& name);
-void SetProgramDir(const std::string& dir); // tests
+// Whether the settings folder is known.
+bool ProgramDirKnown();
+// Tests: the settings folder; an empty name: none, as before InitProgramDir.
+void SetProgramDir(const std::string& dir);
 
 // Folder of the executable (with trailing '/'), or empty before Init.
 const std::string& ExecutableDir();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace vrx::test {
 namespace {
 
@@ -72,20 +74,20 @@ TEST_F(DownloadTest, ChunkReplyOfAnotherRequestIsRetried) {
     vrxsim::FlashImage image = Fill(MakeMeasurement(30, 135));
     Choose({0});
     vrxsim::Handler original = RegisteredHandler("FE");
-    int calls = 0;
+    std::atomic<int> calls = 0; // counted on the monitor's thread
     monitor.SetHandler("FE", [&](MonitorState& s, const vrxsim::Request& q, vrxsim::Reply& r) {
         original(s, q, r);
-        ++calls;
-        if (calls == 1) {
+        const int call = ++calls;
+        if (call == 1) {
             // Other letters, the bytes of another address.
             r.letters = "F?";
             std::fill(r.data.begin(), r.data.end(), uint8_t{0x11});
-        } else if (calls == 3) {
+        } else if (call == 3) {
             r.data.insert(r.data.end(), 66, uint8_t{0x22});
         }
     });
     ASSERT_EQ(Download(), DownloadOutcome::Complete);
-    EXPECT_EQ(calls, 5); // three chunks, two of them read twice
+    EXPECT_EQ(calls.load(), 5); // three chunks, two of them read twice
     const Bytes file = ReadAll(Out());
     EXPECT_EQ(Bytes(file.begin() + DataFileHeaderSize, file.end()),
               OracleRecords(image.bytes, 66, OnlyBlock0()));

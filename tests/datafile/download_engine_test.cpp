@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace vrx::test {
@@ -251,7 +252,7 @@ TEST_F(DownloadTest, ChunkReadFailingFiveTimesKeepsTheIncompleteFile) {
     Choose({0});
     // The first chunk arrives, every later read is refused.
     vrxsim::Handler original = RegisteredHandler("FE");
-    int calls = 0;
+    std::atomic<int> calls = 0; // counted on the monitor's thread
     monitor.SetHandler("FE", [&](MonitorState& s, const vrxsim::Request& q, vrxsim::Reply& r) {
         if (++calls == 1)
             return original(s, q, r);
@@ -265,7 +266,7 @@ TEST_F(DownloadTest, ChunkReadFailingFiveTimesKeepsTheIncompleteFile) {
     const Bytes file = ReadAll(Out());
     ASSERT_EQ(file.size(), DataFileHeaderSize + 3960);
     EXPECT_TRUE(std::equal(file.begin() + DataFileHeaderSize, file.end(), image.bytes.begin()));
-    EXPECT_EQ(calls, 6);
+    EXPECT_EQ(calls.load(), 6);
     EXPECT_TRUE(view.Contains(T(2244)));
     EXPECT_EQ(FolderEntries(files.Path()), std::vector<std::string>{"out.vrx"});
 }
@@ -329,7 +330,7 @@ TEST_F(DownloadTest, FirstRecordReadRetriedAndStopped) {
     // Block 1 is empty; its first two reads bring a valid "OK" frame without
     // data, whose missing bytes would read as 0, a written status byte.
     vrxsim::Handler original = RegisteredHandler("F?");
-    int emptyReplies = 0;
+    std::atomic<int> emptyReplies = 0; // counted on the monitor's thread
     monitor.SetHandler("F?", [&](MonitorState& s, const vrxsim::Request& q, vrxsim::Reply& r) {
         if (q.Byte(0) == 1 && q.Byte(1) == 0 && q.Byte(2) == 0 && emptyReplies < 2) {
             ++emptyReplies;
@@ -339,7 +340,7 @@ TEST_F(DownloadTest, FirstRecordReadRetriedAndStopped) {
     });
     Choose({0, 1});
     EXPECT_EQ(Download(), DownloadOutcome::Complete);
-    EXPECT_EQ(emptyReplies, 2);
+    EXPECT_EQ(emptyReplies.load(), 2);
     EXPECT_EQ(view.CountEndingWith(T(2222)), 1);
     EXPECT_EQ(ReadAll(Out()).size(), DataFileHeaderSize + 20 * 66);
     EXPECT_EQ(DownloadSelection[1], 0);

@@ -81,6 +81,7 @@ protected:
         QApplication::processEvents();
     }
 
+    TempSettingsFolder settings; // the loader keeps its file history there
     TempDir dir;
     RecordingUi ui;
 };

@@ -140,8 +140,11 @@ TEST_F(ModemFixture, PhoneBookAppendsWithCrLfAndReadsEitherLineEnd) {
 }
 
 TEST_F(ModemFixture, DialUpConnectsIdentifiesAndHangsUp) {
-    monitor.State().identity = "VRX20 far away ";
-    monitor.State().serialNumber = 40000;
+    // The modem's thread serves the monitor already.
+    monitor.Edit([](vrxsim::MonitorState& s) {
+        s.identity = "VRX20 far away ";
+        s.serialNumber = 40000;
+    });
     ASSERT_EQ(DialModem(modem.PortName(), "5551234", "10", view), DialOutcome::Connected);
     EXPECT_EQ(Link().ModemConnected, 1);
     EXPECT_EQ(LinkPacketLength(), 20);

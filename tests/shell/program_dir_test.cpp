@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -108,6 +109,22 @@ TEST_F(ProgramDirRule, ABareProgramNameMeansTheRunningProgram) {
     InitProgramDir("vrx20");
     fs::current_path(cwd);
     EXPECT_EQ(ExecutableDir(), fs::read_symlink("/proc/self/exe").parent_path().string() + "/");
+}
+
+// A settings file asked for before the settings folder is known is a
+// programming error that fails the test asking, never a file in the working
+// folder; a test's own settings folder is gone again at its end.
+TEST(SettingsFolder, UnknownBeforeItIsSetAndAfterATestsFolderEnds) {
+    SetProgramDir("");
+    EXPECT_FALSE(ProgramDirKnown());
+    EXPECT_THROW(SettingsPath("history.r20"), std::logic_error);
+    EXPECT_THROW(ProgramDir(), std::logic_error);
+    {
+        TempSettingsFolder settings;
+        EXPECT_EQ(SettingsPath("history.r20"), settings.File("history.r20"));
+    }
+    EXPECT_FALSE(ProgramDirKnown());
+    EXPECT_THROW(SettingsPath("history.r20"), std::logic_error);
 }
 
 // The tests themselves find the shipped files of the build folder.

@@ -74,10 +74,17 @@ private:
     std::string path_;
 };
 
-// A temporary folder that is the settings folder while it lives.
+// A temporary folder that is the settings folder while it lives; the
+// settings folder before it (none, in a fresh test) comes back at its end.
 class TempSettingsFolder : public TempDir {
 public:
-    TempSettingsFolder() : TempDir("vrx20-settings") { SetProgramDir(Path() + "/"); }
+    TempSettingsFolder() : TempDir("vrx20-settings"), before_(ProgramDirKnown() ? ProgramDir() : "") {
+        SetProgramDir(Path() + "/");
+    }
+    ~TempSettingsFolder() { SetProgramDir(before_); }
+
+private:
+    std::string before_;
 };
 
 } // namespace vrx::test
