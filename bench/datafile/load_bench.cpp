@@ -106,8 +106,14 @@ BENCHMARK(BM_Decode)
     ->ArgNames({"file", "hook"})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(false);
-BENCHMARK(BM_OpenDataFile)->Arg(0)->Arg(1)->ArgName("file")->Unit(benchmark::kMillisecond);
+    ->ReportAggregatesOnly(false)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenDataFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("file")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // Collects the real time per iteration of every run.
 class CollectingReporter : public benchmark::ConsoleReporter {

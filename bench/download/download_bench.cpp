@@ -7,6 +7,12 @@
 // the line (requests and replies, counted by the emulated monitor's
 // terminal) need at 25000 bytes per second; the download should reach at
 // least 98 % of it.
+//
+// The emulated monitor runs in a process of its own, so program_cpu_s (the
+// CPU time of every thread of this process) is the program's alone. With
+// the monitor's thread in this process it counted the monitor's work too:
+// 0.29 s unthrottled and 5.4-9.3 s at 250000 Bd, where the program's own is
+// 0.17 s and 3.3-3.4 s (busy machine).
 #include "datafile/DownloadEngine.h"
 #include "datafile/DownloadGlobals.h"
 #include "link/Exchange.h"
@@ -14,16 +20,28 @@
 #include "shell/Language.h"
 #include "shell/ProgramDir.h"
 #include "sim/FlashFill.h"
-#include "sim/PtyServer.h"
+
+#include "bench/support/Interleaved.h"
+#include "bench/support/MonitorProcess.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace {
+
+vrxbench::MonitorProcess* monitor = nullptr;
+
+// The monitor's memory: 32 full blocks of records of every quantity.
+void FillMemory(vrxsim::Monitor& m) {
+    vrxsim::Measurement measurement;
+    measurement.quantities = vrxsim::AllQuantities();
+    measurement.recordCount = 32 * (65536 / 66);
+    m.Edit([&](vrxsim::MonitorState& s) { return vrxsim::FillFlash(s, measurement); });
+}
 
 class NullView : public vrx::DownloadView {
 public:
@@ -36,12 +54,6 @@ public:
     void SetButtonText(const std::string&) override {}
 };
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void FullDownload(benchmark::State& state) {
     const uint32_t baud = static_cast<uint32_t>(state.range(0));
     const std::string dir = (std::filesystem::temp_directory_path() / "vrx20-download-bench").string();
@@ -52,19 +64,11 @@ void FullDownload(benchmark::State& state) {
         texts.texts.push_back("T" + std::to_string(id));
     vrx::SetLanguageTable(texts);
 
-    vrxsim::Monitor monitor;
-    vrxsim::Measurement m;
-    m.quantities = vrxsim::AllQuantities();
-    m.recordCount = 32 * (65536 / 66);
-    monitor.Edit([&](vrxsim::MonitorState& s) { return vrxsim::FillFlash(s, m); });
-    vrxsim::PtyServer server(monitor);
-    std::string error;
-    if (!server.Start(&error)) {
-        state.SkipWithError(error.c_str());
+    if (!monitor->SetBaudRate(baud)) {
+        state.SkipWithError("the emulated monitor does not answer");
         return;
     }
-    server.SetBaudRate(baud);
-    vrx::SetLinkPort(server.PortName());
+    vrx::SetLinkPort(monitor->PortName());
     vrx::SetLinkBaudRate(baud ? baud : vrx::DefaultBaudRate);
     vrx::DataFileName = dir + "/full.vrx";
     vrx::SetLinkPacketLength(vrx::DefaultPacketLength);
@@ -74,13 +78,13 @@ void FullDownload(benchmark::State& state) {
     uint64_t wireBytes = 0, fileBytes = 0;
     for (auto _ : state) {
         vrx::DownloadSelection.fill(1);
-        const uint64_t before = server.BytesReceived() + server.BytesSent();
+        const uint64_t before = monitor->WireBytes();
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = CpuSeconds();
+        const double cpuStart = vrxbench::ProcessCpuMs() / 1000;
         vrx::DownloadOutcome outcome = vrx::DownloadToDataFile(view);
-        cpu += CpuSeconds() - cpuStart;
+        cpu += vrxbench::ProcessCpuMs() / 1000 - cpuStart;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        wireBytes += server.BytesReceived() + server.BytesSent() - before;
+        wireBytes += monitor->WireBytes() - before;
         if (outcome != vrx::DownloadOutcome::Complete) {
             state.SkipWithError("the download did not complete");
             break;
@@ -88,7 +92,6 @@ void FullDownload(benchmark::State& state) {
         fileBytes = std::filesystem::file_size(vrx::DataFileName);
     }
     vrx::ClosePort();
-    server.Stop();
     std::filesystem::remove_all(dir);
 
     const double n = static_cast<double>(state.iterations());
@@ -113,12 +116,16 @@ BENCHMARK(FullDownload)
     ->Unit(benchmark::kSecond)
     ->Iterations(3)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Name("FullDownload/unthrottled");
 BENCHMARK(FullDownload)
     ->Arg(250000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Name("FullDownload/250000Bd");
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vrxbench::RunBenchmarksBesideMonitor(argc, argv, FillMemory, monitor);
+}

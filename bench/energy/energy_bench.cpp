@@ -25,7 +25,6 @@
 // with the lines appended digit by digit and one read per record; export
 // 52.3 ms against 31.1 ms (1.7 x) with value and date texts looked up, lines
 // put straight into one buffer and records read 4096 at a time.
-#include "bench/support/Interleaved.h"
 //
 // Database export, 20.9 MB, interleaved medians, the program before and
 // after in turn (8-core machine shared with seven other builds):
@@ -39,11 +38,23 @@
 //           caches); export 59.3-70.2 ms against 49.1-63.7 ms (1.10-1.21 x):
 //           the safe write hands every written megabyte to the disk at
 //           once, so the final sync waits for little more than the last one.
+// Those export figures left the plain write's bytes to be written back in
+// the next step's time (that benchmark, three runs of 11 rounds, busy
+// machine: export 1.37-2.30 x the safe write, the safe writer's thread
+// writing after the first megabyte). With a sync outside the clock before
+// every step: with the thread 1.36-1.64 x, and 0.99-1.15 x the time of the
+// same export written in place in the same runs (five runs of 11-19
+// rounds); the writer now writes in place: 1.38-1.55 x (three runs of 11
+// rounds; goal 1.3 x, not met). The export's formatting and its reading of
+// the data file (8-12 ms) come before the final sync, whose fixed 4-7 ms
+// cannot begin before the last byte is written.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/DatabaseExport.h"
 #include "evaluation/EnergyEvaluation.h"
 #include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
+
+#include "bench/support/Interleaved.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,8 +176,14 @@ void BM_DatabaseExport(benchmark::State& state) {
 void BM_PlainWrite(benchmark::State& state) {
     Data& d = TheData();
     const std::string path = d.folder + "/plain.csv";
-    for (auto _ : state)
+    for (auto _ : state) {
         PlainWrite(path, d.exportBytes);
+        // Its bytes go to the disk outside the clock, not in the next
+        // benchmark's time.
+        state.PauseTiming();
+        sync();
+        state.ResumeTiming();
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(d.exportBytes.size()));
 }
 
@@ -179,14 +196,15 @@ void BM_SafeWrite(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(d.exportBytes.size()));
 }
 
-BENCHMARK(BM_ComputeEnergy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainPowerSum)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DatabaseExportFormatting)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DatabaseExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SafeWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeEnergy)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PlainPowerSum)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DatabaseExportFormatting)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DatabaseExport)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SafeWrite)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The same work interleaved, medians and ratios against the goals.
+// The same work interleaved (a sync outside the clock before every step),
+// medians and ratios against the goals.
 void CompareWithReferences(int rounds) {
     Data& d = TheData();
     const vrx::LoadedDataFile& m = d.model;
@@ -206,22 +224,22 @@ void CompareWithReferences(int rounds) {
              }
              benchmark::DoNotOptimize(sum);
          }},
-        {"formatting", [&] { FormatExport(d.sourceBytes, text); }},
-        {"plain write", [&] { PlainWrite(d.folder + "/plain.csv", d.exportBytes); }},
-        {"export", [&] { vrx::WriteDatabaseExport(d.source, d.target); }},
-        {"safe write", [&] { vrx::WriteFileAtomic(d.folder + "/safe.csv", d.exportBytes); }},
+        {"database export formatting", [&] { FormatExport(d.sourceBytes, text); }},
+        {"plain write (no sync)", [&] { PlainWrite(d.folder + "/plain.csv", d.exportBytes); }},
+        {"database export", [&] { vrx::WriteDatabaseExport(d.source, d.target); }},
+        {"safe write (fsync)", [&] { vrx::WriteFileAtomic(d.folder + "/safe.csv", d.exportBytes); }},
     };
-    const vrxbench::Medians t = vrxbench::RunInterleaved(works, rounds);
-    std::printf("\n%d interleaved rounds, medians (%.1f MB exported), real time:\n", rounds,
+    vrxbench::RunInterleaved(works, rounds);
+    std::printf("\n%d interleaved rounds (%.1f MB exported), median (lowest-highest), real time:\n", rounds,
                 static_cast<double>(d.exportBytes.size()) / 1e6);
-    vrxbench::PrintRatio("energy", t.ms[0], "plain P x t pass", t.ms[1], 3);
-    vrxbench::PrintRatio("database export formatting", t.ms[2], "plain write (no sync)", t.ms[3], 2);
-    vrxbench::PrintRatio("database export", t.ms[4], "safe write (fsync)", t.ms[5], 1.3);
+    vrxbench::PrintComparison(works[0], works[1], 3);
+    vrxbench::PrintComparison(works[2], works[3], 2);
+    vrxbench::PrintComparison(works[4], works[5], 1.3);
     // A plain write's real time includes waiting for the disk when earlier
     // writes have filled the page cache; its CPU time is the work itself.
-    std::printf("CPU time:\n");
-    vrxbench::PrintRatio("database export formatting", t.cpuMs[2], "plain write (no sync)", t.cpuMs[3], 2);
-    vrxbench::PrintRatio("database export", t.cpuMs[4], "safe write (fsync)", t.cpuMs[5], 0);
+    std::printf("CPU time of the process:\n");
+    vrxbench::PrintComparison(works[2], works[3], 2, vrxbench::Measure::Cpu);
+    vrxbench::PrintComparison(works[4], works[5], 0, vrxbench::Measure::Cpu);
 }
 
 } // namespace

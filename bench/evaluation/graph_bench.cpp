@@ -148,12 +148,12 @@ void BM_RepaintFromImage9Curves(benchmark::State& state) {
     Repaint(state, false);
 }
 
-BENCHMARK(BM_Redraw9Curves31744)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Polyline9Curves31744)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Redraw1Curve262144)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PackPicture9Curves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintFromPacked9Curves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintFromImage9Curves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw9Curves31744)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Polyline9Curves31744)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Redraw1Curve262144)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PackPicture9Curves)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RepaintFromPacked9Curves)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RepaintFromImage9Curves)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -1,17 +1,22 @@
 // Exchanges per second between the program and the emulated monitor: over an
-// unthrottled pseudo-terminal (the real termios path, the monitor on a thread
+// unthrottled pseudo-terminal (the real termios path, the monitor in a process
 // of its own) and behind the emulated USB bridge (no system calls). The CPU
-// column is the calling thread's own time, that is the program's share of an
-// exchange.
+// column is the time of every thread of the process: over the
+// pseudo-terminal the program's share of an exchange; behind the bridge the
+// monitor answers within the program's call, so its work counts too.
 #include "link/Exchange.h"
 #include "link/FtApi.h"
 #include "link/PortLayer.h"
 #include "shell/Globals.h"
 #include "sim/EmulatedBridge.h"
 #include "sim/Monitor.h"
-#include "sim/PtyServer.h"
+
+#include "bench/support/MonitorProcess.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -41,20 +46,15 @@ void RunExchanges(benchmark::State& state, int dataBytes) {
     state.SetBytesProcessed(state.iterations() * (dataBytes + 24));
 }
 
+vrxbench::MonitorProcess* ptyMonitor = nullptr;
+
 void BM_PtyExchange(benchmark::State& state) {
-    vrxsim::Monitor monitor;
-    vrxsim::PtyServer server(monitor);
-    if (!server.Start()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    SetLinkPort(server.PortName());
+    SetLinkPort(ptyMonitor->PortName());
     SetLinkBaudRate(DefaultBaudRate);
     RunExchanges(state, static_cast<int>(state.range(0)));
     ClosePort();
-    server.Stop();
 }
-BENCHMARK(BM_PtyExchange)->Arg(0)->Arg(4000)->ArgName("dataBytes")->UseRealTime();
+BENCHMARK(BM_PtyExchange)->Arg(0)->Arg(4000)->ArgName("dataBytes")->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_BridgeExchange(benchmark::State& state) {
     vrxsim::Monitor monitor;
@@ -66,8 +66,11 @@ void BM_BridgeExchange(benchmark::State& state) {
     ClosePort();
     SetFtBackend(nullptr);
 }
-BENCHMARK(BM_BridgeExchange)->Arg(0)->Arg(4000)->ArgName("dataBytes");
+BENCHMARK(BM_BridgeExchange)->Arg(0)->Arg(4000)->ArgName("dataBytes")->MeasureProcessCPUTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vrxbench::RunBenchmarksBesideMonitor(
+        argc, argv, [](vrxsim::Monitor&) {}, ptyMonitor);
+}

@@ -7,6 +7,8 @@
 // the wire as it does against a real monitor, and the CPU time of every
 // thread of this process is the program's own.
 //
+// Each figure is the median of the cycles; a line after the table gives the
+// lowest and highest beside it.
 // program_ms:  CPU time of all threads of the process per cycle (goal: at
 //              most 10 ms per cycle, the meter refreshing every 1.5 s).
 // main_ms:     of it, the window thread's.
@@ -16,8 +18,8 @@
 //              each time it waited (for the wire, mostly) and woke again.
 // wire_ms:     the time the bytes of one cycle (requests and replies, as the
 //              emulated monitor counts them) need at 250000 Bd.
-// The table's Time column is the cycle's real time, from its start to the
-// pictures painted.
+// The table's Time column is the mean real time of a cycle, from its start
+// to the pictures painted (the line after it gives the median).
 //
 // Results (8-core machine shared with seven other builds, three runs each,
 // the program before and after in turn):
@@ -30,6 +32,11 @@
 //           1.0-1.3 ms), 3-4 threads, 25-27 wake-ups; one hand-off per
 //           picture (67 in the same run), the shapes painted on a thread
 //           of the pool itself.
+// Those figures were means of the cycles, which a few slow cycles on a busy
+// machine pull up. The median of the same cycles, five runs on a machine
+// busier than then: all threads 8.5-13.7 ms per cycle, the cycles of one run
+// 6.2-50.4 ms; their mean 13.8-15.6 ms (the old figure, 13.9-16.9 ms in
+// runs beside them).
 #include "link/Exchange.h"
 #include "link/PortLayer.h"
 #include "live/Fazory.h"
@@ -39,7 +46,9 @@
 #include "shell/Globals.h"
 #include "shell/Language.h"
 #include "shell/QtUiHooks.h"
-#include "sim/PtyServer.h"
+
+#include "bench/support/Interleaved.h"
+#include "bench/support/MonitorProcess.h"
 
 #include <QApplication>
 
@@ -50,6 +59,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,78 +98,7 @@ int ThreadCount() {
     return n;
 }
 
-// The emulated monitor in a child process, serving a pseudo-terminal at the
-// line's pace. The parent asks it for its byte counts over a pipe; closing
-// the pipe ends it.
-struct MonitorProcess {
-    pid_t pid = -1;
-    int ask = -1, answer = -1;
-    std::string port;
-
-    bool Start(std::string& error) {
-        int down[2], up[2];
-        if (pipe(down) != 0 || pipe(up) != 0) {
-            error = "no pipe";
-            return false;
-        }
-        pid = fork();
-        if (pid < 0) {
-            error = "no fork";
-            return false;
-        }
-        if (pid == 0) {
-            close(down[1]);
-            close(up[0]);
-            vrxsim::Monitor monitor;
-            monitor.State().deviceState = 2; // live display already: no wait after "S2"
-            vrxsim::PtyServer server(monitor);
-            server.SetBaudRate(Baud);
-            std::string e;
-            const std::string said = server.Start(&e) ? server.PortName() + "\n" : "!" + e + "\n";
-            if (write(up[1], said.data(), said.size()) < 0)
-                _exit(1);
-            char c;
-            while (read(down[0], &c, 1) == 1) {
-                const uint64_t counts[2] = {server.BytesReceived(), server.BytesSent()};
-                if (write(up[1], counts, sizeof counts) < 0)
-                    break;
-            }
-            server.Stop();
-            _exit(0);
-        }
-        close(down[0]);
-        close(up[1]);
-        ask = down[1];
-        answer = up[0];
-        std::string said;
-        char c;
-        while (read(answer, &c, 1) == 1 && c != '\n')
-            said += c;
-        if (said.empty() || said[0] == '!') {
-            error = said.empty() ? "the emulated monitor did not start" : said.substr(1);
-            return false;
-        }
-        port = said;
-        return true;
-    }
-
-    uint64_t WireBytes() const {
-        uint64_t counts[2] = {};
-        if (write(ask, "c", 1) != 1 || read(answer, counts, sizeof counts) != sizeof counts)
-            return 0;
-        return counts[0] + counts[1];
-    }
-
-    ~MonitorProcess() {
-        if (pid > 0) {
-            close(ask);
-            close(answer);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-MonitorProcess* monitorProcess = nullptr;
+vrxbench::MonitorProcess* monitorProcess = nullptr;
 
 void RefreshCycle(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -173,7 +112,11 @@ void RefreshCycle(benchmark::State& state) {
         texts.texts.push_back("T" + std::to_string(id));
     vrx::SetLanguageTable(texts);
 
-    vrx::SetLinkPort(monitorProcess->port);
+    if (!monitorProcess->SetBaudRate(Baud)) {
+        state.SkipWithError("the emulated monitor does not answer");
+        return;
+    }
+    vrx::SetLinkPort(monitorProcess->PortName());
     vrx::SetLinkBaudRate(Baud);
 
     vrx::Form_meridlo = new vrx::TForm_meridlo();
@@ -186,20 +129,23 @@ void RefreshCycle(benchmark::State& state) {
     vrx::Form_meridlo->Celkovfzorovdiagram1Click();
     QApplication::processEvents();
 
-    double all = 0, main = 0;
-    uint64_t wireBytes = 0;
-    long wakeups = 0;
+    // Per cycle: CPU of all threads and of the window thread, real time,
+    // wake-ups, wire bytes.
+    std::vector<double> all, main, real, wakeups, wireBytes;
     for (auto _ : state) {
         const uint64_t before = monitorProcess->WireBytes();
         const long switches = StatusCount("voluntary_ctxt_switches");
+        const auto start = std::chrono::steady_clock::now();
         const double startAll = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double startMain = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         vrx::Form_meridlo->Timer1Timer();
         QApplication::processEvents(); // the pictures painted
-        main += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - startMain;
-        all += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - startAll;
-        wakeups += StatusCount("voluntary_ctxt_switches") - switches;
-        wireBytes += monitorProcess->WireBytes() - before;
+        main.push_back(1000.0 * (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - startMain));
+        all.push_back(1000.0 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - startAll));
+        real.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wakeups.push_back(static_cast<double>(StatusCount("voluntary_ctxt_switches") - switches));
+        wireBytes.push_back(static_cast<double>(monitorProcess->WireBytes() - before));
         if (vrx::Form_meridlo->LiveValuesValid != 1) {
             state.SkipWithError("the refresh failed");
             break;
@@ -217,37 +163,34 @@ void RefreshCycle(benchmark::State& state) {
     vrx::Form_meridlo = nullptr;
     vrx::ClosePort();
 
-    const double n = static_cast<double>(state.iterations());
-    state.counters["program_ms"] = 1000.0 * all / n;
-    state.counters["main_ms"] = 1000.0 * main / n;
-    state.counters["other_ms"] = 1000.0 * (all - main) / n;
+    const vrxbench::Spread cpu = vrxbench::SpreadOf(all), window = vrxbench::SpreadOf(main),
+                           cycle = vrxbench::SpreadOf(real);
+    std::vector<double> others;
+    for (size_t k = 0; k < all.size(); ++k)
+        others.push_back(all[k] - main[k]);
+    state.counters["program_ms"] = cpu.median;
+    state.counters["main_ms"] = window.median;
+    state.counters["other_ms"] = vrxbench::Median(others);
     state.counters["goal_ms"] = 10.0;
-    state.counters["wakeups"] = static_cast<double>(wakeups) / n;
-    state.counters["wire_bytes"] = static_cast<double>(wireBytes) / n;
-    state.counters["wire_ms"] = 1000.0 * static_cast<double>(wireBytes) / n * 10.0 / Baud;
-    std::printf("all threads' CPU per cycle %.2f ms (window thread %.2f ms, others %.2f ms) against the goal "
-                "10 ms: %s\n",
-                1000.0 * all / n, 1000.0 * main / n, 1000.0 * (all - main) / n,
-                1000.0 * all / n <= 10.0 ? "met" : "NOT MET");
+    state.counters["wakeups"] = vrxbench::Median(wakeups);
+    state.counters["wire_bytes"] = vrxbench::Median(wireBytes);
+    state.counters["wire_ms"] = 1000.0 * vrxbench::Median(wireBytes) * 10.0 / Baud;
+    std::printf("%zu cycles, median (lowest-highest): all threads' CPU %.2f ms (%.2f-%.2f), window thread "
+                "%.2f ms (%.2f-%.2f), real time %.1f ms (%.1f-%.1f); against the goal 10 ms: %s\n",
+                all.size(), cpu.median, cpu.low, cpu.high, window.median, window.low, window.high,
+                cycle.median, cycle.low, cycle.high, cpu.median <= 10.0 ? "met" : "NOT MET");
 }
 
 } // namespace
 
-BENCHMARK(RefreshCycle)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(RefreshCycle)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
-    // The emulated monitor's process is started before any thread exists.
-    MonitorProcess monitor;
-    std::string error;
-    if (!monitor.Start(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    monitorProcess = &monitor;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The monitor shows its live display already: no wait after "S2".
+    return vrxbench::RunBenchmarksBesideMonitor(
+        argc, argv, [](vrxsim::Monitor& m) { m.State().deviceState = 2; }, monitorProcess);
 }

@@ -21,6 +21,8 @@
 #include "shell/ProgramDir.h"
 #include "sim/datagen/DataGen.h"
 
+#include "bench/support/Interleaved.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,14 +41,6 @@ namespace {
 std::string dataFile;
 std::vector<double> evaluationMs; // every timed evaluation of every repetition
 
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void BM_EvaluateVoltageQuality(benchmark::State& state) {
     const vrx::LoadedDataFile& f = vrx::LoadedData();
     const vrx::QualityRange range{f.RecordTimes[0], f.RecordTimes[f.RecordCount - 1]};
@@ -61,7 +55,7 @@ void BM_EvaluateVoltageQuality(benchmark::State& state) {
     }
     state.counters["values"] = static_cast<double>(values);
 }
-BENCHMARK(BM_EvaluateVoltageQuality)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_EvaluateVoltageQuality)->Unit(benchmark::kMillisecond)->Repetitions(5)->MeasureProcessCPUTime();
 
 // The numerical libraries' own settings are dropped from the environment and
 // one thread asked for, so that numpy does the work as the evaluation does.
@@ -126,7 +120,7 @@ int main(int argc, char** argv) {
     const double numpyAfter = RunNumpy();
     benchmark::Shutdown();
     const double numpyMs = (numpyBefore + numpyAfter) / 2;
-    const double ms = Median(evaluationMs);
+    const double ms = vrxbench::Median(evaluationMs);
     if (numpyBefore > 0 && numpyAfter > 0)
         std::printf("\nevaluation %.3f ms (median of %zu)  numpy %.3f ms (medians %.3f, %.3f)  ratio %.2f "
                     "(goal <= 1.5)%s\n",

@@ -70,10 +70,10 @@ void BM_Repair31744RecordsOf30Events(benchmark::State& state) {
     Repair(state, true, true);
 }
 
-BENCHMARK(BM_Repair262144Records)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Repair262144RecordsEvents)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Repair31744RecordsOf30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Repair31744RecordsOf30Events)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repair262144Records)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Repair262144RecordsEvents)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Repair31744RecordsOf30)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Repair31744RecordsOf30Events)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -6,6 +6,11 @@
 // Throttled to 250000 Bd: the wire limit is the time the bytes that crossed
 // the line (requests and replies, counted by the emulated monitor's terminal)
 // need at 25000 bytes per second; the transfer should reach at least 95 % of it.
+// The emulated monitor runs in a process of its own, so program_cpu_s (the
+// CPU time of every thread of this process) is the program's alone (with
+// the monitor's thread in this process it counted the monitor's work too:
+// 0.50 s unthrottled and 1.54 s at 250000 Bd in one run, the program's own
+// 0.15-0.53 s and 0.51-1.03 s in runs beside it on a busy machine).
 //
 // Results (8 virtual CPUs, shared and loaded machine; 4096 exchanges of about
 // 77 wire bytes, wire limit 12.66 s; runs scatter by several percent):
@@ -29,21 +34,19 @@
 #include "link/PortLayer.h"
 #include "service/FirmwareUpdate.h"
 #include "shell/Language.h"
-#include "sim/PtyServer.h"
+
+#include "bench/support/Interleaved.h"
+#include "bench/support/MonitorProcess.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
+#include <cstdio>
 #include <string>
 
 namespace {
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+vrxbench::MonitorProcess* monitor = nullptr;
 
 void FirmwareWriteAndVerify(benchmark::State& state) {
     const uint32_t baud = static_cast<uint32_t>(state.range(0));
@@ -52,15 +55,11 @@ void FirmwareWriteAndVerify(benchmark::State& state) {
         texts.texts.push_back("T" + std::to_string(id));
     vrx::SetLanguageTable(texts);
 
-    vrxsim::Monitor monitor;
-    vrxsim::PtyServer server(monitor);
-    std::string error;
-    if (!server.Start(&error)) {
-        state.SkipWithError(error.c_str());
+    if (!monitor->SetBaudRate(baud)) {
+        state.SkipWithError("the emulated monitor does not answer");
         return;
     }
-    server.SetBaudRate(baud);
-    vrx::SetLinkPort(server.PortName());
+    vrx::SetLinkPort(monitor->PortName());
     vrx::SetLinkBaudRate(baud ? baud : vrx::DefaultBaudRate);
     if (vrx::StartFirmwareUpdate() != 0) {
         state.SkipWithError("the monitor did not enter its update mode");
@@ -73,21 +72,20 @@ void FirmwareWriteAndVerify(benchmark::State& state) {
     double wall = 0, cpu = 0;
     uint64_t wireBytes = 0;
     for (auto _ : state) {
-        const uint64_t before = server.BytesReceived() + server.BytesSent();
+        const uint64_t before = monitor->WireBytes();
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = CpuSeconds();
+        const double cpuStart = vrxbench::ProcessCpuMs() / 1000;
         const bool written = vrx::WriteFirmwareImage(image, {}).complete;
         const vrx::FirmwareVerifyOutcome verified = vrx::VerifyFirmwareImage(image, {});
-        cpu += CpuSeconds() - cpuStart;
+        cpu += vrxbench::ProcessCpuMs() / 1000 - cpuStart;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        wireBytes += server.BytesReceived() + server.BytesSent() - before;
+        wireBytes += monitor->WireBytes() - before;
         if (!written || !verified.read.complete || verified.differences != 0) {
             state.SkipWithError("the firmware was not written and verified");
             break;
         }
     }
     vrx::ClosePort();
-    server.Stop();
 
     const double n = static_cast<double>(state.iterations());
     state.counters["wall_s"] = wall / n;
@@ -108,12 +106,17 @@ BENCHMARK(FirmwareWriteAndVerify)
     ->Unit(benchmark::kSecond)
     ->Iterations(3)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Name("FirmwareWriteAndVerify/unthrottled");
 BENCHMARK(FirmwareWriteAndVerify)
     ->Arg(250000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Name("FirmwareWriteAndVerify/250000Bd");
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vrxbench::RunBenchmarksBesideMonitor(
+        argc, argv, [](vrxsim::Monitor&) {}, monitor);
+}

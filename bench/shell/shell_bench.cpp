@@ -37,7 +37,7 @@ void BM_QuickSortRecordsSorted(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_QuickSortRecordsSorted)->Arg(262144)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSortRecordsSorted)->Arg(262144)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 std::string LanguageFileBytes(int lines) {
     std::string bytes = "// VRX20 language file\r\n#English\r\n";
@@ -66,7 +66,7 @@ void BM_LoadLanguageFile(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_LoadLanguageFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLanguageFile)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The parse alone, on the same bytes.
 void BM_ParseLanguageFile(benchmark::State& state) {
@@ -76,7 +76,7 @@ void BM_ParseLanguageFile(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_ParseLanguageFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseLanguageFile)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // 10 000 transforms of 64 points (one spectrum refresh does 7).
 void BM_FftInPlace64x10000(benchmark::State& state) {
@@ -93,7 +93,7 @@ void BM_FftInPlace64x10000(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_FftInPlace64x10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FftInPlace64x10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -103,9 +103,9 @@
 // of tables and two pictures, the picture controls filled blank canvases.
 // Now the dialogs are made when first used, the icons once, that window's
 // pages and the about window's picture before they are first shown.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "bench/support/ChildProcess.h"
+#include "bench/support/Interleaved.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,8 +116,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -136,43 +134,23 @@ double Ms(Clock::duration d) {
 
 Run RunOnce(const char* program, const char* argument) {
     Run run;
-    int out[2];
-    if (pipe(out) != 0)
-        return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
+    const int out = vrxbench::Spawn(
+        program, argument ? std::vector<std::string>{argument} : std::vector<std::string>{}, pid);
+    if (out < 0)
         return run;
-    }
     std::string said;
     char buf[64];
     ssize_t n;
-    while (said.find("idle\n") == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+    while (said.find("idle\n") == std::string::npos && (n = read(out, buf, sizeof buf)) > 0)
         said.append(buf, static_cast<size_t>(n));
     run.idleMs = Ms(Clock::now() - start);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const bool ended = vrxbench::EndedCleanly(pid);
     run.exitMs = Ms(Clock::now() - start);
-    close(out[0]);
-    run.ok = said.find("idle\n") != std::string::npos && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    close(out);
+    run.ok = said.find("idle\n") != std::string::npos && ended;
     return run;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double Min(const std::vector<double>& v) {
@@ -237,14 +215,14 @@ int main(int argc, char** argv) {
     std::printf("%d rounds, offscreen, milliseconds (median / min)\n", rounds);
     const char* names[Count] = {"program (47 windows)", "bare Qt program     ", "Qt program with text"};
     for (int p = 0; p < Count; ++p)
-        std::printf("%s  to idle %7.1f / %7.1f   to exit %7.1f / %7.1f\n", names[p], Median(idle[p]),
-                    Min(idle[p]), Median(exit[p]), Min(exit[p]));
+        std::printf("%s  to idle %7.1f / %7.1f   to exit %7.1f / %7.1f\n", names[p],
+                    vrxbench::Median(idle[p]), Min(idle[p]), vrxbench::Median(exit[p]), Min(exit[p]));
     for (int p = 1; p < Count; ++p) {
-        const double medianRatio = Median(idle[0]) / Median(idle[p]);
+        const double medianRatio = vrxbench::Median(idle[0]) / vrxbench::Median(idle[p]);
         std::printf("program against the %s: ratio to idle of medians %.2f, of mins %.2f, median of pairs "
                     "%.2f%s\n",
                     p == 1 ? "bare program (goal <= 3, aim 2)" : "program with text", medianRatio,
-                    Min(idle[0]) / Min(idle[p]), Median(ratio[p]),
+                    Min(idle[0]) / Min(idle[p]), vrxbench::Median(ratio[p]),
                     p == 1 ? (medianRatio <= 3 ? "  goal met" : "  NOT MET") : "");
     }
     return 0;

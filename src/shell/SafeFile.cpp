@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace vrx {
@@ -50,6 +46,20 @@ int MakeTempBeside(const std::string& path, std::string& temp) {
     return fd;
 }
 
+// The text of an error number. strerror may hand back a buffer that another
+// thread's call overwrites; strerror_r fills one of the caller's own (the
+// GNU variant may return a constant text instead, the XSI one an error).
+[[maybe_unused]] const char* ChosenText(const char* text, const char*) {
+    return text;
+}
+[[maybe_unused]] const char* ChosenText(int failed, const char* buffer) {
+    return failed == 0 ? buffer : "unknown error";
+}
+std::string ErrorText(int errorNumber) {
+    char buffer[256] = {};
+    return ChosenText(strerror_r(errorNumber, buffer, sizeof buffer), buffer);
+}
+
 } // namespace
 
 int RemoveStaleTempFiles(const std::string& target) {
@@ -84,24 +94,16 @@ int RemoveStaleTempFilesIn(const std::string& folder, const std::vector<std::str
     return removed;
 }
 
-// The writing thread of a long file: blocks in order, a bounded amount
-// waiting, the first failure kept.
-struct AtomicFileWriter::Behind {
-    static constexpr size_t MostWaiting = size_t{8} << 20;
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<std::string> blocks;
-    size_t waiting = 0; // bytes in blocks
-    bool closing = false;
-    bool failed = false;
-    std::string error;
-    std::thread thread;
-};
-
-AtomicFileWriter::AtomicFileWriter() = default;
-
 AtomicFileWriter::~AtomicFileWriter() {
     Abandon();
+}
+
+bool AtomicFileWriter::Fail(int errorNumber) {
+    if (!failed_) {
+        failed_ = true;
+        error_ = ErrorText(errorNumber);
+    }
+    return false;
 }
 
 bool AtomicFileWriter::Open(const std::string& target) {
@@ -130,7 +132,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
     RemoveStaleTempFiles(target_);
     fd_ = MakeTempBeside(target_, temp_);
     if (fd_ < 0) {
-        error_ = std::strerror(errno);
+        Fail(errno);
         temp_.clear();
         return false;
     }
@@ -142,14 +144,16 @@ bool AtomicFileWriter::Open(const std::string& target) {
     return true;
 }
 
-bool AtomicFileWriter::WriteNow(const char* p, size_t size) {
+bool AtomicFileWriter::Write(const void* data, size_t size) {
+    if (fd_ < 0 || failed_)
+        return false;
+    const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        ssize_t n = ::write(fd_, p, size);
+        const ssize_t n = ::write(fd_, p, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error_ = std::strerror(errno);
-            return false;
+            return Fail(errno);
         }
         p += n;
         size -= static_cast<size_t>(n);
@@ -167,99 +171,17 @@ bool AtomicFileWriter::WriteNow(const char* p, size_t size) {
     return true;
 }
 
-bool AtomicFileWriter::Write(const void* data, size_t size) {
-    if (fd_ < 0 || failed_)
-        return false;
-    const char* p = static_cast<const char*>(data);
-    // A short file is written at once (no thread for a settings file), and
-    // so is a whole long file handed over in one piece: there is nothing to
-    // make beside its writing.
-    if (!behind_ && (written_ + size < WriteBehindStretch || size >= WriteBehindStretch)) {
-        failed_ = !WriteNow(p, size);
-        return !failed_;
-    }
-    // Later pieces go to the writing thread, so that making the next piece
-    // and copying this one into the file (and waiting while the disk's queue
-    // is full) happen side by side.
-    if (!behind_) {
-        behind_ = std::make_unique<Behind>();
-        behind_->thread = std::thread([this, b = behind_.get()] {
-            std::unique_lock<std::mutex> held(b->lock);
-            for (;;) {
-                b->changed.wait(held, [b] { return !b->blocks.empty() || b->closing; });
-                if (b->blocks.empty())
-                    return;
-                std::string block = std::move(b->blocks.front());
-                b->blocks.pop_front();
-                held.unlock();
-                const bool ok = WriteNow(block.data(), block.size());
-                held.lock();
-                b->waiting -= block.size();
-                if (!ok) {
-                    b->failed = true;
-                    b->error = error_;
-                    b->blocks.clear();
-                    b->waiting = 0;
-                }
-                b->changed.notify_all();
-                if (!ok)
-                    return;
-            }
-        });
-    }
-    Behind& b = *behind_;
-    std::unique_lock<std::mutex> held(b.lock);
-    b.changed.wait(
-        held, [&b, size] { return b.failed || b.waiting == 0 || b.waiting + size <= Behind::MostWaiting; });
-    if (b.failed) {
-        error_ = b.error;
-        failed_ = true;
-        return false;
-    }
-    b.blocks.emplace_back(p, size);
-    b.waiting += size;
-    b.changed.notify_all();
-    return true;
-}
-
-void AtomicFileWriter::StopBehind(bool drop) {
-    if (!behind_)
-        return;
-    {
-        std::lock_guard<std::mutex> held(behind_->lock);
-        behind_->closing = true;
-        if (drop) {
-            behind_->blocks.clear();
-            behind_->waiting = 0;
-        }
-        behind_->changed.notify_all();
-    }
-    behind_->thread.join();
-    if (behind_->failed) {
-        failed_ = true;
-        error_ = behind_->error;
-    }
-    behind_.reset();
-}
-
 bool AtomicFileWriter::Commit() {
     if (fd_ < 0)
         return false;
-    StopBehind(false);
     bool ok = !failed_;
-    if (ok && fsync(fd_) != 0) {
-        error_ = std::strerror(errno);
-        ok = false;
-    }
-    if (::close(fd_) != 0 && ok) {
-        error_ = std::strerror(errno);
-        ok = false;
-    }
+    if (ok && fsync(fd_) != 0)
+        ok = Fail(errno);
+    if (::close(fd_) != 0 && ok)
+        ok = Fail(errno);
     fd_ = -1;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error_ = std::strerror(errno);
-        ok = false;
-    }
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0)
+        ok = Fail(errno);
     if (!ok)
         ::unlink(temp_.c_str());
     temp_.clear();
@@ -267,7 +189,6 @@ bool AtomicFileWriter::Commit() {
 }
 
 void AtomicFileWriter::Abandon() {
-    StopBehind(true);
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -402,7 +323,7 @@ bool KeepBackup(const std::string& path, std::string* error) {
     const int fd = MakeTempBeside(bak, temp);
     if (fd < 0) {
         if (error)
-            *error = bak + ": " + std::strerror(errno);
+            *error = bak + ": " + ErrorText(errno);
         return false;
     }
     ::close(fd);
@@ -411,7 +332,7 @@ bool KeepBackup(const std::string& path, std::string* error) {
         if (std::rename(temp.c_str(), bak.c_str()) == 0)
             return true;
         if (error)
-            *error = bak + ": " + std::strerror(errno);
+            *error = bak + ": " + ErrorText(errno);
         ::unlink(temp.c_str());
         return false;
     }

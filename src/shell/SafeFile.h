@@ -3,7 +3,6 @@
 // and is renamed into place only when it is complete, so that a failure never
 // leaves a good file half overwritten.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +12,7 @@ namespace vrx {
 
 class AtomicFileWriter {
 public:
-    AtomicFileWriter();
+    AtomicFileWriter() = default;
     ~AtomicFileWriter(); // abandons an uncommitted file
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -22,11 +21,11 @@ public:
     // is not a regular file (a named pipe, a device, a folder) is refused:
     // it is never replaced.
     bool Open(const std::string& target);
-    // Hands bytes to the file. A short file, and a long one handed over in
-    // one piece, is written at once; after the first megabyte of a file
-    // written piece by piece a thread writes while the caller makes the next
-    // pieces, and a failure shows in a later Write or in Commit (which waits
-    // for every byte).
+    // Writes bytes into the temporary file at once, on the caller's thread.
+    // A long file written piece by piece is handed to the disk a stretch at
+    // a time as it grows (without waiting), so that Commit's sync finds
+    // little left to write. After a failure every later Write and Commit
+    // fail too: the file never gets a later piece without an earlier one.
     bool Write(const void* data, size_t size);
     bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
     // Flushes, syncs and renames over the target. False on any failure (the
@@ -35,16 +34,17 @@ public:
     // Removes the temporary file; the target stays as it was.
     void Abandon();
     bool IsOpen() const { return fd_ >= 0; }
+    // The reason of the first failure since Open; empty while none.
     const std::string& Error() const { return error_; }
     const std::string& TempPath() const { return temp_; }
+    // The bytes in the temporary file: every byte of every accepted Write,
+    // and of a failed one what reached the file.
     uint64_t BytesWritten() const { return written_; }
 
 private:
-    struct Behind;
-    bool WriteNow(const char* data, size_t size);
-    // Waits for the writing thread to finish (dropping what it has not
-    // written when `drop`) and takes its failure.
-    void StopBehind(bool drop);
+    // Keeps the first failure and its reason (the text of `errorNumber`);
+    // returns false.
+    bool Fail(int errorNumber);
 
     int fd_ = -1;
     std::string target_, temp_, error_;
@@ -52,9 +52,6 @@ private:
     uint64_t handedToDisk_ = 0; // bytes whose writing to the disk has begun
     static constexpr uint64_t WriteBehindStretch = 1 << 20;
     bool failed_ = false;
-    // A long file's later pieces are written by a thread of their own while
-    // the caller makes the next ones (see Write).
-    std::unique_ptr<Behind> behind_;
 };
 
 // Writes the whole content through AtomicFileWriter.

@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 using namespace vrx;
@@ -128,7 +129,9 @@ TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoStrayFile) {
 
     if (geteuid() != 0) { // root writes anywhere
         chmod(dir.c_str(), 0500);
-        EXPECT_FALSE(WriteFileAtomic(path, "x"));
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(path, "x", &error));
+        EXPECT_EQ(error, std::error_code(EACCES, std::generic_category()).message());
         chmod(dir.c_str(), 0700);
     }
     std::filesystem::remove_all(dir);
@@ -255,6 +258,68 @@ TEST(SafeFile, BackupSurvivesAFullDiskAndAFailedBackupStopsTheSave) {
     EXPECT_NE(error.find("layers.bak"), std::string::npos) << error;
     EXPECT_EQ(ReadText(path), "new");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"layers.bak", "layers.r20"}));
+}
+
+// A save whose disk fills: every Write that fits is in the temporary file
+// when it returns (BytesWritten counts exactly what the file holds), the
+// Write that does not fit fails at once with the reason of the failure, and
+// nothing after it is written even when room comes back: the file never gets
+// a later piece without an earlier one. Commit fails with the first reason,
+// the old file stays, nothing is left beside it.
+TEST(SafeFile, AFullDiskFailsTheWriteThatDoesNotFitAndEveryLaterOne) {
+    const std::string room = std::error_code(EFBIG, std::generic_category()).message();
+    struct Case {
+        const char* name;
+        size_t fits;      // bytes the disk takes
+        size_t fileBytes; // the file written
+        size_t pieceBytes;
+    };
+    const Case cases[] = {
+        {"a short file in one piece", 4096, 10000, 10000},
+        {"a long file in one piece", 1536 * 1024, 3 * 1024 * 1024, 3 * 1024 * 1024},
+        {"a long file in pieces, full after two megabytes", 2 * 1024 * 1024, 3 * 1024 * 1024 + 17, 65536},
+        {"a long file in pieces, full in the middle of a piece", 2 * 1024 * 1024 + 1000, 3 * 1024 * 1024,
+         65536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder dir("vrx_full");
+        const std::string path = dir.File("export.csv");
+        ASSERT_TRUE(WriteFileAtomic(path, "old"));
+        const std::string bytes(c.fileBytes, 'x');
+        AtomicFileWriter w;
+        ASSERT_TRUE(w.Open(path));
+        auto tempSize = [&] {
+            struct stat st {};
+            return stat(w.TempPath().c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : ~uint64_t{0};
+        };
+        size_t at = 0;
+        {
+            test::FileSizeLimit limit(c.fits);
+            for (; at < bytes.size(); at += c.pieceBytes) {
+                const size_t piece = std::min(c.pieceBytes, bytes.size() - at);
+                const bool fits = at + piece <= c.fits;
+                ASSERT_EQ(w.Write(bytes.data() + at, piece), fits) << "piece at " << at;
+                if (!fits)
+                    break;
+                EXPECT_EQ(w.BytesWritten(), at + piece);
+                EXPECT_EQ(tempSize(), at + piece);
+                EXPECT_EQ(w.Error(), "");
+            }
+        }
+        EXPECT_EQ(w.Error(), room);
+        EXPECT_EQ(w.BytesWritten(), c.fits);
+        EXPECT_EQ(tempSize(), c.fits);
+        // Room again: the rest is refused and the file does not grow.
+        EXPECT_FALSE(w.Write(bytes.data() + at, std::min(c.pieceBytes, bytes.size() - at)));
+        EXPECT_FALSE(w.Write("more"));
+        EXPECT_EQ(w.BytesWritten(), c.fits);
+        EXPECT_EQ(tempSize(), c.fits);
+        EXPECT_FALSE(w.Commit());
+        EXPECT_EQ(w.Error(), room);
+        EXPECT_EQ(ReadText(path), "old");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"export.csv"});
+    }
 }
 
 // Temporary files that interrupted saves left beside a file go at its next
