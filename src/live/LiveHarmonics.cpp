@@ -63,14 +63,22 @@ Picture SpectrumPicture(int width, int height, const Spectra& spectra) {
     if (s < 1 || r < 1)
         return p; // the grid's steps would not advance
 
-    p.bars.push_back({0, 0, W, SpectrumBandHeight, LiveColour::Blue});
+    // The band, then each vertical line with the label of the column left
+    // of it, then the horizontal lines, the bars (which may run into the
+    // band over the labels) and the legend over the bars.
+    p.Add(PictureBar{0, 0, W, SpectrumBandHeight, LiveColour::Blue});
     for (int i = 0, x = s; x < W; ++i, x += s) {
-        p.lines.push_back({x, H, x, 0, LiveColour::Silver, 1, true});
-        p.texts.push_back(
-            {x - s / 2 - (i < 10 ? 3 : 8), 1, std::to_string(i), LiveColour::Yellow, 12, LiveColour::Blue});
+        p.Add(PictureLine{x, H, x, 0, LiveColour::Silver, 1, true});
+        // Centred in its column by its own width: a fixed offset for the
+        // width of one or two digits cut "20" at the right edge when the
+        // font's digits were wider.
+        PictureText label{
+            static_cast<int>(x - s / 2.0f), 1, std::to_string(i), LiveColour::Yellow, 12, LiveColour::Blue};
+        label.centred = true;
+        p.Add(std::move(label));
     }
     for (int y = H; y > 0; y -= r)
-        p.lines.push_back({0, y, W, y, LiveColour::Silver, 1, true});
+        p.Add(PictureLine{0, y, W, y, LiveColour::Silver, 1, true});
 
     int tickedCount = 0;
     for (bool t : spectra.ticked)
@@ -88,8 +96,8 @@ Picture SpectrumPicture(int width, int height, const Spectra& spectra) {
                 const float scale = sum == 0.0f ? 1.0f : H / sum;
                 const int top = static_cast<int>(H - spectra.magnitude[b][k] * scale);
                 if (top < H)
-                    p.topBars.push_back(
-                        {static_cast<int>(x), top, static_cast<int>(x + barWidth), H, BufferColour[b]});
+                    p.Add(PictureBar{static_cast<int>(x), top, static_cast<int>(x + barWidth), H,
+                                     BufferColour[b]});
             }
             x += barWidth;
         }
@@ -100,7 +108,7 @@ Picture SpectrumPicture(int width, int height, const Spectra& spectra) {
         int b = BufferOfTableColumn[c];
         if (!spectra.ticked[b] || spectra.absent[b])
             continue;
-        p.texts.push_back({W - 40, y, GetText(BufferTextIds[b]), BufferColour[b], 12});
+        p.Add(PictureText{W - 40, y, GetText(BufferTextIds[b]), BufferColour[b], 12});
         y += 20;
     }
     return p;

@@ -194,7 +194,7 @@ TEST_F(LiveLogicTest, PerPhasePhasorGeometry) {
     EXPECT_EQ(u2.x0, 369);
     EXPECT_EQ(u2.x1, 369 + 86); // 130 % reaches beyond the 125 % ring (83)
     // Rings of the three diagrams: five each.
-    EXPECT_EQ(p.picture.circles.size(), 15u);
+    EXPECT_EQ(ItemsOf<PictureCircle>(p.picture).size(), 15u);
 }
 
 TEST_F(LiveLogicTest, CompleteDiagramWithItsSums) {
@@ -283,7 +283,7 @@ TEST_F(LiveLogicTest, UntickedChannelsReadZero) {
     auto table = HarmonicTable(s);
     EXPECT_EQ(table[2][1], "0.000 (0.000°)");
     Picture p = SpectrumPicture(513, 305, s);
-    EXPECT_TRUE(p.topBars.empty());
+    EXPECT_EQ(ItemsOf<PictureBar>(p).size(), 1u); // the label band only
 }
 
 TEST_F(LiveLogicTest, SpectrumBarsOfOneSineFillTheHeight) {
@@ -293,7 +293,10 @@ TEST_F(LiveLogicTest, SpectrumBarsOfOneSineFillTheHeight) {
     Picture p = SpectrumPicture(513, 305, s);
     const int step = 513 / 21;
     int full = 0;
-    for (const auto& b : p.topBars) {
+    const auto bars = ItemsOf<PictureBar>(p);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars[0].bottom, SpectrumBandHeight); // the label band first
+    for (const auto& b : std::vector<PictureBar>(bars.begin() + 1, bars.end())) {
         EXPECT_EQ(b.bottom, 305);
         if (b.top <= 1) {
             ++full;
@@ -304,7 +307,7 @@ TEST_F(LiveLogicTest, SpectrumBarsOfOneSineFillTheHeight) {
     EXPECT_EQ(full, 1);
     // 21 vertical lines (513 mod 21 = 9 <= 24) with the labels 0 .. 20.
     int labels = 0;
-    for (const auto& t : p.texts)
+    for (const auto& t : ItemsOf<PictureText>(p))
         labels += t.background == LiveColour::Blue ? 1 : 0;
     EXPECT_EQ(labels, 21);
 }
@@ -316,12 +319,12 @@ TEST_F(LiveLogicTest, PicturesSmallerThanTheirGridsEnd) {
     SampleBuffers samples;
     samples.read.fill(true);
     for (auto [w, h] : {std::pair{0, 0}, {1, 1}, {20, 30}, {21, 30}, {3, 3}, {-5, 10}}) {
-        EXPECT_LE(SpectrumPicture(w, h, s).lines.size(), 100u);
+        EXPECT_LE(ItemsOf<PictureLine>(SpectrumPicture(w, h, s)).size(), 100u);
         WaveformPicture(w, h, samples);
         PhasorsPerPhase(w, h, {}, {});
         PhasorDiagram(w, h, {});
     }
-    EXPECT_TRUE(SpectrumPicture(20, 300, s).lines.empty());
+    EXPECT_TRUE(ItemsOf<PictureLine>(SpectrumPicture(20, 300, s)).empty());
 }
 
 TEST_F(LiveLogicTest, ZeroCrossingsAndVoltageAngles) {
