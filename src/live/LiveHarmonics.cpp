@@ -19,6 +19,16 @@ constexpr int GridRows = 8;
 
 const std::array<int, LiveChannels> BufferOfTableColumn{BufU1, BufU2, BufU3, BufI1, BufI2, BufI3, BufI0};
 
+std::string HarmonicAngleText(float degrees) {
+    // The angle's single-precision arithmetic gives 360.00006 for a tiny
+    // negative imaginary part, and an angle a little below 360 is written
+    // "360.00"; angles run from 0 up to but excluding 360, so both are the
+    // direction 0 and are written as 0, with the decimals of 0.
+    if (RoundToDecimals(degrees, 2) >= 360.0)
+        degrees = 0.0f;
+    return FormatValue(degrees);
+}
+
 Spectra ComputeSpectra(const SampleBuffers& samples, const ChannelBoxes& ticked) {
     Spectra s;
     for (int b = 0; b < LiveChannels; ++b) {
@@ -46,8 +56,8 @@ std::vector<TextRow> HarmonicTable(const Spectra& spectra) {
         for (int c = 1; c <= LiveChannels; ++c) {
             int b = BufferOfTableColumn[c - 1];
             if (!spectra.absent[b])
-                rows[k + 1][c] =
-                    FormatValue(spectra.magnitude[b][k]) + " (" + FormatValue(spectra.angle[b][k]) + "°)";
+                rows[k + 1][c] = FormatValue(spectra.magnitude[b][k]) + " (" +
+                                 HarmonicAngleText(spectra.angle[b][k]) + "°)";
         }
     }
     return rows;

@@ -5,6 +5,7 @@
 #include "live/LiveMeter.h"
 #include "live/LivePhasors.h"
 #include "live/LiveWaveforms.h"
+#include "shell/Arithmetic.h"
 #include "shell/Format.h"
 #include "shell/Language.h"
 
@@ -275,6 +276,28 @@ TEST_F(LiveLogicTest, SpectrumOfKnownHarmonics) {
     EXPECT_EQ(table[1][0], "     0h");
     EXPECT_EQ(table[2][1].substr(0, 6), "325.00");
     EXPECT_EQ(table[2][2], ""); // U2 absent
+}
+
+// Angles reach the table from the real and imaginary part of a bin; those
+// whose text would read 360 (the single-precision arithmetic gives 360.00006
+// for a tiny negative imaginary part) are the direction 0 and read as 0.
+TEST_F(LiveLogicTest, HarmonicAnglesAroundZeroAndFullCircle) {
+    struct Case {
+        float re, im;
+        const char* angle;
+    };
+    const Case cases[] = {
+        {325.0f, 0.0f, "0.000"},     {325.0f, -0.0f, "0.000"},   {325.0f, 1e-6f, "0.000"},
+        {325.0f, 2.0f, "0.353"},     {325.0f, -1e-6f, "0.000"},  {325.0f, -1e-3f, "0.000"},
+        {325.0f, -0.02f, "0.000"},   {325.0f, -0.05f, "359.99"}, {325.0f, -2.0f, "359.65"},
+        {-325.0f, -1e-6f, "180.00"}, {0.0f, -325.0f, "0.000"},   {1e-6f, -325.0f, "270.00"},
+    };
+    for (const Case& c : cases) {
+        Spectra s;
+        s.magnitude[BufU1][1] = 230.1f;
+        s.angle[BufU1][1] = PhaseAngle(c.re, c.im);
+        EXPECT_EQ(HarmonicTable(s)[2][1], std::string("230.10 (") + c.angle + "°)") << c.re << ", " << c.im;
+    }
 }
 
 TEST_F(LiveLogicTest, UntickedChannelsReadZero) {
