@@ -1,12 +1,16 @@
 // What the live windows paint, offscreen: a picture's shapes and texts in
-// their order, the per-phase phasors' currents over the ring labels and the
-// spectrum's harmonic labels within the picture.
+// their order, the per-phase phasors' currents over the ring labels, the
+// spectrum's harmonic labels within the picture, and a table's texts made
+// smaller a whole column at a time.
 #include "live/LiveHarmonics.h"
 #include "live/LivePainting.h"
 #include "live/LivePhasors.h"
+#include "shell/WindowKit.h"
 #include "support/Fixtures.h"
 
+#include <QFontInfo>
 #include <QRect>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,37 @@ TEST_F(LivePaintingTest, TheSpectrumsLastHarmonicLabelIsWhole) {
             found = image.copy(QRect(QPoint(x, box.top()), label.size())) == label;
         EXPECT_TRUE(found) << "\"20\" is not whole in a picture " << width << " wide";
     }
+}
+
+TEST_F(LivePaintingTest, AColumnsTextsShareOneSizeAndItsHeadingItsOwn) {
+    QTableWidget table(4, 3);
+    for (int c = 0; c < 3; ++c)
+        table.setColumnWidth(c, 80);
+    const char* cells[4][3] = {{"L1", "L2", "total of the three phases"},
+                               {"230.00", "231.00", "232.00"},
+                               {"9,959.29", "10,202,650.25", "10,447.73"},
+                               {"-30.00", "-30.00", "-30.00"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            SetCell(&table, r, c, QString::fromUtf8(cells[r][c]));
+    FitTextsToColumns(&table, SmallestCellTextPixels, 1);
+
+    auto pixels = [&table](int r, int c) {
+        const QVariant font = table.item(r, c)->data(Qt::FontRole);
+        return QFontInfo(font.isValid() ? font.value<QFont>() : table.font()).pixelSize();
+    };
+    const int base = QFontInfo(table.font()).pixelSize();
+    EXPECT_LT(pixels(2, 1), base); // the long value is written smaller ...
+    for (int r = 1; r < 4; ++r) {
+        EXPECT_EQ(pixels(r, 1), pixels(2, 1)) << r; // ... and its column with it
+        EXPECT_EQ(pixels(r, 0), base) << r;         // the columns that fit keep their size
+        EXPECT_EQ(pixels(r, 2), base) << r;
+    }
+    EXPECT_EQ(pixels(0, 1), base); // the heading of the smaller column fits as it is
+    EXPECT_LT(pixels(0, 2), base); // a long heading is written smaller alone
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(CellTextWidth(&table, r, c), table.columnWidth(c)) << r << ", " << c;
 }
 
 } // namespace
