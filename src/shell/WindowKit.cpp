@@ -349,20 +349,28 @@ void FitTextsToColumns(QTableWidget* table, int smallestPixels, int headingRows)
                 item->setFont(smaller);
         }
     };
-    // The largest size, down to the smallest, at which the widest of the
-    // texts fits the width; and the width they then need.
+    // The largest size, down to the smallest, at which every one of the
+    // texts fits the width, and the width the widest then needs. Smaller
+    // sizes try the texts widest first, so that a size still too large is
+    // mostly refused by its first text.
     auto fit = [&](const std::vector<QString>& texts, int width) {
-        auto widest = [&](int pixels) {
-            int needed = 0;
-            for (const QString& text : texts)
-                if (!text.isEmpty())
-                    needed = std::max(needed, widthAt(pixels, text));
-            return needed;
-        };
+        std::vector<std::pair<int, const QString*>> byWidth;
+        for (const QString& text : texts)
+            if (!text.isEmpty())
+                byWidth.emplace_back(widthAt(basePixels, text), &text);
+        std::sort(byWidth.begin(), byWidth.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
         int pixels = basePixels;
-        int needed = widest(pixels);
-        while (needed > width && pixels > smallestPixels)
-            needed = widest(--pixels);
+        int needed = byWidth.empty() ? 0 : byWidth.front().first;
+        while (needed > width && pixels > smallestPixels) {
+            --pixels;
+            needed = 0;
+            for (const auto& entry : byWidth) {
+                needed = std::max(needed, widthAt(pixels, *entry.second));
+                if (needed > width && pixels > smallestPixels)
+                    break;
+            }
+        }
         return std::pair{pixels, needed};
     };
     for (int c = 0; c < table->columnCount(); ++c) {
