@@ -22,6 +22,9 @@ TForm_fft_tabulka* Form_fft_tabulka = nullptr;
 namespace {
 
 constexpr int GridRows = TableHarmonics + 1, GridColumns = LiveChannels + 1;
+// The printout's text height and line pitch, tenths of a millimetre: small
+// enough for the eight columns to fit a portrait page.
+constexpr int PrintRowHeight = 16;
 
 } // namespace
 
@@ -133,7 +136,7 @@ void TForm_fft_tabulka::Koprovat1Click() {
 
 void TForm_fft_tabulka::Tisk1Click() {
     if (PrintService::Instance().ChoosePrinter(this))
-        PrintStringGrid(GetText(2620), Rows(), PrintOrientation::Portrait);
+        PrintStringGrid(GetText(2620), Rows(), PrintOrientation::Portrait, PrintRowHeight);
 }
 
 void TForm_fft_tabulka::fftobrzek1Click() {

@@ -426,7 +426,8 @@ void TForm_histogramy::ShowTable(StatisticsPart part) {
             const bool heading = r == 0 || (part != StatisticsPart::Averages && c == 0);
             table->item(r, c)->setForeground(heading || current ? Qt::black : Qt::gray);
         }
-    FitTextsToColumns(table);
+    // A column's values share one size; the heading row is fitted on its own.
+    FitTextsToColumns(table, SmallestCellTextPixels, 1);
     table->setToolTip(current ? QString() : T(817));
 }
 

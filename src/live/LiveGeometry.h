@@ -1,11 +1,12 @@
 #pragma once
 // What a live picture consists of, computed apart from painting: lines,
 // polylines, circle outlines, filled bars and texts in pixel coordinates of
-// the picture (x to the right, y downward). The windows only paint these.
-// Colours are 0xBBGGRR (red in the low byte), the form the palette of the
-// monitor's quantities is written in.
+// the picture (x to the right, y downward), in the order they are painted.
+// The windows only paint these. Colours are 0xBBGGRR (red in the low byte),
+// the form the palette of the monitor's quantities is written in.
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vrx {
@@ -26,19 +27,24 @@ constexpr uint32_t Purple = 0x800080;
 constexpr uint32_t Yellow = 0x00FFFF;
 } // namespace LiveColour
 
+// A straight line. A masking line is painted in mask mode (new pixel = old
+// pixel AND colour), so that it darkens what it crosses; any other line is
+// painted over what is there.
 struct PictureLine {
     int x1, y1, x2, y2;
     uint32_t colour = LiveColour::Black;
     int width = 1;
     bool dotted = false;
+    bool masking = true;
 };
 
+// A polyline through the points, in mask mode.
 struct PicturePolyline {
     std::vector<int> xs, ys;
     uint32_t colour = LiveColour::Black;
 };
 
-// A circle outline given by its bounding box.
+// A circle outline given by its bounding box, in mask mode.
 struct PictureCircle {
     int left, top, right, bottom;
     uint32_t colour = LiveColour::Black;
@@ -51,27 +57,36 @@ struct PictureBar {
     uint32_t colour = LiveColour::Black;
 };
 
-// A text whose top-left corner is at (x, y), drawn on an opaque background.
+// A text on an opaque background: its top-left corner at (x, y), or, when
+// centred, its middle at x and the whole text inside the picture.
 struct PictureText {
     int x, y;
     std::string text;
     uint32_t colour = LiveColour::Black;
     int pointSize = 10;
     uint32_t background = LiveColour::White;
+    bool centred = false;
 };
 
-// Everything of one picture, painted in this order on a white canvas of
-// width x height: bars, lines, circles, polylines, top bars, texts. Lines,
-// circles and polylines are painted in mask mode (new pixel = old pixel AND
-// colour).
+using PictureItem = std::variant<PictureBar, PictureLine, PictureCircle, PicturePolyline, PictureText>;
+
+// Everything of one picture, painted in the order of `items` on a white
+// canvas of width x height: a text hides what lies under its box, and what
+// comes after it is painted over it.
 struct Picture {
     int width = 0, height = 0;
-    std::vector<PictureBar> bars;
-    std::vector<PictureLine> lines;
-    std::vector<PictureBar> topBars; // over the lines (the spectrum's bars)
-    std::vector<PictureCircle> circles;
-    std::vector<PicturePolyline> polylines;
-    std::vector<PictureText> texts;
+    std::vector<PictureItem> items;
+
+    template <class Item> void Add(Item item) { items.emplace_back(std::move(item)); }
 };
+
+// The items of one kind, in their order.
+template <class Item> std::vector<Item> ItemsOf(const Picture& picture) {
+    std::vector<Item> out;
+    for (const PictureItem& item : picture.items)
+        if (const Item* i = std::get_if<Item>(&item))
+            out.push_back(*i);
+    return out;
+}
 
 } // namespace vrx

@@ -19,6 +19,16 @@ constexpr int GridRows = 8;
 
 const std::array<int, LiveChannels> BufferOfTableColumn{BufU1, BufU2, BufU3, BufI1, BufI2, BufI3, BufI0};
 
+std::string HarmonicAngleText(float degrees) {
+    // The angle's single-precision arithmetic gives 360.00006 for a tiny
+    // negative imaginary part, and an angle a little below 360 is written
+    // "360.00"; angles run from 0 up to but excluding 360, so both are the
+    // direction 0 and are written as 0, with the decimals of 0.
+    if (RoundToDecimals(degrees, 2) >= 360.0)
+        degrees = 0.0f;
+    return FormatValue(degrees);
+}
+
 Spectra ComputeSpectra(const SampleBuffers& samples, const ChannelBoxes& ticked) {
     Spectra s;
     for (int b = 0; b < LiveChannels; ++b) {
@@ -46,8 +56,8 @@ std::vector<TextRow> HarmonicTable(const Spectra& spectra) {
         for (int c = 1; c <= LiveChannels; ++c) {
             int b = BufferOfTableColumn[c - 1];
             if (!spectra.absent[b])
-                rows[k + 1][c] =
-                    FormatValue(spectra.magnitude[b][k]) + " (" + FormatValue(spectra.angle[b][k]) + "°)";
+                rows[k + 1][c] = FormatValue(spectra.magnitude[b][k]) + " (" +
+                                 HarmonicAngleText(spectra.angle[b][k]) + "°)";
         }
     }
     return rows;
@@ -63,14 +73,22 @@ Picture SpectrumPicture(int width, int height, const Spectra& spectra) {
     if (s < 1 || r < 1)
         return p; // the grid's steps would not advance
 
-    p.bars.push_back({0, 0, W, SpectrumBandHeight, LiveColour::Blue});
+    // The band, then each vertical line with the label of the column left
+    // of it, then the horizontal lines, the bars (which may run into the
+    // band over the labels) and the legend over the bars.
+    p.Add(PictureBar{0, 0, W, SpectrumBandHeight, LiveColour::Blue});
     for (int i = 0, x = s; x < W; ++i, x += s) {
-        p.lines.push_back({x, H, x, 0, LiveColour::Silver, 1, true});
-        p.texts.push_back(
-            {x - s / 2 - (i < 10 ? 3 : 8), 1, std::to_string(i), LiveColour::Yellow, 12, LiveColour::Blue});
+        p.Add(PictureLine{x, H, x, 0, LiveColour::Silver, 1, true});
+        // Centred in its column by its own width: a fixed offset for the
+        // width of one or two digits cut "20" at the right edge when the
+        // font's digits were wider.
+        PictureText label{
+            static_cast<int>(x - s / 2.0f), 1, std::to_string(i), LiveColour::Yellow, 12, LiveColour::Blue};
+        label.centred = true;
+        p.Add(std::move(label));
     }
     for (int y = H; y > 0; y -= r)
-        p.lines.push_back({0, y, W, y, LiveColour::Silver, 1, true});
+        p.Add(PictureLine{0, y, W, y, LiveColour::Silver, 1, true});
 
     int tickedCount = 0;
     for (bool t : spectra.ticked)
@@ -88,8 +106,8 @@ Picture SpectrumPicture(int width, int height, const Spectra& spectra) {
                 const float scale = sum == 0.0f ? 1.0f : H / sum;
                 const int top = static_cast<int>(H - spectra.magnitude[b][k] * scale);
                 if (top < H)
-                    p.topBars.push_back(
-                        {static_cast<int>(x), top, static_cast<int>(x + barWidth), H, BufferColour[b]});
+                    p.Add(PictureBar{static_cast<int>(x), top, static_cast<int>(x + barWidth), H,
+                                     BufferColour[b]});
             }
             x += barWidth;
         }
@@ -100,7 +118,7 @@ Picture SpectrumPicture(int width, int height, const Spectra& spectra) {
         int b = BufferOfTableColumn[c];
         if (!spectra.ticked[b] || spectra.absent[b])
             continue;
-        p.texts.push_back({W - 40, y, GetText(BufferTextIds[b]), BufferColour[b], 12});
+        p.Add(PictureText{W - 40, y, GetText(BufferTextIds[b]), BufferColour[b], 12});
         y += 20;
     }
     return p;

@@ -37,6 +37,10 @@ Spectra ComputeSpectra(const SampleBuffers& samples, const ChannelBoxes& ticked)
 // of each column.
 extern const std::array<int, LiveChannels> BufferOfTableColumn;
 
+// An angle of the harmonic table, 0 up to but excluding 360 degrees, as its
+// cells write it: one that would read 360 is written as 0.
+std::string HarmonicAngleText(float degrees);
+
 // The 22 x 8 harmonic table: row 0 the column heads, column 0 the harmonic
 // labels, the cells "magnitude (angle°)"; an absent channel's cells are empty.
 std::vector<TextRow> HarmonicTable(const Spectra& spectra);

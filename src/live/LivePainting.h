@@ -1,6 +1,6 @@
 #pragma once
-// Painting of the live pictures (waveforms, phasors, spectrum) and the
-// picture control that shows them.
+// Painting of the live pictures (waveforms, phasors, spectrum, the live
+// statistics' histogram and graph) and the picture control that shows them.
 #include "live/LiveGeometry.h"
 
 #include <QImage>
@@ -14,7 +14,8 @@ namespace vrx {
 
 // A 0xBBGGRR colour as a QColor.
 QColor BgrColour(uint32_t bgr);
-// A white canvas of the picture's size with everything of it painted.
+// A white canvas of the picture's size with everything of it painted in its
+// order.
 QImage PaintPicture(const Picture& picture);
 
 // A picture control: shows its image at the top-left corner, offers its

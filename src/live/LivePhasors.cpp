@@ -27,11 +27,11 @@ PhasorArrow AddArrow(Picture& p, const std::string& name, int cx, int cy, double
     const double c = std::cos(theta), s = std::sin(theta);
     const int x1 = offsetsCut ? cx + static_cast<int>(l * c) : static_cast<int>(cx + l * c);
     const int y1 = offsetsCut ? cy - static_cast<int>(l * s) : static_cast<int>(cy - l * s);
-    p.lines.push_back({cx, cy, x1, y1, colour, 3});
+    p.Add(PictureLine{cx, cy, x1, y1, colour, 3});
     for (int side : {-5, 5}) {
         int bx = static_cast<int>(cx + (l - 10) * c - side * s);
         int by = static_cast<int>(cy - ((l - 10) * s + side * c));
-        p.lines.push_back({x1, y1, bx, by, colour, 3});
+        p.Add(PictureLine{x1, y1, bx, by, colour, 3});
     }
     return {name, cx, cy, x1, y1, colour};
 }
@@ -82,39 +82,50 @@ PhasorPicture PhasorsPerPhase(int width, int height, const PhasorInput& in, cons
     if (D < 2 || H < 2 * m)
         return out; // no room for the diagrams
     const auto& v = in.values;
+    // Each step for the three diagrams before the next: axes, phase names,
+    // rings, labels, voltages, currents. The labels hide the rings under
+    // them; the arrows are drawn over the labels.
+    int centres[3];
     for (int k = 0; k < 3; ++k) {
         const int offset = k * (2 * m + D);
-        const int cx = m + r + offset;
-        p.lines.push_back({m + offset, cy, m + D + offset, cy});
-        p.lines.push_back({cx, H - m, cx, m});
-        p.texts.push_back({cx, 2, "L" + std::to_string(k + 1), LiveColour::Black, 10});
-        if (offset < W - 10) {
-            p.circles.push_back(Ring(cx, cy, r, LiveColour::Red));
-            p.circles.push_back(Ring(cx, cy, 0.8 * r, LiveColour::Green));
-            for (double f : {0.6, 0.4, 0.2})
-                p.circles.push_back(Ring(cx, cy, f * r, LiveColour::Lime));
-        }
-        p.texts.push_back({cx - 40, 20, texts.deg90, LiveColour::Silver, 10});
-        p.texts.push_back({cx - 40, H - 35, texts.deg270, LiveColour::Silver, 10});
-        p.texts.push_back({cx - r - 10, cy + 5, texts.deg180, LiveColour::Silver, 10});
-        p.texts.push_back({cx + r - 35, cy + 5, texts.deg0, LiveColour::Silver, 10});
-        p.texts.push_back({cx + 5, cy - r, "125%", LiveColour::Blue, 10});
+        centres[k] = m + r + offset;
+        p.Add(PictureLine{m + offset, cy, m + D + offset, cy});
+        p.Add(PictureLine{centres[k], H - m, centres[k], m});
+    }
+    for (int k = 0; k < 3; ++k)
+        p.Add(PictureText{centres[k], 2, "L" + std::to_string(k + 1), LiveColour::Black, 10});
+    for (int k = 0; k < 3; ++k) {
+        if (k * (2 * m + D) >= W - 10)
+            break;
+        const int cx = centres[k];
+        p.Add(Ring(cx, cy, r, LiveColour::Red));
+        p.Add(Ring(cx, cy, 0.8 * r, LiveColour::Green));
+        for (double f : {0.6, 0.4, 0.2})
+            p.Add(Ring(cx, cy, f * r, LiveColour::Lime));
+    }
+    for (const int cx : centres) {
+        p.Add(PictureText{cx - 40, 20, texts.deg90, LiveColour::Silver, 10});
+        p.Add(PictureText{cx - 40, H - 35, texts.deg270, LiveColour::Silver, 10});
+        p.Add(PictureText{cx - r - 10, cy + 5, texts.deg180, LiveColour::Silver, 10});
+        p.Add(PictureText{cx + r - 35, cy + 5, texts.deg0, LiveColour::Silver, 10});
+        p.Add(PictureText{cx + 5, cy - r, "125%", LiveColour::Blue, 10});
         const char* rings[] = {"100%", "75%", "50%", "25%"};
         const double fractions[] = {0.8, 0.6, 0.4, 0.2};
         for (int i = 0; i < 4; ++i)
-            p.texts.push_back(
-                {cx + 5, static_cast<int>(cy - fractions[i] * r), rings[i], LiveColour::Blue, 10});
-
-        const std::string phase = std::to_string(k + 1);
+            p.Add(
+                PictureText{cx + 5, static_cast<int>(cy - fractions[i] * r), rings[i], LiveColour::Blue, 10});
+    }
+    for (int k = 0; k < 3; ++k)
         if (auto l = ScaledLength(v[k], in.fullScale[0], r))
-            out.arrows.push_back(
-                AddArrow(p, "U" + phase, cx, cy, static_cast<int>(*l), 0.0, LiveColour::Black));
+            out.arrows.push_back(AddArrow(p, "U" + std::to_string(k + 1), centres[k], cy,
+                                          static_cast<int>(*l), 0.0, LiveColour::Black));
+    for (int k = 0; k < 3; ++k)
         if (auto l = ScaledLength(v[4 + k], in.fullScale[1 + k], r)) {
             double theta = v[16 + k] * DegreeFactor;
             if (std::isfinite(theta))
-                out.arrows.push_back(AddArrow(p, "I" + phase, cx, cy, *l, theta, LiveColour::Red, true));
+                out.arrows.push_back(AddArrow(p, "I" + std::to_string(k + 1), centres[k], cy, *l, theta,
+                                              LiveColour::Red, true));
         }
-    }
     return out;
 }
 
@@ -135,11 +146,11 @@ PhasorPicture PhasorDiagram(int width, int height, const PhasorInput& in) {
                              {"I2", LiveColour::Lime},   {"I3", LiveColour::Fuchsia},
                              {"U0", LiveColour::Purple}, {"I0", LiveColour::Maroon}};
     for (int i = 0; i < 8; ++i)
-        p.texts.push_back({15, 20 + 20 * i, legend[i].name, legend[i].colour, 13});
+        p.Add(PictureText{15, 20 + 20 * i, legend[i].name, legend[i].colour, 13});
     if (R < 1)
         return out; // no room for the diagram
-    p.lines.push_back({m, cy, W - m, cy});
-    p.lines.push_back({cx, H - m, cx, m});
+    p.Add(PictureLine{m, cy, W - m, cy});
+    p.Add(PictureLine{cx, H - m, cx, m});
 
     const auto& v = in.values;
     const double a0 = in.voltageAngles[0], a1 = in.voltageAngles[0] + in.voltageAngles[1];

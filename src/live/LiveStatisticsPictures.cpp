@@ -37,8 +37,14 @@ struct Frame {
 };
 
 void AddText(Picture& p, int x, int y, std::string text, uint32_t colour = LiveColour::Black) {
-    PictureText t{x, y, std::move(text), colour, TextSize};
-    p.texts.push_back(std::move(t));
+    p.Add(PictureText{x, y, std::move(text), colour, TextSize});
+}
+
+// Said over the plot area of a picture of data kept from an earlier refresh;
+// written last, so that no bar or line hides it.
+void AddKeptNote(Picture& p, const StatisticsPictureOptions& o) {
+    if (!o.current)
+        AddText(p, Margin + 5, Margin + 5, GetText(817), LiveColour::Red);
 }
 
 Frame DrawFrame(Picture& p, const FrameTexts& f, const StatisticsPictureOptions& o) {
@@ -47,7 +53,7 @@ Frame DrawFrame(Picture& p, const FrameTexts& f, const StatisticsPictureOptions&
     fr.sx = (W - 120) / double(Steps);
     fr.sy = (H - 80) / double(f.rows);
     auto line = [&p](int x1, int y1, int x2, int y2, uint32_t colour, int width = 1) {
-        p.lines.push_back(PictureLine{x1, y1, x2, y2, colour, width});
+        p.Add(PictureLine{x1, y1, x2, y2, colour, width});
     };
     for (int k = 0; k <= Steps; ++k) {
         const int x = Trunc(Margin + k * fr.sx);
@@ -76,8 +82,6 @@ Frame DrawFrame(Picture& p, const FrameTexts& f, const StatisticsPictureOptions&
         AddText(p, 20, Trunc(H - Margin - k * fr.sy) - 5, std::to_string(f.rowLabelStep * k));
     AddText(p, 5, 20, GetText(f.axisTitleId));
     AddText(p, W / 2 - 100, 15, GetText(f.titleId));
-    if (!o.current)
-        AddText(p, Margin + 5, Margin + 5, GetText(817), LiveColour::Red);
 
     const int xL = W - 60;
     AddText(p, xL, Margin, GetText(799));
@@ -117,12 +121,11 @@ Picture LiveHistogramPicture(int width, int height, const HistogramCounts& count
     int m = 0;
     for (bool t : o.ticked)
         m += t ? 1 : 0;
-    if (m == 0)
-        return p;
-    const int b = Trunc(fr.sx / m);
+    const int b = m > 0 ? Trunc(fr.sx / m) : 0;
     const int y0 = fr.h - Margin;
     double xf = Margin;
-    for (int c = 0; c < HistogramClasses; ++c, xf += fr.sx) {
+    // The bars over the frame (the outline style's lines too, not masked).
+    for (int c = 0; c < HistogramClasses && m > 0; ++c, xf += fr.sx) {
         const int x = Trunc(xf);
         const int xEnd = Trunc(xf + fr.sx);
         int offset = 0;
@@ -134,15 +137,15 @@ Picture LiveHistogramPicture(int width, int height, const HistogramCounts& count
             if (bars.counted[q]) {
                 switch (style) {
                 case BarStyle::Outline:
-                    p.lines.push_back({x, y0 - h[c], xEnd, y0 - h[c], colour, 2});
+                    p.Add(PictureLine{x, y0 - h[c], xEnd, y0 - h[c], colour, 2, false, false});
                     if (c < HistogramClasses - 1)
-                        p.lines.push_back({xEnd, y0 - h[c], xEnd, y0 - h[c + 1], colour, 2});
+                        p.Add(PictureLine{xEnd, y0 - h[c], xEnd, y0 - h[c + 1], colour, 2, false, false});
                     break;
                 case BarStyle::Filled:
-                    p.topBars.push_back({x + 2, y0 - h[c], xEnd, y0, colour});
+                    p.Add(PictureBar{x + 2, y0 - h[c], xEnd, y0, colour});
                     break;
                 case BarStyle::SideBySide:
-                    p.topBars.push_back({x + 2 + offset, y0 - h[c], x + offset + b, y0, colour});
+                    p.Add(PictureBar{x + 2 + offset, y0 - h[c], x + offset + b, y0, colour});
                     break;
                 }
             }
@@ -150,6 +153,7 @@ Picture LiveHistogramPicture(int width, int height, const HistogramCounts& count
             offset += b;
         }
     }
+    AddKeptNote(p, o);
     return p;
 }
 
@@ -168,9 +172,11 @@ Picture QuarterHourPicture(int width, int height, const QuarterHourTable& values
             if (!o.ticked[q])
                 continue;
             const auto& row = values[QuarterHourRowOfQuantity[q]];
-            p.lines.push_back({Trunc(x), y0 - HeightOf(row[c]), Trunc(x + fr.sx), y0 - HeightOf(row[c + 1]),
-                               StatisticsColour[q], 2});
+            // Over the frame, not masked.
+            p.Add(PictureLine{Trunc(x), y0 - HeightOf(row[c]), Trunc(x + fr.sx), y0 - HeightOf(row[c + 1]),
+                              StatisticsColour[q], 2, false, false});
         }
+    AddKeptNote(p, o);
     return p;
 }
 

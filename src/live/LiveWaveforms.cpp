@@ -88,16 +88,16 @@ Picture WaveformPicture(int width, int height, const SampleBuffers& samples) {
     const float step = 25.0f * h / 266.0f;
     for (int k = 0; k <= 10; ++k) {
         int yi = static_cast<int>(y);
-        p.lines.push_back({0, yi, w, yi, k == 1 || k == 9 ? LiveColour::Grey : LiveColour::Silver, 1, true});
+        p.Add(PictureLine{0, yi, w, yi, k == 1 || k == 9 ? LiveColour::Grey : LiveColour::Silver, 1, true});
         y -= step;
     }
-    p.lines.push_back({0, mid, w, mid});
-    p.lines.push_back({0, h, w, h});
-    p.lines.push_back({w, 0, 0, 0});
+    p.Add(PictureLine{0, mid, w, mid});
+    p.Add(PictureLine{0, h, w, h});
+    p.Add(PictureLine{w, 0, 0, 0});
     const int quarter = w / 4;
     for (int k = 0; k <= 4; ++k) {
         int x = k * quarter;
-        p.lines.push_back({x, 0, x, h, k == 0 || k == 4 ? LiveColour::Black : LiveColour::Silver});
+        p.Add(PictureLine{x, 0, x, h, k == 0 || k == 4 ? LiveColour::Black : LiveColour::Silver});
     }
 
     const float dx = static_cast<float>(w) / 63.0f;
@@ -113,7 +113,7 @@ Picture WaveformPicture(int width, int height, const SampleBuffers& samples) {
             trace.ys.push_back(mid - offsets[i]);
             x += dx;
         }
-        p.polylines.push_back(std::move(trace));
+        p.Add(std::move(trace));
     }
     return p;
 }

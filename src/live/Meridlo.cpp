@@ -507,8 +507,9 @@ void TForm_meridlo::ApplyTableCells() {
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     // Long values (a negative reactive power in the thousands) are written
-    // smaller rather than cut.
-    FitTextsToColumns(Tabulka_meridlo);
+    // smaller rather than cut, with the rest of their column; the heading row
+    // is fitted on its own.
+    FitTextsToColumns(Tabulka_meridlo, SmallestCellTextPixels, 1);
 }
 
 void TForm_meridlo::SetLamp(bool green) {

@@ -320,7 +320,7 @@ int CellTextWidth(const QTableWidget* table, int row, int column) {
     return metrics.horizontalAdvance(item->text()) + CellMargins(table);
 }
 
-void FitTextsToColumns(QTableWidget* table, int smallestPixels) {
+void FitTextsToColumns(QTableWidget* table, int smallestPixels, int headingRows) {
     const QFont base = table->font();
     const int basePixels = base.pixelSize() > 0 ? base.pixelSize() : QFontInfo(base).pixelSize();
     const int margins = CellMargins(table);
@@ -337,30 +337,63 @@ void FitTextsToColumns(QTableWidget* table, int smallestPixels) {
         }
         return found->second.horizontalAdvance(text) + margins;
     };
+    auto setPixels = [&](QTableWidgetItem* item, int pixels) {
+        const QVariant current = item->data(Qt::FontRole);
+        if (pixels == basePixels) {
+            if (current.isValid())
+                item->setData(Qt::FontRole, QVariant());
+        } else {
+            QFont smaller = base;
+            smaller.setPixelSize(pixels);
+            if (!current.isValid() || current.value<QFont>() != smaller)
+                item->setFont(smaller);
+        }
+    };
+    // The largest size, down to the smallest, at which every one of the
+    // texts fits the width, and the width the widest then needs. Smaller
+    // sizes try the texts widest first, so that a size still too large is
+    // mostly refused by its first text.
+    auto fit = [&](const std::vector<QString>& texts, int width) {
+        std::vector<std::pair<int, const QString*>> byWidth;
+        for (const QString& text : texts)
+            if (!text.isEmpty())
+                byWidth.emplace_back(widthAt(basePixels, text), &text);
+        std::sort(byWidth.begin(), byWidth.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        int pixels = basePixels;
+        int needed = byWidth.empty() ? 0 : byWidth.front().first;
+        while (needed > width && pixels > smallestPixels) {
+            --pixels;
+            needed = 0;
+            for (const auto& entry : byWidth) {
+                needed = std::max(needed, widthAt(pixels, *entry.second));
+                if (needed > width && pixels > smallestPixels)
+                    break;
+            }
+        }
+        return std::pair{pixels, needed};
+    };
     for (int c = 0; c < table->columnCount(); ++c) {
         const int width = table->columnWidth(c);
         int needed = 0;
-        for (int r = 0; r < table->rowCount(); ++r) {
-            QTableWidgetItem* item = table->item(r, c);
-            if (!item)
-                continue;
-            const QString text = item->text();
-            int pixels = basePixels;
-            int textWidth = text.isEmpty() ? 0 : widthAt(pixels, text);
-            while (textWidth > width && pixels > smallestPixels)
-                textWidth = widthAt(--pixels, text);
-            const QVariant current = item->data(Qt::FontRole);
-            if (pixels == basePixels) {
-                if (current.isValid())
-                    item->setData(Qt::FontRole, QVariant());
-            } else {
-                QFont smaller = base;
-                smaller.setPixelSize(pixels);
-                if (!current.isValid() || current.value<QFont>() != smaller)
-                    item->setFont(smaller);
+        // Each heading on its own.
+        for (int r = 0; r < std::min(headingRows, table->rowCount()); ++r)
+            if (QTableWidgetItem* item = table->item(r, c)) {
+                const auto [pixels, headingNeeds] = fit({item->text()}, width);
+                setPixels(item, pixels);
+                needed = std::max(needed, headingNeeds);
             }
-            needed = std::max(needed, textWidth);
-        }
+        // The texts below share one size, so that a column's numbers stand
+        // in one font under each other.
+        std::vector<QString> texts;
+        for (int r = headingRows; r < table->rowCount(); ++r)
+            if (QTableWidgetItem* item = table->item(r, c))
+                texts.push_back(item->text());
+        const auto [pixels, textsNeed] = fit(texts, width);
+        for (int r = headingRows; r < table->rowCount(); ++r)
+            if (QTableWidgetItem* item = table->item(r, c))
+                setPixels(item, pixels);
+        needed = std::max(needed, textsNeed);
         if (needed > width)
             table->setColumnWidth(c, needed);
     }

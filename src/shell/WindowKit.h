@@ -89,11 +89,14 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text);
 // The pixels a cell's text needs in a grid: its width in the cell's font and
 // the margins the style keeps on either side.
 int CellTextWidth(const QTableWidget* table, int row, int column);
-// Makes every text of a grid fit its column, so that no value is cut: a
-// text too wide for its column is written smaller, down to `smallestPixels`
-// pixels high; a column where even that is too wide is widened (a column
-// never narrows). Texts that fit keep the grid's font.
-void FitTextsToColumns(QTableWidget* table, int smallestPixels = 9);
+// Makes every text of a grid fit its column, so that no value is cut: the
+// texts of a column below its first `headingRows` rows (its headings) share
+// one size, the largest down to `smallestPixels` pixels high at which each
+// of them fits; each heading is fitted on its own. A column where even the
+// smallest is too wide is widened (a column never narrows). Texts that fit
+// keep the grid's font.
+constexpr int SmallestCellTextPixels = 9;
+void FitTextsToColumns(QTableWidget* table, int smallestPixels = SmallestCellTextPixels, int headingRows = 0);
 
 // A read-only table view over a model, rows of 19 pixels, cells selectable.
 QTableView* MakeTableView(QWidget* parent, const char* name, int x, int y, int w, int h);

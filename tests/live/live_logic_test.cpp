@@ -5,6 +5,7 @@
 #include "live/LiveMeter.h"
 #include "live/LivePhasors.h"
 #include "live/LiveWaveforms.h"
+#include "shell/Arithmetic.h"
 #include "shell/Format.h"
 #include "shell/Language.h"
 
@@ -194,7 +195,7 @@ TEST_F(LiveLogicTest, PerPhasePhasorGeometry) {
     EXPECT_EQ(u2.x0, 369);
     EXPECT_EQ(u2.x1, 369 + 86); // 130 % reaches beyond the 125 % ring (83)
     // Rings of the three diagrams: five each.
-    EXPECT_EQ(p.picture.circles.size(), 15u);
+    EXPECT_EQ(ItemsOf<PictureCircle>(p.picture).size(), 15u);
 }
 
 TEST_F(LiveLogicTest, CompleteDiagramWithItsSums) {
@@ -277,13 +278,35 @@ TEST_F(LiveLogicTest, SpectrumOfKnownHarmonics) {
     EXPECT_EQ(table[2][2], ""); // U2 absent
 }
 
+// Angles reach the table from the real and imaginary part of a bin; those
+// whose text would read 360 (the single-precision arithmetic gives 360.00006
+// for a tiny negative imaginary part) are the direction 0 and read as 0.
+TEST_F(LiveLogicTest, HarmonicAnglesAroundZeroAndFullCircle) {
+    struct Case {
+        float re, im;
+        const char* angle;
+    };
+    const Case cases[] = {
+        {325.0f, 0.0f, "0.000"},     {325.0f, -0.0f, "0.000"},   {325.0f, 1e-6f, "0.000"},
+        {325.0f, 2.0f, "0.353"},     {325.0f, -1e-6f, "0.000"},  {325.0f, -1e-3f, "0.000"},
+        {325.0f, -0.02f, "0.000"},   {325.0f, -0.05f, "359.99"}, {325.0f, -2.0f, "359.65"},
+        {-325.0f, -1e-6f, "180.00"}, {0.0f, -325.0f, "0.000"},   {1e-6f, -325.0f, "270.00"},
+    };
+    for (const Case& c : cases) {
+        Spectra s;
+        s.magnitude[BufU1][1] = 230.1f;
+        s.angle[BufU1][1] = PhaseAngle(c.re, c.im);
+        EXPECT_EQ(HarmonicTable(s)[2][1], std::string("230.10 (") + c.angle + "°)") << c.re << ", " << c.im;
+    }
+}
+
 TEST_F(LiveLogicTest, UntickedChannelsReadZero) {
     ChannelBoxes boxes{};
     Spectra s = ComputeSpectra(SineSamples({{1, 100.0f}}), boxes);
     auto table = HarmonicTable(s);
     EXPECT_EQ(table[2][1], "0.000 (0.000°)");
     Picture p = SpectrumPicture(513, 305, s);
-    EXPECT_TRUE(p.topBars.empty());
+    EXPECT_EQ(ItemsOf<PictureBar>(p).size(), 1u); // the label band only
 }
 
 TEST_F(LiveLogicTest, SpectrumBarsOfOneSineFillTheHeight) {
@@ -293,7 +316,10 @@ TEST_F(LiveLogicTest, SpectrumBarsOfOneSineFillTheHeight) {
     Picture p = SpectrumPicture(513, 305, s);
     const int step = 513 / 21;
     int full = 0;
-    for (const auto& b : p.topBars) {
+    const auto bars = ItemsOf<PictureBar>(p);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars[0].bottom, SpectrumBandHeight); // the label band first
+    for (const auto& b : std::vector<PictureBar>(bars.begin() + 1, bars.end())) {
         EXPECT_EQ(b.bottom, 305);
         if (b.top <= 1) {
             ++full;
@@ -304,7 +330,7 @@ TEST_F(LiveLogicTest, SpectrumBarsOfOneSineFillTheHeight) {
     EXPECT_EQ(full, 1);
     // 21 vertical lines (513 mod 21 = 9 <= 24) with the labels 0 .. 20.
     int labels = 0;
-    for (const auto& t : p.texts)
+    for (const auto& t : ItemsOf<PictureText>(p))
         labels += t.background == LiveColour::Blue ? 1 : 0;
     EXPECT_EQ(labels, 21);
 }
@@ -316,12 +342,12 @@ TEST_F(LiveLogicTest, PicturesSmallerThanTheirGridsEnd) {
     SampleBuffers samples;
     samples.read.fill(true);
     for (auto [w, h] : {std::pair{0, 0}, {1, 1}, {20, 30}, {21, 30}, {3, 3}, {-5, 10}}) {
-        EXPECT_LE(SpectrumPicture(w, h, s).lines.size(), 100u);
+        EXPECT_LE(ItemsOf<PictureLine>(SpectrumPicture(w, h, s)).size(), 100u);
         WaveformPicture(w, h, samples);
         PhasorsPerPhase(w, h, {}, {});
         PhasorDiagram(w, h, {});
     }
-    EXPECT_TRUE(SpectrumPicture(20, 300, s).lines.empty());
+    EXPECT_TRUE(ItemsOf<PictureLine>(SpectrumPicture(20, 300, s)).empty());
 }
 
 TEST_F(LiveLogicTest, ZeroCrossingsAndVoltageAngles) {

@@ -125,6 +125,20 @@ TEST_F(LiveMeterTest, ActivationSwitchesAnIdleMonitorToLiveDisplayAndFillsTheTab
     EXPECT_EQ(M().MeterIdle, 1);
 }
 
+// With nothing on the port the meter's own identification says so, once,
+// and the meter stays empty with automatic refresh off: no second message,
+// no refresh behind it. (Opened from the main window's menu, the command's
+// identification has said so before the meter opens.)
+TEST_F(LiveMeterTest, NothingAttachedSaysSoOnceAndLeavesAnEmptyMeter) {
+    SetLinkPort("vrx20-no-such-port");
+    Open();
+    EXPECT_EQ(ui.shown.size(), 1u) << ::testing::PrintToString(ui.TextIds());
+    EXPECT_FALSE(M().CheckBox_casovani->isChecked());
+    EXPECT_FALSE(M().Timer1->isActive());
+    EXPECT_EQ(Cell(2, 1), " ");
+    EXPECT_TRUE(monitor.RequestLetters().empty());
+}
+
 TEST_F(LiveMeterTest, AMonitorAlreadyInLiveDisplayGetsNoS2) {
     monitor.State().deviceState = 2;
     Open();

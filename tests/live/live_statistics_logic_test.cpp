@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace vrx {
 namespace {
@@ -136,11 +137,11 @@ TEST_F(LiveStatisticsLogicTest, PrintTitleNamesTheMonitorAndTheTime) {
 
 // ---- Pictures.
 
-const PictureBar* BarAt(const Picture& p, int left) {
-    for (const auto& b : p.topBars)
+std::optional<PictureBar> BarAt(const Picture& p, int left) {
+    for (const auto& b : ItemsOf<PictureBar>(p))
         if (b.left == left)
-            return &b;
-    return nullptr;
+            return b;
+    return std::nullopt;
 }
 
 TEST_F(LiveStatisticsLogicTest, BarHeightsAreEachClassShareOfItsQuantity) {
@@ -166,30 +167,32 @@ TEST_F(LiveStatisticsLogicTest, HistogramStylesPlaceTheirBars) {
 
     // Side by side, three boxes, W = 670: sx = 39.29, b = 13.
     Picture side = LiveHistogramPicture(671, 457, counts, BarStyle::SideBySide, o);
-    ASSERT_NE(BarAt(side, 42), nullptr);
+    ASSERT_TRUE(BarAt(side, 42));
     EXPECT_EQ(BarAt(side, 42)->right, 53);
     EXPECT_EQ(BarAt(side, 42)->top, 40); // a full class reaches the top
     EXPECT_EQ(BarAt(side, 42)->bottom, 416);
-    EXPECT_EQ(BarAt(side, 55), nullptr); // U2's place stays empty
-    ASSERT_NE(BarAt(side, 68), nullptr);
+    EXPECT_FALSE(BarAt(side, 55)); // U2's place stays empty
+    ASSERT_TRUE(BarAt(side, 68));
     EXPECT_EQ(BarAt(side, 68)->right, 79);
     EXPECT_EQ(BarAt(side, 68)->colour, StatisticsColour[2]);
 
     Picture filled = LiveHistogramPicture(671, 457, counts, BarStyle::Filled, o);
-    EXPECT_EQ(filled.topBars.size(), 2u * 14);
-    EXPECT_EQ(filled.topBars[0].left, 42);
-    EXPECT_EQ(filled.topBars[0].right, 79); // trunc(40 + sx)
+    const auto filledBars = ItemsOf<PictureBar>(filled);
+    EXPECT_EQ(filledBars.size(), 2u * 14);
+    EXPECT_EQ(filledBars[0].left, 42);
+    EXPECT_EQ(filledBars[0].right, 79); // trunc(40 + sx)
 
     // Outline: a staircase; the last class has no vertical line on its right.
     Picture outline = LiveHistogramPicture(671, 457, counts, BarStyle::Outline, o);
-    EXPECT_TRUE(outline.topBars.empty());
-    auto blue = std::count_if(outline.lines.begin(), outline.lines.end(), [](const PictureLine& l) {
+    EXPECT_TRUE(ItemsOf<PictureBar>(outline).empty());
+    const auto outlineLines = ItemsOf<PictureLine>(outline);
+    auto blue = std::count_if(outlineLines.begin(), outlineLines.end(), [](const PictureLine& l) {
         return l.colour == StatisticsColour[0] && l.width == 2 && !(l.x1 >= 610);
     });
     EXPECT_EQ(blue, 14 + 13);
 
     o.ticked = {};
-    EXPECT_TRUE(LiveHistogramPicture(671, 457, counts, BarStyle::SideBySide, o).topBars.empty());
+    EXPECT_TRUE(ItemsOf<PictureBar>(LiveHistogramPicture(671, 457, counts, BarStyle::SideBySide, o)).empty());
 }
 
 TEST_F(LiveStatisticsLogicTest, FrameLegendAndNotCurrentNote) {
@@ -198,8 +201,10 @@ TEST_F(LiveStatisticsLogicTest, FrameLegendAndNotCurrentNote) {
     o.temperature = true;
     o.current = false;
     Picture p = LiveHistogramPicture(671, 457, counts, BarStyle::SideBySide, o);
-    auto has = [&p](const std::string& text, int x, int y) {
-        return std::any_of(p.texts.begin(), p.texts.end(),
+    const auto texts = ItemsOf<PictureText>(p);
+    const auto lines = ItemsOf<PictureLine>(p);
+    auto has = [&texts](const std::string& text, int x, int y) {
+        return std::any_of(texts.begin(), texts.end(),
                            [&](const PictureText& t) { return t.text == text && t.x == x && t.y == y; });
     };
     EXPECT_TRUE(has("130", 40 + 510 - 5, 426)); // x_13 = trunc(40 + 13 x 39.29)
@@ -208,9 +213,9 @@ TEST_F(LiveStatisticsLogicTest, FrameLegendAndNotCurrentNote) {
     EXPECT_TRUE(has("T798", 235, 15));
     EXPECT_TRUE(has("T815", 610, 120)); // the fourth input's legend line
     EXPECT_TRUE(
-        std::any_of(p.texts.begin(), p.texts.end(), [](const PictureText& t) { return t.text == "T817"; }));
+        std::any_of(texts.begin(), texts.end(), [](const PictureText& t) { return t.text == "T817"; }));
     // Grid: 15 vertical and 11 horizontal silver lines.
-    EXPECT_EQ(std::count_if(p.lines.begin(), p.lines.end(),
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const PictureLine& l) { return l.colour == LiveColour::Silver; }),
               26);
 }
@@ -224,7 +229,7 @@ TEST_F(LiveStatisticsLogicTest, QuarterHourGraphRoundsToWholePixels) {
     o.ticked = {true, false, false, true, false, false, false};
     Picture p = QuarterHourPicture(671, 473, values, o);
     std::vector<PictureLine> traces;
-    for (const auto& l : p.lines)
+    for (const auto& l : ItemsOf<PictureLine>(p))
         if (l.width == 2 && l.x1 < 600)
             traces.push_back(l);
     ASSERT_EQ(traces.size(), 2u * 14);
@@ -235,7 +240,8 @@ TEST_F(LiveStatisticsLogicTest, QuarterHourGraphRoundsToWholePixels) {
     EXPECT_EQ(traces[1].colour, StatisticsColour[3]);
     EXPECT_LT(traces[1].y1, 0);
     EXPECT_EQ(traces.back().x2, 590); // trunc(40 + 14 sx), the plot's right edge
-    EXPECT_TRUE(std::any_of(p.texts.begin(), p.texts.end(),
+    const auto texts = ItemsOf<PictureText>(p);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [](const PictureText& t) { return t.text == "-15" && t.y == 442; }));
 }
 

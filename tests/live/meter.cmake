@@ -7,3 +7,9 @@ add_xtest(test_live_meter
   SOURCES live_meter_test.cpp
   LIBS vrx_ui vrx_sim
   GUI)
+# What the live windows paint and how their tables fit their texts,
+# offscreen without a monitor.
+add_xtest(test_live_painting
+  SOURCES live_painting_test.cpp
+  LIBS vrx_ui
+  GUI)
