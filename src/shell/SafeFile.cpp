@@ -330,11 +330,6 @@ ReadOnlyFile ReadOnlyFile::Open(const std::string& path, std::string* error) {
     return file;
 }
 
-int64_t ReadOnlyFile::Size() const {
-    struct stat st {};
-    return fd_ >= 0 && fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
-}
-
 bool ReadOnlyFile::ChangedSinceOpen() const {
     struct stat st {};
     return fd_ < 0 || fstat(fd_, &st) != 0 || !(IdentityOf(st) == opened_);

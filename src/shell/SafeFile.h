@@ -85,8 +85,6 @@ public:
     static ReadOnlyFile Open(const std::string& path, std::string* error = nullptr);
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
-    // The file's size now; -1 when it is not open or cannot be asked.
-    int64_t Size() const;
     // The file as it was when it was opened.
     const FileIdentity& OpenedAs() const { return opened_; }
     // Whether the open file has been written, cut or grown since it was
