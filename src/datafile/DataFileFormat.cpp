@@ -2,12 +2,11 @@
 
 #include "shell/DateTime.h"
 #include "shell/Packing.h"
+#include "shell/SafeFile.h"
 #include "shell/TextCodec.h"
 #include "shell/UiHooks.h"
 
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace vrx {
 
@@ -115,23 +114,14 @@ HeaderStatus DecodeHeader(std::span<const uint8_t> bytes, DataFileHeader& out) {
 }
 
 HeaderStatus ReadDataFileHeader(const std::string& path, DataFileHeader& out, uint64_t* fileSize) {
-    // A named pipe would block the opening until a writer comes.
-    struct stat before {};
-    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+    // Opened without waiting: a named pipe put in the file's place is refused.
+    const ReadOnlyFile file = ReadOnlyFile::Open(path);
+    if (!file.IsOpen())
         return HeaderStatus::CannotOpen;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return HeaderStatus::CannotOpen;
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return HeaderStatus::CannotOpen;
-    }
     if (fileSize)
-        *fileSize = static_cast<uint64_t>(st.st_size);
+        *fileSize = static_cast<uint64_t>(file.OpenedAs().size);
     std::array<uint8_t, DataFileHeaderSize> buf{};
-    size_t n = std::fread(buf.data(), 1, buf.size(), f);
-    std::fclose(f);
+    const size_t n = file.ReadAt(0, buf.data(), buf.size());
     return DecodeHeader(std::span<const uint8_t>(buf.data(), n), out);
 }
 

@@ -4,15 +4,14 @@
 #include "shell/DateTime.h"
 #include "shell/FileDialogPlaces.h"
 #include "shell/Packing.h"
+#include "shell/SafeFile.h"
 #include "shell/UiHooks.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <new>
-#include <sys/stat.h>
 
 namespace vrx {
 
@@ -403,35 +402,6 @@ public:
     }
 };
 
-bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, bool& tooLarge) {
-    tooLarge = false;
-    // Only a regular file is opened: opening a named pipe would wait for a
-    // writer and hang the program.
-    struct stat before {};
-    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
-        return false;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return false;
-    }
-    const uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (size > MaxDataFileSize) {
-        std::fclose(f);
-        tooLarge = true;
-        return true;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    size_t n = size ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    bytes.resize(n);
-    return ok;
-}
-
 } // namespace
 
 LoadOutcome OpenDataFile(std::string path) {
@@ -454,16 +424,21 @@ LoadOutcome OpenDataFile(std::string path) {
     }
     result.path = path;
 
+    // Only a regular file is opened, without waiting (a named pipe would
+    // wait for a writer), and one larger than any data file is refused
+    // before a byte of it is read.
     std::vector<uint8_t> bytes;
-    bool tooLarge = false;
-    const bool read = ReadDataFileBytes(path, bytes, tooLarge);
-    RepaintStatus();
-    if (!read) {
-        result.status = LoadStatus::CannotOpen;
+    ReadOutcome read = ReadOutcome::CannotOpen;
+    try {
+        read = ReadFileUpTo(path, bytes, MaxDataFileSize);
+    } catch (const std::bad_alloc&) {
+        RepaintStatus();
+        result.status = LoadStatus::OutOfMemory;
         return result;
     }
-    if (tooLarge) {
-        result.status = LoadStatus::TooLarge;
+    RepaintStatus();
+    if (read != ReadOutcome::Read) {
+        result.status = read == ReadOutcome::TooLarge ? LoadStatus::TooLarge : LoadStatus::CannotOpen;
         return result;
     }
     DataFileHeader header;

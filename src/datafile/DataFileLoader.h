@@ -86,6 +86,11 @@ LoadOutcome OpenDataFile(std::string path);
 // time going backwards in a loaded file, offer the repair window when the
 // shell has one (Shell().RepairWindowAvailable()).
 void ShowLoadOutcome(const LoadOutcome& outcome);
+// The load's messages for a data file larger than any data file can be
+// (MaxDataFileSize), and for one that does not fit into memory, naming the
+// file: every reader of a whole data file shows these.
+void ShowDataFileTooLarge(const std::string& path);
+void ShowDataFileOutOfMemory(const std::string& path);
 
 // ---- Decoding from bytes (the loader's core; tests, fuzzing, benchmarks).
 

@@ -44,7 +44,18 @@ void ShowImpossibleDate(const LoadOutcome& o) {
         Shell().OpenRepairWindow(o.path);
 }
 
+constexpr int TooLargeId = 2508;
+constexpr int OutOfMemoryId = 2496;
+
 } // namespace
+
+void ShowDataFileTooLarge(const std::string& path) {
+    ShowMessageText(42, FillText(TooLargeId, {FileTitleOf(path)}), MsgIcon::Error);
+}
+
+void ShowDataFileOutOfMemory(const std::string& path) {
+    ShowMessageText(42, FillText(OutOfMemoryId, {FileTitleOf(path)}), MsgIcon::Error);
+}
 
 void ShowLoadOutcome(const LoadOutcome& o) {
     if (!o.oddQuantities.empty())
@@ -66,7 +77,7 @@ void ShowLoadOutcome(const LoadOutcome& o) {
         ShowPlainMessage(GetText(42));
         break;
     case LoadStatus::TooLarge:
-        ShowMessage(42, 46, MsgIcon::Error);
+        ShowDataFileTooLarge(o.path);
         break;
     case LoadStatus::TooShort:
         ShowHeaderProblem(HeaderStatus::TooShort);
@@ -75,7 +86,7 @@ void ShowLoadOutcome(const LoadOutcome& o) {
         ShowHeaderProblem(HeaderStatus::NotDataFile);
         break;
     case LoadStatus::OutOfMemory:
-        ShowMessageText(42, FillText(2496, {FileTitleOf(o.path)}), MsgIcon::Error);
+        ShowDataFileOutOfMemory(o.path);
         break;
     case LoadStatus::ImpossibleDate:
         ShowImpossibleDate(o);

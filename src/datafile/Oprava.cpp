@@ -5,7 +5,6 @@
 #include "shell/Format.h"
 #include "shell/Language.h"
 #include "shell/ProbeNames.h"
-#include "shell/SafeFile.h"
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
@@ -357,9 +356,18 @@ void TForm_oprava::ReadSource() {
         SpeedButton2->setChecked(true);
     }
     std::vector<uint8_t> source;
-    const bool readable = ReadFileUpTo(path, source, MaxDataFileSize) == ReadOutcome::Read;
+    const RepairStatus read = ReadRepairSource(path, source);
+    if (read == RepairStatus::SourceTooLarge || read == RepairStatus::OutOfMemory) {
+        // The loader's messages for the same file.
+        if (read == RepairStatus::SourceTooLarge)
+            ShowDataFileTooLarge(path);
+        else
+            ShowDataFileOutOfMemory(path);
+        BitBtn1->setEnabled(false);
+        return;
+    }
     DataFileHeader header;
-    HeaderStatus status = readable ? DecodeHeader(source, header) : HeaderStatus::CannotOpen;
+    HeaderStatus status = read == RepairStatus::Ok ? DecodeHeader(source, header) : HeaderStatus::CannotOpen;
     if (status != HeaderStatus::Ok) {
         if (status == HeaderStatus::NotDataFile)
             ShowHeaderProblem(status);
@@ -620,7 +628,11 @@ void TForm_oprava::BitBtn1Click() {
     Label18->setVisible(false);
     ProgressBar1->setValue(100);
     ProcessPendingEvents();
-    if (status != RepairStatus::Ok) {
+    if (status == RepairStatus::SourceTooLarge) {
+        ShowDataFileTooLarge(SourcePath());
+    } else if (status == RepairStatus::OutOfMemory) {
+        ShowDataFileOutOfMemory(SourcePath());
+    } else if (status != RepairStatus::Ok) {
         std::string text = GetText(2470);
         if (!error.empty())
             text += "\n\n" + error;

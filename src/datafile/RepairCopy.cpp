@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace vrx {
 namespace {
@@ -318,14 +319,38 @@ std::optional<double> ParseRepairNumber(const std::string& text) {
     return ParseLocaleNumber(text);
 }
 
+RepairStatus ReadRepairSource(const std::string& path, std::vector<uint8_t>& source, std::string* error) {
+    try {
+        switch (ReadFileUpTo(path, source, MaxDataFileSize, error)) {
+        case ReadOutcome::Read:
+            return RepairStatus::Ok;
+        case ReadOutcome::TooLarge:
+            return RepairStatus::SourceTooLarge;
+        case ReadOutcome::CannotOpen:
+            break;
+        }
+        return RepairStatus::SourceUnreadable;
+    } catch (const std::bad_alloc&) {
+        return RepairStatus::OutOfMemory;
+    }
+}
+
 RepairStatus WriteRepairedFile(const std::string& sourcePath, const std::string& targetPath,
                                const RepairOptions& options, RepairCounts* counts,
                                const RepairProgress& progress, std::string* error) {
     std::vector<uint8_t> source, copy;
-    if (ReadFileUpTo(sourcePath, source, MaxDataFileSize, error) != ReadOutcome::Read ||
-        !BuildRepairedCopy(source, options, copy, counts, progress))
-        return RepairStatus::SourceUnreadable;
-    // The source is wholly in memory, so the target may be the source: the
+    if (const RepairStatus read = ReadRepairSource(sourcePath, source, error); read != RepairStatus::Ok)
+        return read;
+    try {
+        // The copy needs the source's size again, and the order of its
+        // records while they are sorted.
+        if (!BuildRepairedCopy(source, options, copy, counts, progress))
+            return RepairStatus::SourceUnreadable;
+    } catch (const std::bad_alloc&) {
+        return RepairStatus::OutOfMemory;
+    }
+    source = {}; // given back before the copy is written
+    // The source was read whole, so the target may be the source: the
     // temporary file replaces it only once the copy is complete.
     AtomicFileWriter writer;
     if (!writer.Open(targetPath) || !writer.Write(copy.data(), copy.size()) || !writer.Commit()) {

@@ -43,6 +43,8 @@ struct RepairScanResult {
 enum class RepairStatus {
     Ok,
     SourceUnreadable, // missing, shorter than the header, or not a data file
+    SourceTooLarge,   // larger than any data file can be: nothing was read
+    OutOfMemory,      // the source or its copy does not fit into memory
     TargetFailed,     // the copy could not be written (the target is unchanged)
 };
 
@@ -87,9 +89,18 @@ bool BuildRepairedCopy(const std::vector<uint8_t>& source, const RepairOptions& 
                        std::vector<uint8_t>& copy, RepairCounts* counts = nullptr,
                        const RepairProgress& progress = {});
 
+// Reads a whole source file of at most MaxDataFileSize bytes into `source`:
+// Ok, SourceUnreadable (missing, or no regular file), SourceTooLarge (refused
+// before a byte is read) or OutOfMemory (the file does not fit into memory,
+// reported rather than thrown). `source` is left as it was unless Ok.
+RepairStatus ReadRepairSource(const std::string& path, std::vector<uint8_t>& source,
+                              std::string* error = nullptr);
+
 // Reads the source file, builds the copy and writes it through a temporary
 // file that replaces the target only when it is complete; the target may be
-// the source itself. `error` receives the system's reason of a failure.
+// the source itself. A source or copy that does not fit into memory gives
+// OutOfMemory, the target untouched. `error` receives the system's reason of
+// a failure.
 RepairStatus WriteRepairedFile(const std::string& sourcePath, const std::string& targetPath,
                                const RepairOptions& options, RepairCounts* counts = nullptr,
                                const RepairProgress& progress = {}, std::string* error = nullptr);

@@ -4,13 +4,9 @@
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace vrx {
@@ -51,10 +47,6 @@ bool ExtremeIsEmpty(int index, float value) {
         return value > EmptyMinimumAbove;
     return value < EmptyMaximumBelow;
 }
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
 
 } // namespace
 
@@ -277,19 +269,15 @@ std::optional<std::string> DatabaseRecordLine(const uint8_t* record, int valueCo
 DatabaseExportOutcome WriteDatabaseExport(const std::string& dataFile, const std::string& target,
                                           const DatabaseExportProgress& progress) {
     DatabaseExportOutcome out;
-    struct stat st {};
-    if (stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Opened without waiting: a named pipe put in the file's place is refused.
+    const ReadOnlyFile source = ReadOnlyFile::Open(dataFile);
+    if (!source.IsOpen()) {
         out.status = DatabaseExportStatus::CannotOpen;
         return out;
     }
-    std::unique_ptr<FILE, FileCloser> source(std::fopen(dataFile.c_str(), "rb"));
-    if (!source || fstat(fileno(source.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
-        out.status = DatabaseExportStatus::CannotOpen;
-        return out;
-    }
-    const auto size = static_cast<uint64_t>(st.st_size);
+    const auto size = static_cast<uint64_t>(source.OpenedAs().size);
     std::array<uint8_t, DataFileHeaderSize> headerBytes{};
-    const size_t got = std::fread(headerBytes.data(), 1, headerBytes.size(), source.get());
+    const size_t got = source.ReadAt(0, headerBytes.data(), headerBytes.size());
     DataFileHeader header;
     const HeaderStatus hs = DecodeHeader(std::span<const uint8_t>(headerBytes.data(), got), header);
     if (hs == HeaderStatus::TooShort || size < DataFileHeaderSize) {
@@ -329,9 +317,11 @@ DatabaseExportOutcome WriteDatabaseExport(const std::string& dataFile, const std
         const int64_t records = RecordCountForSize(size, static_cast<int>(length));
         constexpr size_t ChunkRecords = 4096;
         std::vector<uint8_t> chunk(ChunkRecords * length);
+        int64_t offset = DataFileHeaderSize;
         for (int64_t r = 0; r < records && ok;) {
             const size_t want = static_cast<size_t>(std::min<int64_t>(records - r, ChunkRecords));
-            const size_t read = std::fread(chunk.data(), 1, want * length, source.get());
+            const size_t read = source.ReadAt(offset, chunk.data(), want * length);
+            offset += static_cast<int64_t>(read);
             // A file that shrank while it was read keeps the whole records read.
             const size_t whole = read / length;
             for (size_t k = 0; k < whole && ok; ++k, ++r) {

@@ -237,53 +237,73 @@ IntervalInfoTexts IntervalInfo(const DataFileHeader& h) {
 // ------------------------------------------------------------ records
 
 IntervalRecordSource::IntervalRecordSource(std::vector<uint8_t> bytes, int length)
-    : count_(static_cast<int>(bytes.size() / static_cast<size_t>(length))), length_(length) {
+    : count_(static_cast<int64_t>(bytes.size() / static_cast<size_t>(length))), length_(length) {
     bytes.resize(static_cast<size_t>(count_) * static_cast<size_t>(length_));
     bytes_ = std::move(bytes);
 }
 
-IntervalRecordSource::IntervalRecordSource(ReadOnlyFile file, int64_t offset, int count, int length)
-    : file_(std::move(file)), offset_(offset), count_(std::max(count, 0)), length_(length) {}
+IntervalRecordSource::IntervalRecordSource(ReadOnlyFile file, int64_t offset, int64_t count, int length)
+    : file_(std::move(file)), offset_(offset), count_(std::max<int64_t>(count, 0)), length_(length) {}
 
-void IntervalRecordSource::Truncate(int count) {
-    count_ = std::clamp(count, 0, count_);
+void IntervalRecordSource::Truncate(int64_t count) {
+    count_ = std::clamp<int64_t>(count, 0, count_);
     if (!file_.IsOpen())
         bytes_.resize(static_cast<size_t>(count_) * static_cast<size_t>(length_));
 }
 
-const uint8_t* IntervalRecordSource::Record(int index) const {
+bool IntervalRecordSource::Changed() const {
+    if (!changed_ && file_.IsOpen() && file_.ChangedSinceOpen()) {
+        // The records kept in the block belong to the file as it was; no
+        // record is shown from now on, so that no row mixes the two.
+        changed_ = true;
+        blockCount_ = 0;
+    }
+    return changed_;
+}
+
+const uint8_t* IntervalRecordSource::Record(int64_t index) const {
     if (index < 0 || index >= count_)
         return nullptr;
-    const auto at = [this](const uint8_t* first, int i) {
+    const auto at = [this](const uint8_t* first, int64_t i) {
         return first + static_cast<size_t>(i) * static_cast<size_t>(length_);
     };
     if (!file_.IsOpen())
         return at(bytes_.data(), index);
     if (index < blockFirst_ || index >= blockFirst_ + blockCount_) {
         // The block of whole records that holds `index`; a file cut short
-        // gives fewer records than asked for, none at all past its end.
-        const int perBlock = std::max(1, GridBlockBytes / length_);
+        // gives fewer records than asked for, none at all past its end. The
+        // file is asked whether it has changed before and after the read:
+        // bytes read from a changed file are not shown.
+        blockCount_ = 0;
+        if (Changed())
+            return nullptr;
+        const int64_t perBlock = std::max(1, GridBlockBytes / length_);
         blockFirst_ = index - index % perBlock;
-        const int wanted = std::min(perBlock, count_ - blockFirst_);
+        const int64_t wanted = std::min(perBlock, count_ - blockFirst_);
         block_.resize(static_cast<size_t>(perBlock) * static_cast<size_t>(length_));
-        const size_t got = file_.ReadAt(offset_ + static_cast<int64_t>(blockFirst_) * length_, block_.data(),
+        const size_t got = file_.ReadAt(offset_ + blockFirst_ * length_, block_.data(),
                                         static_cast<size_t>(wanted) * static_cast<size_t>(length_));
-        blockCount_ = static_cast<int>(got / static_cast<size_t>(length_));
+        if (Changed())
+            return nullptr;
+        blockCount_ = static_cast<int64_t>(got / static_cast<size_t>(length_));
         if (index >= blockFirst_ + blockCount_)
             return nullptr;
     }
     return at(block_.data(), index - blockFirst_);
 }
 
-const uint8_t* IntervalRecordSource::Records(int first, int count, std::vector<uint8_t>& buffer) const {
+const uint8_t* IntervalRecordSource::Records(int64_t first, int64_t count,
+                                             std::vector<uint8_t>& buffer) const {
     if (first < 0 || count < 0 || first > count_ - count)
         return nullptr;
     const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(length_);
     if (!file_.IsOpen())
         return bytes_.data() + static_cast<size_t>(first) * static_cast<size_t>(length_);
+    if (Changed())
+        return nullptr;
     if (buffer.size() < bytes)
         buffer.resize(bytes);
-    if (file_.ReadAt(offset_ + static_cast<int64_t>(first) * length_, buffer.data(), bytes) < bytes)
+    if (file_.ReadAt(offset_ + first * length_, buffer.data(), bytes) < bytes || Changed())
         return nullptr;
     return buffer.data();
 }
@@ -325,9 +345,14 @@ void IntervalTable::Build(const DataFileHeader& header, std::vector<uint8_t> rec
     records_ = IntervalRecordSource(std::move(records), recordLength_);
 }
 
+// The grid counts rows in int: the records of the largest data file, of the
+// shortest length (time and events alone), stay well below its end.
+static_assert((MaxDataFileSize - DataFileHeaderSize) / 6 < INT32_MAX);
+
 void IntervalTable::Build(const DataFileHeader& header, ReadOnlyFile file, int64_t recordsOffset,
-                          int recordCount, IntervalMode mode) {
+                          int64_t recordCount, IntervalMode mode) {
     Build(header, std::vector<uint8_t>{}, mode);
+    recordCount = std::min<int64_t>(recordCount, INT32_MAX - 1);
     records_ = IntervalRecordSource(std::move(file), recordsOffset, recordCount, recordLength_);
 }
 
@@ -608,6 +633,9 @@ std::string IntervalExportText(const IntervalTable& table, bool semicolons) {
 
 IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const std::string& path,
                                                const std::function<void(int)>& progress, std::string* error) {
+    // Nothing is written from a data file that has changed since it was opened.
+    if (table.SourceChanged())
+        return IntervalExportStatus::SourceChanged;
     const bool semicolons = IsCsvFileName(path);
     AtomicFileWriter writer;
     if (!writer.Open(path)) {
@@ -646,9 +674,15 @@ IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
                                     const IntervalReadProgress& progress) {
     IntervalReadResult result;
     ReadOnlyFile file = ReadOnlyFile::Open(path);
-    const int64_t size = file.Size();
-    if (size < 0)
+    if (!file.IsOpen())
         return result;
+    // The table is served from the file as it is now: its size and
+    // modification are what a later change is told by.
+    const int64_t size = file.OpenedAs().size;
+    if (static_cast<uint64_t>(size) > MaxDataFileSize) {
+        result.status = IntervalReadStatus::TooLarge;
+        return result;
+    }
 
     std::array<uint8_t, DataFileHeaderSize> head{};
     const size_t got = file.ReadAt(0, head.data(), head.size());
@@ -667,7 +701,7 @@ IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
         return result;
     }
     if (loadedSize > 0 && size < loadedSize) {
-        result.status = IntervalReadStatus::Shrunk;
+        result.status = IntervalReadStatus::Changed;
         return result;
     }
 
@@ -681,22 +715,29 @@ IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
     constexpr int64_t Chunk = int64_t{1} << 18;
     std::vector<uint8_t> chunk(static_cast<size_t>(std::min(Chunk, total)));
     int64_t done = 0;
+    auto changed = [&result] {
+        result.status = IntervalReadStatus::Changed;
+        return std::move(result);
+    };
     while (done < total) {
         const size_t n = file.ReadAt(result.recordsOffset + done, chunk.data(),
                                      static_cast<size_t>(std::min(Chunk, total - done)));
-        if (n == 0) { // the file shrank while it was read, or cannot be read
-            result.status = IntervalReadStatus::Shrunk;
-            return result;
-        }
+        if (n == 0) // the file shrank while it was read, or cannot be read
+            return changed();
         done += static_cast<int64_t>(n);
         if (progress && done < total && !progress(static_cast<int>(done * 100 / total))) {
-            result.recordCount = static_cast<int>(done / length);
+            if (file.ChangedSinceOpen())
+                return changed();
+            result.recordCount = done / length;
             result.status = IntervalReadStatus::Cancelled;
             result.file = std::move(file);
             return result;
         }
     }
-    result.recordCount = static_cast<int>(count);
+    // Written, cut or grown while it was read: what was read is no one file.
+    if (file.ChangedSinceOpen())
+        return changed();
+    result.recordCount = count;
     result.status = IntervalReadStatus::Ok;
     result.file = std::move(file);
     return result;

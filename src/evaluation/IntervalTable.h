@@ -7,8 +7,10 @@
 //
 // The table keeps no copy of a file's records: it keeps the file open and
 // reads the records it is asked for (a block of them for the grid, larger
-// runs for the export). Records given as bytes (tests, callers that have
-// them) are kept as given.
+// runs for the export). A file written again, cut or grown in place since it
+// was opened gives no more records: its bytes no longer follow the header
+// the table was built from. Records given as bytes (tests, callers that
+// have them) are kept as given.
 //
 // The grid as the user sees it: row 0 holds the headings, rows 1..R the
 // records; column 0 the record's time, columns 1..N the recorded quantities
@@ -79,42 +81,50 @@ IntervalInfoTexts IntervalInfo(const DataFileHeader& header);
 
 // Where a table's records come from: bytes in memory, or an open data file
 // read when the records are asked for. Records of the file that can no
-// longer be read (it was cut short in place since) are reported as missing.
+// longer be read are reported as missing: past the end of a file cut short,
+// and every record once the file has changed since it was opened (written
+// again, cut or grown in place; checked before and after every read). A
+// file replaced by a rename leaves the open one as it was.
 class IntervalRecordSource {
 public:
     IntervalRecordSource() = default;
     // Whole records of `length` bytes; bytes after the last whole one are dropped.
     IntervalRecordSource(std::vector<uint8_t> bytes, int length);
-    // `count` records of `length` bytes from `offset` on.
-    IntervalRecordSource(ReadOnlyFile file, int64_t offset, int count, int length);
+    // `count` records of `length` bytes from `offset` on; the file as it was
+    // opened (ReadOnlyFile::OpenedAs) is the one the records belong to.
+    IntervalRecordSource(ReadOnlyFile file, int64_t offset, int64_t count, int length);
 
-    int Count() const { return count_; }
-    void Truncate(int count);
+    int64_t Count() const { return count_; }
+    void Truncate(int64_t count);
+    // Whether the file has changed since it was opened: then no record of
+    // it is given any more. False for records in memory.
+    bool Changed() const;
     // Record `index` (< Count()), or nullptr when it cannot be read. From
     // the file it comes through one block of whole records, read again on a
     // miss; the bytes stay valid until the next call. Not for two threads.
-    const uint8_t* Record(int index) const;
+    const uint8_t* Record(int64_t index) const;
     // Records [first, first + count) one after the other, or nullptr when
     // one of them cannot be read. From the file they are read into `buffer`.
-    const uint8_t* Records(int first, int count, std::vector<uint8_t>& buffer) const;
+    const uint8_t* Records(int64_t first, int64_t count, std::vector<uint8_t>& buffer) const;
 
 private:
     std::vector<uint8_t> bytes_;
     ReadOnlyFile file_;
     int64_t offset_ = 0;
-    int count_ = 0;
+    int64_t count_ = 0;
     int length_ = 6;
     // The grid's block: records [blockFirst_, blockFirst_ + blockCount_).
     mutable std::vector<uint8_t> block_;
-    mutable int blockFirst_ = 0;
-    mutable int blockCount_ = 0;
+    mutable int64_t blockFirst_ = 0;
+    mutable int64_t blockCount_ = 0;
+    mutable bool changed_ = false; // once seen, for good
 };
 
 enum class IntervalExportStatus {
     Ok,
     CannotCreate,
     WriteFailed,
-    SourceChanged, // a record could no longer be read from the data file
+    SourceChanged, // the data file changed since it was opened, or a record could no longer be read
 };
 
 class IntervalTable {
@@ -128,14 +138,20 @@ public:
     void Build(const DataFileHeader& header, std::vector<uint8_t> records, IntervalMode mode);
     // The table of `recordCount` records of the open data file `file`, the
     // first at `recordsOffset` (as ReadIntervalFile gives them). The table
-    // keeps the file open and reads records when they are asked for.
-    void Build(const DataFileHeader& header, ReadOnlyFile file, int64_t recordsOffset, int recordCount,
+    // keeps the file open and reads records when they are asked for; a
+    // change of the file since it was opened empties the cells and fails the
+    // export.
+    void Build(const DataFileHeader& header, ReadOnlyFile file, int64_t recordsOffset, int64_t recordCount,
                IntervalMode mode);
     // Keeps only the first `count` records.
     void Truncate(int count);
     void Clear() { *this = IntervalTable(); }
 
-    int RecordCount() const { return records_.Count(); }
+    // Rows are counted in int: the largest data file holds fewer records
+    // (see Build).
+    int RecordCount() const { return static_cast<int>(records_.Count()); }
+    // Whether the data file has changed since it was opened.
+    bool SourceChanged() const { return records_.Changed(); }
     int QuantityCount() const { return static_cast<int>(columns_.size()); }
     int RowCount() const { return RecordCount() + 1; }
     int ColumnCount() const { return QuantityCount() + 2; }
@@ -199,7 +215,8 @@ std::string IntervalExportText(const IntervalTable& table, bool semicolons);
 // Writes the export through a safe write: a temporary file renamed into
 // place only when complete. `progress` is told the percent of rows done now
 // and then. A failure (a record that can no longer be read included) leaves
-// no file under the name (an existing file stays).
+// no file under the name (an existing file stays); a data file changed since
+// it was opened is refused before anything is written.
 IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const std::string& path,
                                                const std::function<void(int percent)>& progress = {},
                                                std::string* error = nullptr);
@@ -209,10 +226,11 @@ IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const
 enum class IntervalReadStatus {
     Ok,
     CannotOpen,
+    TooLarge,       // larger than any data file can be: nothing was read
     TooShort,       // shorter than the header
     NotDataFile,    // no "VRX" mark
     StatisticsOnly, // the statistics alone were downloaded: the header is read, no records
-    Shrunk,         // shorter than at its load, or it could not be read to its end
+    Changed,        // shorter than at its load, changed while it was read, or not readable to its end
     Cancelled,      // the whole records read so far are kept
 };
 
@@ -223,16 +241,19 @@ struct IntervalReadResult {
     // records from `recordsOffset` (the header's size) on.
     ReadOnlyFile file;
     int64_t recordsOffset = DataFileHeaderSize;
-    int recordCount = 0;
+    int64_t recordCount = 0;
 };
 
 // Told the percent read now and then; returns false to stop the read.
 using IntervalReadProgress = std::function<bool(int percent)>;
 
-// Checks the header and reads the records through once, without keeping
-// them, and hands the open file on. `loadedSize` is the size the file had
-// when it was loaded (0 when unknown): a file now shorter is refused as
-// Shrunk, so the table never reads past the end of what is there.
+// Checks the size and the header and reads the records through once,
+// without keeping them, and hands the open file on. A file larger than the
+// loader takes (MaxDataFileSize) is refused before its records are read.
+// `loadedSize` is the size the file had when it was loaded (0 when
+// unknown): a file now shorter is refused as Changed, so the table never
+// reads past the end of what is there; so is a file that changes while it
+// is read.
 IntervalReadResult ReadIntervalFile(const std::string& path, int64_t loadedSize,
                                     const IntervalReadProgress& progress = {});
 

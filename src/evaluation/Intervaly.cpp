@@ -264,7 +264,11 @@ void TForm_intervaly::LoadIntervalTable() {
         ShowHeaderProblem(read.status == IntervalReadStatus::TooShort ? HeaderStatus::TooShort
                                                                       : HeaderStatus::NotDataFile);
         return;
-    case IntervalReadStatus::Shrunk:
+    case IntervalReadStatus::TooLarge:
+        finish(false);
+        ShowDataFileTooLarge(path);
+        return;
+    case IntervalReadStatus::Changed:
         finish(false);
         ShowMessage(ErrorCaptionId, ChangedSinceLoadId, MsgIcon::Error);
         return;
@@ -460,7 +464,7 @@ void TForm_intervaly::ExportIntervalTable() {
         ShowMessage(ErrorCaptionId, 1089, MsgIcon::Error);
     else if (status == IntervalExportStatus::WriteFailed)
         ShowMessage(ErrorCaptionId, ExportWriteFailedId, MsgIcon::Error);
-    else if (status == IntervalExportStatus::SourceChanged) // the data file was cut short since
+    else if (status == IntervalExportStatus::SourceChanged) // the data file was changed since
         ShowMessage(ErrorCaptionId, ChangedSinceLoadId, MsgIcon::Error);
 }
 

@@ -7,8 +7,6 @@
 #include "shell/SafeFile.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 namespace vrx {
 
@@ -97,22 +95,14 @@ CorrectionFileError DecodeCorrectionFile(std::string_view bytes, CorrectionTable
 }
 
 CorrectionFileError LoadCorrectionFile(const std::string& path, CorrectionTable& table) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
+    // Opened without waiting (a named pipe is refused); one byte more than
+    // the file's size tells a longer file, whose tag alone decides which of
+    // the two messages it gets.
+    const ReadOnlyFile file = ReadOnlyFile::Open(path);
+    if (!file.IsOpen())
         return CorrectionFileError::NotACorrectionFile;
-    std::string bytes;
-    if (size != CorrectionFileSize) {
-        // Only the tag decides which of the two messages a wrong size gets.
-        std::ifstream in(path, std::ios::binary);
-        std::string head(CorrectionFileTag.size(), '\0');
-        return in && in.read(head.data(), static_cast<std::streamsize>(head.size())) &&
-                       head == CorrectionFileTag
-                   ? CorrectionFileError::Damaged
-                   : CorrectionFileError::NotACorrectionFile;
-    }
-    if (!ReadWholeFile(path, bytes))
-        return CorrectionFileError::NotACorrectionFile;
+    std::string bytes(CorrectionFileSize + 1, '\0');
+    bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
     return DecodeCorrectionFile(bytes, table);
 }
 

@@ -217,9 +217,22 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
+        opened_ = other.opened_;
     }
     return *this;
 }
+
+namespace {
+FileIdentity IdentityOf(const struct stat& st) {
+    FileIdentity id;
+    id.device = static_cast<uint64_t>(st.st_dev);
+    id.inode = static_cast<uint64_t>(st.st_ino);
+    id.size = static_cast<int64_t>(st.st_size);
+    id.modifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    id.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return id;
+}
+} // namespace
 
 ReadOnlyFile ReadOnlyFile::Open(const std::string& path, std::string* error) {
     ReadOnlyFile file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -234,12 +247,13 @@ ReadOnlyFile ReadOnlyFile::Open(const std::string& path, std::string* error) {
             *error = "not a regular file";
         return {};
     }
+    file.opened_ = IdentityOf(st);
     return file;
 }
 
-int64_t ReadOnlyFile::Size() const {
+bool ReadOnlyFile::ChangedSinceOpen() const {
     struct stat st {};
-    return fd_ >= 0 && fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    return fd_ < 0 || fstat(fd_, &st) != 0 || !(IdentityOf(st) == opened_);
 }
 
 size_t ReadOnlyFile::ReadAt(int64_t offset, void* data, size_t size) const {
@@ -257,55 +271,52 @@ size_t ReadOnlyFile::ReadAt(int64_t offset, void* data, size_t size) const {
 }
 
 namespace {
-// Opens regular files only (see ReadOnlyFile); a file larger than
-// `maxBytes` is refused before it is read as well.
-FILE* OpenRegularFile(const std::string& path, uint64_t maxBytes, ReadOutcome& outcome, std::string* error) {
-    outcome = ReadOutcome::CannotOpen;
-    ReadOnlyFile file = ReadOnlyFile::Open(path, error);
-    if (!file.IsOpen())
-        return nullptr;
-    if (static_cast<uint64_t>(file.Size()) > maxBytes) {
-        outcome = ReadOutcome::TooLarge;
-        if (error)
-            *error = "file too large";
-        return nullptr;
-    }
-    fcntl(file.Fd(), F_SETFL, fcntl(file.Fd(), F_GETFL) & ~O_NONBLOCK);
-    FILE* f = fdopen(file.Fd(), "rb");
-    if (!f) {
-        if (error)
-            *error = std::strerror(errno);
-        return nullptr;
-    }
-    file.Release();
-    return f;
-}
 
 template <class Container>
 ReadOutcome ReadInto(const std::string& path, Container& out, uint64_t maxBytes, std::string* error) {
-    ReadOutcome outcome;
-    FILE* f = OpenRegularFile(path, maxBytes, outcome, error);
-    if (!f)
-        return outcome;
-    Container data;
-    char buf[65536];
-    size_t n;
-    // A file that grows while it is read stops at the limit too.
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        data.insert(data.end(), buf, buf + n);
-        if (data.size() > maxBytes) {
-            std::fclose(f);
-            if (error)
-                *error = "file too large";
-            return ReadOutcome::TooLarge;
-        }
-    }
-    const bool ok = !std::ferror(f);
-    if (!ok && error)
-        *error = std::strerror(errno);
-    std::fclose(f);
-    if (!ok)
+    ReadOnlyFile file = ReadOnlyFile::Open(path, error);
+    if (!file.IsOpen())
         return ReadOutcome::CannotOpen;
+    const auto tooLarge = [error] {
+        if (error)
+            *error = "file too large";
+        return ReadOutcome::TooLarge;
+    };
+    const auto size = static_cast<uint64_t>(file.OpenedAs().size);
+    if (size > maxBytes)
+        return tooLarge();
+    // The whole file's room is taken before the read, and the file read
+    // straight into it: growing a buffer as it fills would need half as
+    // much again at its last step.
+    Container data;
+    data.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    char more[65536];
+    for (;;) {
+        // Into the room while there is some; after that a file that grows
+        // while it is read is taken in pieces, up to the limit.
+        const bool inRoom = done < data.size();
+        char* const into = inRoom ? reinterpret_cast<char*>(data.data()) + done : more;
+        const ssize_t n = ::read(file.Fd(), into, inRoom ? data.size() - done : sizeof more);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (error)
+                *error = std::strerror(errno);
+            return ReadOutcome::CannotOpen;
+        }
+        if (n == 0)
+            break;
+        if (inRoom) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (static_cast<uint64_t>(n) > maxBytes - data.size())
+            return tooLarge();
+        data.insert(data.end(), more, more + n);
+        done = data.size();
+    }
+    data.resize(done); // a file cut short while it was read
     out.swap(data);
     return ReadOutcome::Read;
 }

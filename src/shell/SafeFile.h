@@ -56,6 +56,15 @@ private:
 
 // Writes the whole content through AtomicFileWriter.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// What tells one state of a file from another: the file itself (device and
+// inode), its size and when it was last written (to the nanosecond where the
+// file system keeps it).
+struct FileIdentity {
+    uint64_t device = 0, inode = 0;
+    int64_t size = -1;
+    int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 // An open regular file for reading, closed when destroyed. The open does
 // not wait (a named pipe would block it until a writer comes) and refuses
 // anything that is not a regular file (pipe, device, folder); closed on exec.
@@ -63,7 +72,7 @@ class ReadOnlyFile {
 public:
     ReadOnlyFile() = default;
     ~ReadOnlyFile();
-    ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), opened_(other.opened_) {}
     ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
@@ -73,8 +82,12 @@ public:
     static ReadOnlyFile Open(const std::string& path, std::string* error = nullptr);
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
-    // The file's size now; -1 when it is not open or cannot be asked.
-    int64_t Size() const;
+    // The file as it was when it was opened.
+    const FileIdentity& OpenedAs() const { return opened_; }
+    // Whether the open file has been written, cut or grown since it was
+    // opened (true too when that cannot be asked). A file put in its place
+    // by a rename is another file: this one has not changed.
+    bool ChangedSinceOpen() const;
     // Reads up to `size` bytes at `offset`: fewer at the end of the file or
     // on an error.
     size_t ReadAt(int64_t offset, void* data, size_t size) const;
@@ -84,6 +97,7 @@ public:
 private:
     explicit ReadOnlyFile(int fd) : fd_(fd) {}
     int fd_ = -1;
+    FileIdentity opened_;
 };
 
 enum class ReadOutcome {
@@ -95,7 +109,10 @@ enum class ReadOutcome {
 // leaves `out` untouched: a named pipe, a device or a folder is refused at
 // once, without waiting for a writer, and a larger file before a byte of it
 // is read. Every reader of a file format reads through this with the limit
-// of its format.
+// of its format, or opens the file as a ReadOnlyFile. The memory for the
+// whole file is taken at once, before the read: a file that does not fit
+// throws std::bad_alloc (the one exception), which the one who asked for a
+// read of a large file (a data file) catches and reports.
 ReadOutcome ReadFileUpTo(const std::string& path, std::string& out, uint64_t maxBytes,
                          std::string* error = nullptr);
 ReadOutcome ReadFileUpTo(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes,

@@ -152,7 +152,7 @@ TEST_F(LoaderTest, EachFailureHasItsOutcomeAndMessageAndKeepsTheLoadedOne) {
         {"missing", Path("missing.vrx"), LoadStatus::CannotOpen, {0}, "T42", 0},
         {"a folder", dir_, LoadStatus::CannotOpen, {0}, "T42", 0},
         {"a named pipe", pipe, LoadStatus::CannotOpen, {0}, "T42", 0},
-        {"too large", huge, LoadStatus::TooLarge, {46}, "T46", 0},
+        {"too large", huge, LoadStatus::TooLarge, {0}, "T2508", 0},
         {"too short",
          WriteBytes("short.vrx", {bytes.begin(), bytes.begin() + 1001}),
          LoadStatus::TooShort,

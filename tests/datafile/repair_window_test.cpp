@@ -181,7 +181,7 @@ TEST_F(RepairWindowTest, IntervalIsKeptInsideTheFileAndBadEntriesStopTheWrite) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(RepairWindowTest, UnreadableAndHeaderOnlySources) {
+TEST_F(RepairWindowTest, UnreadableTooLargeAndHeaderOnlySources) {
     Open((dir_ / "missing.vrx").string());
     EXPECT_EQ(ui.TextIds(), std::vector<int>{45});
     EXPECT_FALSE(form_->BitBtn1->isEnabled());
@@ -190,6 +190,22 @@ TEST_F(RepairWindowTest, UnreadableAndHeaderOnlySources) {
     vrxsim::Measurement m;
     m.quantities = {2};
     m.recordCount = 0;
+    // A data file's header and more records than any data file holds (a
+    // sparse file): the loader's message that it is too large.
+    const std::string huge = (dir_ / "huge.vrx").string();
+    ASSERT_TRUE(vrxsim::WriteDataFile(huge, m));
+    fs::resize_file(huge, MaxDataFileSize + 1);
+    ui.shown.clear();
+    Open(huge);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(
+        ui.shown[0].text,
+        "\"huge.vrx\" is larger than any VRX20 data file can be (at most 256 MiB), so it was not read.");
+    EXPECT_EQ(ui.shown[0].captionId, 42);
+    EXPECT_FALSE(form_->BitBtn1->isEnabled());
+    form_->hide();
+    ui.shown.clear();
+
     const std::string header = (dir_ / "header.vrx").string();
     ASSERT_TRUE(vrxsim::WriteDataFile(header, m));
     Open(header);
@@ -200,9 +216,9 @@ TEST_F(RepairWindowTest, UnreadableAndHeaderOnlySources) {
     // A target that cannot be written: the error is shown, the source stays.
     target_ = (dir_ / "no folder" / "copy.vrx").string();
     form_->BitBtn1Click();
-    ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[1].captionId, 2471);
-    EXPECT_EQ(ui.shown[1].icon, MsgIcon::Error);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].captionId, 2471);
+    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(fs::file_size(header), DataFileHeaderSize);
 }
 

@@ -98,7 +98,7 @@ TEST(SettingsSizes, EveryReaderRefusesAFileLargerThanItsFormat) {
         {source, MaxDataFileSize + 1,
          [&] {
              EXPECT_EQ(WriteRepairedFile(source, settings.File("copy.vrx"), RepairOptions{}),
-                       RepairStatus::SourceUnreadable);
+                       RepairStatus::SourceTooLarge);
          }},
     };
     for (const Case& c : cases) {

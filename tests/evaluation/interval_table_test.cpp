@@ -1,14 +1,16 @@
 // The interval table without a display: cell texts by kind and mode, the
 // scales from the header, reading the file again (with a file that shrank,
-// vanished or holds the statistics only), the table read from the open file
-// against the same records in memory and with a file changed after the read,
-// the widest texts of each column, the export bytes and the clipboard text.
+// changed while read, vanished, holds the statistics only or is larger than
+// any data file), the table read from the open file against the same records
+// in memory and with a file changed after the read, the widest texts of each
+// column, the export bytes and the clipboard text.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/DatabaseExport.h"
 #include "evaluation/IntervalTable.h"
 #include "shell/Format.h"
 #include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
+#include "support/FileFaults.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 namespace vrx::test {
 namespace {
@@ -34,6 +37,7 @@ protected:
     }
     IntervalTable Load(const std::string& path, IntervalMode mode = {}) {
         IntervalReadResult r = ReadIntervalFile(path, 0);
+        EXPECT_LT(r.recordCount, INT32_MAX);
         EXPECT_EQ(r.status, IntervalReadStatus::Ok);
         IntervalTable t;
         t.Build(r.header, std::move(r.file), r.recordsOffset, r.recordCount, mode);
@@ -226,7 +230,7 @@ TEST_F(IntervalTableTest, WidthCandidatesHoldTheWidestCell) {
     }
 }
 
-TEST_F(IntervalTableTest, ReadRefusesAFileThatShrankOrVanished) {
+TEST_F(IntervalTableTest, ReadRefusesAFileThatShrankChangedOrVanished) {
     vrxsim::Measurement m;
     m.quantities = {U1pru, U2pru};
     m.recordCount = 100;
@@ -235,13 +239,65 @@ TEST_F(IntervalTableTest, ReadRefusesAFileThatShrankOrVanished) {
     EXPECT_EQ(ReadIntervalFile(path, loadedSize).recordCount, 100);
     std::filesystem::resize_file(path, 1002 + 10 * 50 + 3);
     const IntervalReadResult shrunk = ReadIntervalFile(path, loadedSize);
-    EXPECT_EQ(shrunk.status, IntervalReadStatus::Shrunk);
+    EXPECT_EQ(shrunk.status, IntervalReadStatus::Changed);
     EXPECT_FALSE(shrunk.file.IsOpen());
     EXPECT_EQ(shrunk.recordCount, 0);
     // Without a loaded size, the whole records that are there.
     EXPECT_EQ(ReadIntervalFile(path, 0).recordCount, 50);
     std::filesystem::remove(path);
     EXPECT_EQ(ReadIntervalFile(path, loadedSize).status, IntervalReadStatus::CannotOpen);
+
+    // Written again in place while its records are read through: what was
+    // read is not one file.
+    m.quantities = vrxsim::AllQuantities();
+    m.recordCount = 20000;
+    const std::string big = Write("big.vrx", m);
+    ASSERT_TRUE(DateBack(big));
+    vrxsim::Measurement other = m;
+    other.start.day = 9;
+    bool written = false;
+    const IntervalReadResult changed = ReadIntervalFile(big, 0, [&](int) {
+        if (!written) {
+            EXPECT_TRUE(OverwriteInPlace(big, vrxsim::BuildDataFile(other)));
+        }
+        written = true;
+        return true;
+    });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(changed.status, IntervalReadStatus::Changed);
+    EXPECT_FALSE(changed.file.IsOpen());
+}
+
+// A file larger than the loader takes is refused at once, before a record
+// is read (a sparse file of zeros after a data file's header: it takes no
+// space); one of exactly that size is read, its records counted in 64 bits.
+TEST_F(IntervalTableTest, ReadRefusesAFileLargerThanAnyDataFileAtOnce) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru};
+    m.recordCount = 0;
+    const std::string path = Write("huge.vrx", m);
+    struct Case {
+        uint64_t size;
+        IntervalReadStatus status;
+        int64_t records;
+    } cases[] = {
+        {MaxDataFileSize + 1, IntervalReadStatus::TooLarge, 0},
+        {uint64_t{32} << 30, IntervalReadStatus::TooLarge, 0},
+        {MaxDataFileSize, IntervalReadStatus::Ok, static_cast<int64_t>((MaxDataFileSize - 1002) / 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::filesystem::resize_file(path, c.size);
+        FileReadWatch watch(path);
+        ASSERT_TRUE(watch.Watching());
+        const IntervalReadResult r = ReadIntervalFile(path, 0);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.recordCount, c.records);
+        EXPECT_EQ(r.file.IsOpen(), c.status == IntervalReadStatus::Ok);
+        if (c.status == IntervalReadStatus::TooLarge) {
+            EXPECT_EQ(watch.Reads(), 0);
+        }
+    }
 }
 
 // Whether a file holds records is decided by its size for every reader: a
@@ -360,52 +416,90 @@ TEST_F(IntervalTableTest, TableOfTheOpenFileIsTheTableOfItsBytes) {
     }
 }
 
-// The file cut short in place after the read: its records past the cut
-// give empty cells and empty clipboard cells, and the export fails as
-// SourceChanged leaving no file under the name and an existing one as it
-// was. A file replaced by a rename leaves the table on the old records.
+// The data file changed in place after the table was opened: every cell of
+// its records is empty from then on (including those of the block the grid
+// had read before) and the export fails as SourceChanged before it writes
+// anything, leaving an existing file as it was. A file put in its place by a
+// rename leaves the table on the old file's records.
 TEST_F(IntervalTableTest, FileChangedAfterTheRead) {
     vrxsim::Measurement m;
     m.quantities = {U1pru, I1pru};
     m.recordCount = 4000;
-    const std::string path = Write("cut.vrx", m);
-    const IntervalTable memory = LoadIntoMemory(path);
-    const IntervalTable t = Load(path);
+    const std::vector<uint8_t> bytes = vrxsim::BuildDataFile(m);
+    vrxsim::Measurement otherQuantities = m;
+    otherQuantities.quantities = {U1max, U2pru, I0pru, F3pru};
+    vrxsim::Measurement otherMeasurement = m; // the same layout and size
+    otherMeasurement.start = {2011, 7, 21, 8, 30};
+    otherMeasurement.overrides = {{1, U1pru, 4242}};
+    const std::string path = dir.File("d.vrx");
+    const std::string replacement = dir.File("replacement.vrx");
 
-    vrxsim::Measurement other = m;
-    other.recordCount = 10;
-    other.overrides = {{1, U1pru, 4242}};
-    const std::string replacement = Write("other.vrx", other);
-    std::filesystem::rename(replacement, path);
-    EXPECT_EQ(t.Cell(2, 1), memory.Cell(2, 1));
-    EXPECT_EQ(Exported(t, "renamed.csv"), IntervalExportText(memory, true));
-    std::filesystem::remove(dir.File("renamed.csv"));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shown; // the old records are still shown and exported
+    } cases[] = {
+        {"copied over with other quantities",
+         [&] { ASSERT_TRUE(OverwriteInPlace(path, vrxsim::BuildDataFile(otherQuantities))); }, false},
+        {"copied over with another measurement of the same layout",
+         [&] { ASSERT_TRUE(OverwriteInPlace(path, vrxsim::BuildDataFile(otherMeasurement))); }, false},
+        {"cut and grown again to its size",
+         [&] {
+             std::filesystem::resize_file(path, DataFileHeaderSize);
+             std::filesystem::resize_file(path, bytes.size());
+         },
+         false},
+        {"cut and written again, longer",
+         [&] {
+             std::vector<uint8_t> longer = bytes;
+             longer.insert(longer.end(), bytes.begin() + DataFileHeaderSize, bytes.end());
+             ASSERT_TRUE(OverwriteInPlace(path, longer));
+         },
+         false},
+        {"cut shorter", [&] { std::filesystem::resize_file(path, DataFileHeaderSize + 100 * 10 + 3); },
+         false},
+        {"replaced by a rename",
+         [&] {
+             ASSERT_TRUE(vrxsim::WriteDataFile(replacement, otherMeasurement));
+             std::filesystem::rename(replacement, path);
+         },
+         true},
+    };
+    const int rows[] = {3999, 1, 2, 101, 4000}; // past the grid's first block first
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(vrxsim::WriteBytes(path, bytes));
+        ASSERT_TRUE(DateBack(path));
+        const IntervalTable memory = LoadIntoMemory(path);
+        const IntervalTable t = Load(path);
+        ASSERT_EQ(t.Cell(1, 1), memory.Cell(1, 1)); // the grid's first block is read
+        c.change();
 
-    // The table above keeps the old file open; this one reads the new file,
-    // then cut after 100 whole records and 3 bytes.
-    ASSERT_TRUE(vrxsim::WriteDataFile(path, m));
-    const IntervalTable cut = Load(path);
-    std::filesystem::resize_file(path, DataFileHeaderSize + 100 * 10 + 3);
-    for (int row : {101, 102, 3999, 4000}) // past the cut, in the first block and beyond
-        for (int c = 0; c < cut.ColumnCount(); ++c)
-            EXPECT_EQ(cut.Cell(row, c), "") << "row " << row << " column " << c;
-    for (int c = 0; c < cut.ColumnCount(); ++c) {
-        EXPECT_EQ(cut.Cell(100, c), memory.Cell(100, c)) << c;
-        EXPECT_EQ(cut.Cell(0, c), memory.Cell(0, c)) << c;
+        EXPECT_EQ(t.SourceChanged(), !c.shown);
+        for (int row : rows)
+            for (int col = 0; col < t.ColumnCount(); ++col)
+                EXPECT_EQ(t.Cell(row, col), c.shown ? memory.Cell(row, col) : "")
+                    << "row " << row << " column " << col;
+        for (int col = 0; col < t.ColumnCount(); ++col)
+            EXPECT_EQ(t.Cell(0, col), memory.Cell(0, col)) << "the headings stay";
+        EXPECT_EQ(IntervalClipboardText(t, 1, 2, 1, 2), c.shown ? IntervalClipboardText(memory, 1, 2, 1, 2)
+                                                                : " T1098\tT1022\tT1051\r\n\t\t\r\n\t\t\r\n");
+
+        const std::string kept = dir.File("old.csv");
+        ASSERT_TRUE(WriteFileAtomic(kept, "old"));
+        std::string error;
+        EXPECT_EQ(ExportIntervalTableToFile(t, kept, {}, &error),
+                  c.shown ? IntervalExportStatus::Ok : IntervalExportStatus::SourceChanged);
+        std::string written;
+        ASSERT_TRUE(ReadWholeFile(kept, written));
+        EXPECT_EQ(written, c.shown ? IntervalExportText(memory, true) : "old");
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"d.vrx", "old.csv"}));
+        std::filesystem::remove(kept);
+        EXPECT_EQ(ExportIntervalTableToFile(t, dir.File("new.csv")),
+                  c.shown ? IntervalExportStatus::Ok : IntervalExportStatus::SourceChanged);
+        EXPECT_EQ(std::filesystem::exists(dir.File("new.csv")), c.shown);
+        std::filesystem::remove(dir.File("new.csv"));
     }
-    EXPECT_EQ(IntervalClipboardText(cut, 1, 2, 100, 101), " T1098\tT1022\tT1051\r\n" + memory.Cell(100, 0) +
-                                                              "\t" + memory.Cell(100, 1) + "\t" +
-                                                              memory.Cell(100, 2) + "\r\n\t\t\r\n");
-
-    EXPECT_EQ(ExportIntervalTableToFile(cut, dir.File("new.csv")), IntervalExportStatus::SourceChanged);
-    const std::string kept = dir.File("old.csv");
-    ASSERT_TRUE(WriteFileAtomic(kept, "old"));
-    std::string error;
-    EXPECT_EQ(ExportIntervalTableToFile(cut, kept, {}, &error), IntervalExportStatus::SourceChanged);
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(kept, bytes));
-    EXPECT_EQ(bytes, "old");
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"cut.vrx", "old.csv"}));
 }
 
 // Three records of two quantities.

@@ -1,7 +1,8 @@
 // The interval table, file statistics and histogram graph windows offscreen,
 // on data files written by the generator and loaded by the loader: the table
 // of the current file with its modes, widths, export and copy; a file that
-// shrank after its load or while its table is shown; cancelling and
+// shrank or grew past any data file's size after its load, or was changed
+// in place while its table is shown; cancelling and
 // re-activating during a load; the statistics of a header-only file with
 // its own scales; printing to PDF.
 // With VRX20_SCREENSHOT_DIR set, pictures of the windows are saved there.
@@ -14,6 +15,7 @@
 #include "shell/PrintService.h"
 #include "shell/SafeFile.h"
 #include "sim/datagen/DataGen.h"
+#include "support/FileFaults.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/Screenshot.h"
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace vrx::test {
 namespace {
@@ -301,24 +304,69 @@ TEST_F(TablesWindowsTest, FileThatShrankAfterItsLoadGivesAMessageAndAnEmptyTable
     EXPECT_EQ(ui.shown[1].text, GetText(1013));
 }
 
-// The file cut short in place while its table is shown: the export says
-// that the file has changed since its load and writes nothing.
-TEST_F(TablesWindowsTest, FileCutShortWhileShownFailsTheExportWithAMessage) {
+// The file grown past the size of any data file after its load: refused at
+// once with the message that it is too large, no table.
+TEST_F(TablesWindowsTest, FileGrownPastAnyDataFileSizeIsRefusedAtOnce) {
     const std::string path = Load("week.vrx", Week());
-    TForm_intervaly& w = *Form_intervaly;
-    Open(&w);
-    ASSERT_EQ(w.Tabulka_intervaly->RowCount(), 1008);
-    std::filesystem::resize_file(path, 1002 + 30 * 500);
-    const std::string target = dir.File("week.csv");
-    w.RunSaveDialog = [&] { return target; };
-    w.Btn_export->click();
+    std::filesystem::resize_file(path, MaxDataFileSize + 1); // sparse: it takes no space
+    FileReadWatch watch(path);
+    ASSERT_TRUE(watch.Watching());
+    Open(Form_intervaly);
+    EXPECT_EQ(watch.Reads(), 0);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].textId, 1105);
-    EXPECT_EQ(ui.shown[0].captionId, 1011);
-    EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
-    EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_FALSE(w.Busy());
-    EXPECT_TRUE(w.Btn_export->isVisible());
+    EXPECT_EQ(ui.shown[0].text,
+              "\"week.vrx\" is larger than any VRX20 data file can be (at most 256 MiB), so it "
+              "was not read.");
+    EXPECT_EQ(ui.shown[0].captionId, 42);
+    EXPECT_EQ(Form_intervaly->Tabulka_intervaly->ColumnCount(), 1);
+    EXPECT_FALSE(Form_intervaly->Btn_export->isVisible());
+    EXPECT_FALSE(Form_intervaly->Busy());
+}
+
+// The file changed in place while its table is shown: its cells are empty
+// once the grid reads past the block it had, and the export says that the
+// file has changed since its load and writes nothing.
+TEST_F(TablesWindowsTest, FileChangedWhileShownEmptiesTheCellsAndFailsTheExport) {
+    // More records than the grid reads in one block.
+    vrxsim::Measurement month = Week();
+    month.recordCount = 4320;
+    vrxsim::Measurement other = month;
+    other.quantities = {U1pru, I1pru};
+    const std::vector<uint8_t> otherBytes = vrxsim::BuildDataFile(other);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    } cases[] = {
+        {"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 1002 + 30 * 500); }},
+        {"copied over", [&](const std::string& path) { ASSERT_TRUE(OverwriteInPlace(path, otherBytes)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.shown.clear();
+        const std::string path = Load("month.vrx", month);
+        ASSERT_TRUE(DateBack(path));
+        TForm_intervaly& w = *Form_intervaly;
+        Open(&w);
+        CellGrid* grid = w.Tabulka_intervaly;
+        ASSERT_EQ(grid->RowCount(), 4320);
+        ASSERT_NE(grid->CellText(0, 1), "");
+        c.change(path);
+        EXPECT_EQ(grid->CellText(4319, 1), "");
+        EXPECT_EQ(grid->CellText(0, 1), "");
+        EXPECT_EQ(grid->CellText(0, 0), "");
+
+        const std::string target = dir.File("month.csv");
+        w.RunSaveDialog = [&] { return target; };
+        w.Btn_export->click();
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].textId, 1105);
+        EXPECT_EQ(ui.shown[0].captionId, 1011);
+        EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_FALSE(w.Busy());
+        EXPECT_TRUE(w.Btn_export->isVisible());
+        w.hide();
+    }
 }
 
 TEST_F(TablesWindowsTest, CloseButtonCancelsTheLoadAndActivationDoesNotStartAnother) {

@@ -1,15 +1,18 @@
 #pragma once
 // Files that readers and writers must survive: a watch that counts the reads
-// of a file, a large file that takes no space, and a disk that is almost
-// full.
+// of a file, a large file that takes no space, a file changed in place, and
+// a disk that is almost full.
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace vrx::test {
 
@@ -59,6 +62,26 @@ inline bool MakeSparseFile(const std::string& path, uint64_t size) {
     const bool ok = ftruncate(fd, static_cast<off_t>(size)) == 0;
     close(fd);
     return ok;
+}
+
+// Writes `bytes` into the file itself (the same inode, cut to nothing
+// first), as a copy over it does; a rename would put another file there.
+inline bool OverwriteInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// Dates the file's last modification a day back, as that of a data file
+// downloaded earlier: a change now gives it another modification time even
+// where the file system's clock is coarser than the test's steps.
+inline bool DateBack(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return false;
+    const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec - 86400, st.st_mtim.tv_nsec}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 // No file of this process may grow beyond `bytes` while it lives: a disk
