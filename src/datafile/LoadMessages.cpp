@@ -5,30 +5,9 @@
 #include "shell/Language.h"
 #include "shell/UiHooks.h"
 
-#include <initializer_list>
-
 namespace vrx {
 
 namespace {
-
-// A language text with its places %1, %2 ... filled in.
-std::string FillText(int id, std::initializer_list<std::string> values) {
-    std::string text = GetText(id);
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-            const size_t k = static_cast<size_t>(text[i + 1] - '1');
-            if (k < values.size()) {
-                out += *(values.begin() + k);
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
 // The record with an impossible date: an error, or with a repair window the
 // question whether to repair the file there.

@@ -55,6 +55,7 @@ public:
         if (Form_oprava)
             Form_oprava->OpenFor(path);
     }
+    void LanguageChanged() override { form->ApplyTexts(); }
 };
 
 HubShellEvents hubEvents;

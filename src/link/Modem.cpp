@@ -115,6 +115,7 @@ private:
 // link stays as it is, so that when the call ends (or never comes) the next
 // exchange goes to the chosen port again, not to the modem.
 DialOutcome DialUp::AbortExit() {
+    Log(GetTextOr(DialCancelledTextId, "Vytáčení zrušeno, číslo nebylo vytočeno."));
     ClosePort();
     view.enableDial(true);
     return DialOutcome::Aborted;
@@ -242,14 +243,19 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
         ProcessPendingEvents();
     };
     info("ATI", 200, 13);
-    for (int k = 0; k <= 9; ++k)
+    for (int k = 0; k <= 9 && !Link().DialAbort; ++k)
         info("ATI" + std::to_string(k), 250, 11);
     SetSerialTimeouts(kept);
+    if (Link().DialAbort)
+        return AbortExit();
 
     LogPlain("");
+    // The waits before the dial let a click on the hang-up button through
+    // and end at once when it comes (mend: they let nothing run, so a
+    // hang-up pressed during them was seen only after the number was
+    // dialled).
     auto abortWait = [] { return Link().DialAbort != 0; };
-    WaitSeconds(0, false);
-    if (Link().DialAbort)
+    if (!WaitSeconds(0, true, abortWait))
         return AbortExit();
 
     RaiseDtr();
@@ -268,8 +274,7 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
         return AbortExit();
 
     ProcessPendingEvents();
-    WaitSeconds(0, false);
-    if (Link().DialAbort)
+    if (!WaitSeconds(0, true, abortWait))
         return AbortExit();
 
     RaiseDtr();
@@ -283,10 +288,13 @@ DialOutcome DialUp::Run(const std::string& port, const std::string& number, cons
         return AbortExit();
 
     ProcessPendingEvents();
-    WaitSeconds(2, false);
-    if (Link().DialAbort)
+    if (!WaitSeconds(2, true, abortWait))
         return AbortExit();
 
+    // The last moment a hang-up can keep the call from being made.
+    ProcessPendingEvents();
+    if (Link().DialAbort)
+        return AbortExit();
     Log(Text(1450) + ":  " + number);
     PurgeReceive();
     Write("ATD" + number + "\r");

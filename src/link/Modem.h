@@ -29,6 +29,9 @@ constexpr size_t MaxDialStringLength = 17;
 constexpr uint32_t ModemBaudRate = 115200;
 // Text shown when a number holds characters that are not dial characters.
 constexpr int DialStringTextId = 1456;
+// Log text of a dial-up that the hang-up button stopped before the number
+// was dialled.
+constexpr int DialCancelledTextId = 2511;
 
 // True for a number that the modem can dial and nothing else: 1 to 17
 // characters, each a digit, '*', '#', ',', '+', a blank, 'T', 'P' or 'W'. Any
@@ -85,7 +88,7 @@ enum class DialOutcome {
     ModemFailed,     // the modem did not take an initialisation command
     NoConnection,    // busy, no carrier, no dial tone or no answer; hung up
     NoMonitor,       // connected, but no monitor answered over the call; hung up
-    Aborted,         // the hang-up button stopped the dial-up
+    Aborted,         // the hang-up button stopped the dial-up (before the dial: logged, nothing dialled)
 };
 DialOutcome DialModem(const std::string& port, const std::string& number, const std::string& packetLengthText,
                       const ModemView& view);

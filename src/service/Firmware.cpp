@@ -313,6 +313,9 @@ void TForm_firmware::BitBtn2Click() {
     FirmwareBusy = true;
     const std::string path = ChooseFile(false);
     if (!path.empty()) {
+        // The chosen file is named also when it is refused, so that the
+        // message that follows is about a file the window names.
+        Label2->setText(Q(std::filesystem::path(path).filename().string()));
         ShowGauge(GaugeBlue);
         switch (LoadFirmwareFile(path, Image)) {
         case FirmwareFileError::CannotOpen:
@@ -322,8 +325,6 @@ void TForm_firmware::BitBtn2Click() {
             ShowPlainMessage(GetText(1743));
             break;
         case FirmwareFileError::None:
-            // The label names the image only once it is in the table.
-            Label2->setText(Q(std::filesystem::path(path).filename().string()));
             FirmwareImageLoaded = true;
             ShowImage();
             SetButtons(After::FileLoaded);

@@ -4,6 +4,7 @@
 #include "shell/UiHooks.h"
 #include "shell/WindowKit.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace vrx {
 
@@ -64,12 +67,17 @@ QPixmap PollPicture() {
     return p;
 }
 
+constexpr int FormWidth = 296, FormHeight = 310;
+// What a title bar holds beside its title: the window manager's icon, its
+// minimise, maximise and close buttons and their margins.
+constexpr int TitleBarAllowance = 100;
+
 } // namespace
 
 TForm_programovani::TForm_programovani(QWidget* parent) : TFormBase(parent) {
     setObjectName("Form_programovani");
     setWindowTitle(QString::fromUtf8("Programování měření"));
-    setFixedSize(296, 310);
+    setFixedSize(FormWidth, FormHeight);
     setAutoFillBackground(true);
 
     FormCreate();
@@ -136,6 +144,7 @@ void TForm_programovani::FormActivate() {
     Btn_ok->setEnabled(false);
 
     ApplyCaptions({{this, 2520}, {Label1, 2543}, {Label3, 2544}, {Label5, 2545}});
+    FitWidthToTitle();
     SetCell(Tabulka_programovani, 0, 0, QString(24, ' ') + T(2521));
     SetCell(Tabulka_programovani, 0, 1, QString(3, ' ') + T(2522));
     for (int row = 1; row <= 5; ++row)
@@ -152,6 +161,28 @@ void TForm_programovani::FormActivate() {
     ProcessPendingEvents();
     if (closeAfterRun_)
         accept();
+}
+
+int TForm_programovani::TitleWidth() const {
+    // Title bars write their title in bold, at most at the size of the
+    // window's own font.
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(windowTitle()) + TitleBarAllowance;
+}
+
+void TForm_programovani::FitWidthToTitle() {
+    // The window grows for a long title (the contents keep their sizes and
+    // stay in the middle), so that the window manager shows the title whole.
+    const int width = std::max(FormWidth, TitleWidth());
+    const int shift = (width - FormWidth) / 2 - contentsShift_;
+    if (width == this->width() && shift == 0)
+        return;
+    setFixedSize(width, FormHeight);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            child->move(child->x() + shift, child->y());
+    contentsShift_ += shift;
 }
 
 void TForm_programovani::Btn_okClick() {

@@ -61,7 +61,13 @@ protected:
     void reject() override;
 
 private:
+    // The width the title needs to show whole in a title bar.
+    int TitleWidth() const;
+    // Widens the window for its title, keeping the contents in the middle.
+    void FitWidthToTitle();
+
     ProgrammingRequest request_;
+    int contentsShift_ = 0; // how far the contents stand right of their places
     ProgrammingOutcome outcome_;
     bool runPending_ = false;
     bool running_ = false;

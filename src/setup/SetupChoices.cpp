@@ -56,7 +56,8 @@ RangesResult ComputeInputRanges(const SetupChoices& c) {
         for (int i = 0; i < SetupInputCount; ++i)
             readBox[i] = true;
     } else {
-        static const char* const kInputNames[SetupInputCount] = {"L1", "L2", "L3", "N"};
+        // The inputs as the set-up window and the header name them.
+        static const char* const kInputNames[SetupInputCount] = {"I1", "I2", "I3", "I0"};
         for (int i = 0; i < SetupInputCount; ++i)
             if (c.probeTexts[static_cast<size_t>(currentBox(i))].empty())
                 result.badText += (result.badText.empty() ? "" : ", ") + std::string(kInputNames[i]);

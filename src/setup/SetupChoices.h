@@ -31,7 +31,7 @@ struct SetupChoices {
     // RadioButton6 selected (phase values); RadioButton5: line-to-line.
     bool phasePresentation = false;
     // Texts of the chosen list entries of ComboBox2 .. ComboBox5 (currents of
-    // L1, L2, L3, N); empty when a box has no chosen entry.
+    // I1, I2, I3, I0); empty when a box has no chosen entry.
     std::array<std::string, SetupInputCount> currentTexts;
     // Texts of the chosen list entries of ComboBox6 .. ComboBox9 (probes).
     std::array<std::string, SetupInputCount> probeTexts;
@@ -51,7 +51,7 @@ enum class RangesError {
 struct RangesResult {
     RangesError error = RangesError::None;
     // The current text that is no number; for NoProbe the inputs without a
-    // probe ("L1, L2, L3, N").
+    // probe ("I1, I2, I3, I0").
     std::string badText;
     InputRanges ranges;
 };

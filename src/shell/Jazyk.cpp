@@ -3,6 +3,7 @@
 #include "shell/Language.h"
 #include "shell/LanguageFile.h"
 #include "shell/ProgramDir.h"
+#include "shell/ShellEvents.h"
 #include "shell/WindowKit.h"
 
 #include <QFileDialog>
@@ -77,17 +78,14 @@ void TForm_jazyk::BuildContents() {
 
 void TForm_jazyk::FormCreate() {
     CentreOnScreen();
-    ReloadLanguage();
+    // At start-up the main window sets its texts before it is first shown.
+    ShowLoaded(LoadLanguageFile(), false);
 }
 
 void TForm_jazyk::FormActivate() {
     EnsureContents();
-    QString caption = QString::fromStdString(GetText(80));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    SpeedButton1->setToolTip(QString::fromStdString(GetText(83)));
     OpenDialog1->setDirectory(QString::fromStdString(ProgramDir()));
-    ReloadLanguage();
+    ShowLoaded(LoadLanguageFile(), true);
 }
 
 void TForm_jazyk::FormResize() {
@@ -103,13 +101,14 @@ void TForm_jazyk::SpeedButton1Click() {
     EnsureContents();
     std::string path;
     if (RunOpenDialog && RunOpenDialog(path)) {
-        // The choice is checked before it is stored; a refused file or a
-        // choice that cannot be stored changes nothing.
+        // The choice is checked before it is stored and loaded; a refused
+        // file or a choice that cannot be stored changes nothing.
         const LanguageLoadResult chosen = ChooseLanguageFile(path);
-        if (!chosen.Parsed())
-            return;
+        if (chosen.Parsed())
+            ShowLoaded(chosen, true);
+        return;
     }
-    ReloadLanguage();
+    ShowLoaded(LoadLanguageFile(), true);
 }
 
 void TForm_jazyk::BitBtn1Click() {
@@ -123,17 +122,24 @@ void TForm_jazyk::resizeEvent(QResizeEvent* event) {
         FormResize();
 }
 
-void TForm_jazyk::ReloadLanguage() {
-    LanguageLoadResult result = LoadLanguageFile();
+void TForm_jazyk::ShowLoaded(const LanguageLoadResult& result, bool tellHub) {
     // The filter in the language just loaded.
     OpenDialog1.SetNameFilter(QtFileFilter(GetText(LanguageFileFilterText) + "|*.lng"));
     if (result.Parsed())
         languageLabel_ = LanguageLabelText(result.name);
+    // The main window is always shown: it takes the new texts now, not at
+    // its next activation, which the window system may never give it (it
+    // may have come to the front already, while this window was still
+    // open).
+    if (tellHub && result.changed)
+        Shell().LanguageChanged();
     if (!Jazyk)
         return; // the table is filled when it is built
+    const QString caption = QString::fromStdString(GetText(80));
+    setWindowTitle(caption);
+    Label1->setText(result.Parsed() ? QString::fromStdString(languageLabel_) : caption);
+    SpeedButton1->setToolTip(QString::fromStdString(GetText(83)));
     ShowLanguageTable();
-    if (result.Parsed())
-        Label1->setText(QString::fromStdString(languageLabel_));
 }
 
 void TForm_jazyk::ShowLanguageTable() {

@@ -2,6 +2,7 @@
 // The language window: shows the whole vocabulary of the loaded language file
 // and lets the user choose another language file.
 #include "shell/FormBase.h"
+#include "shell/LanguageFile.h"
 #include "shell/LazyFileDialog.h"
 
 #include <functional>
@@ -45,8 +46,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Loads the chosen language again and shows the table and its name.
-    void ReloadLanguage();
+    // Shows a load's table, its name and the window's texts in the language
+    // in force; with `tellHub`, a change of the texts reaches the main window.
+    void ShowLoaded(const LanguageLoadResult& result, bool tellHub);
     // The loaded table in the window's table.
     void ShowLanguageTable();
 

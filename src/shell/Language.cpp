@@ -26,6 +26,27 @@ std::string GetTextOr(int id, const std::string& builtIn) {
     return text == "-" ? builtIn : text;
 }
 
+std::string FillPlaces(const std::string& text, std::initializer_list<std::string> values) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const size_t k = static_cast<size_t>(text[i + 1] - '1');
+            if (k < values.size()) {
+                out += *(values.begin() + k);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string FillText(int id, std::initializer_list<std::string> values) {
+    return FillPlaces(GetText(id), values);
+}
+
 bool LanguageLoaded() {
     return loaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The language table: every run-time caption, hint and message is looked up by
 // its number in the texts of the loaded language file.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,17 @@ const std::string& GetText(std::string& out, int id);
 // language file older than the id, whose missing ids read "-", or none
 // loaded): the window's own caption then stays.
 std::string GetTextOr(int id, const std::string& builtIn);
+// `text` with its places %1, %2 ... %9 filled in from `values`; a place
+// without a value stays as written.
+std::string FillPlaces(const std::string& text, std::initializer_list<std::string> values);
+// Text of id with its places filled in.
+std::string FillText(int id, std::initializer_list<std::string> values);
 
 struct LanguageTable {
     std::string name;               // from the "#" line
     std::vector<std::string> texts; // texts[k] has id k + 1
     std::vector<std::string> ids;   // the id as written in the file
+    bool operator==(const LanguageTable&) const = default;
 };
 
 bool LanguageLoaded();

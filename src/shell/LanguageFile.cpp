@@ -13,14 +13,24 @@
 namespace vrx {
 namespace {
 
-constexpr int kLanguageCaptionId = 80; // caption of the message, and of the window's label
-constexpr int kBadLanguageTextId = 81; // "bad line in the language file"
-constexpr int kFallbackTextId = 2498;  // "the chosen file cannot be used, English is shown"
-constexpr int kRefusedTextId = 2499;   // "not a language file, the language stays"
+constexpr int kLanguageCaptionId = 80;   // caption of the message, and of the window's label
+constexpr int kBadLanguageTextId = 81;   // "bad line in the language file"
+constexpr int kDamagedFileTextId = 2510; // "the file %1 is damaged at line %2"
+constexpr int kFallbackTextId = 2498;    // "the chosen file cannot be used, English is shown"
+constexpr int kRefusedTextId = 2499;     // "not a language file, the language stays"
 
 // The stored choice whose failure was last reported, so that the window's
 // reload on every activation does not repeat the message.
 std::string reportedFallback;
+// The damaged file last reported (its path and a hash of its bytes): the
+// window's reload of the same bytes on every activation does not repeat the
+// message. A new choice, and the first load, forget it.
+struct DamageReport {
+    std::string path;
+    size_t bytesHash = 0;
+    bool operator==(const DamageReport&) const = default;
+};
+std::optional<DamageReport> reportedDamage;
 
 // The table that the splash's peek read: the start-up's load reads the same
 // file next, and the same bytes give the same table, so the load takes it
@@ -32,7 +42,7 @@ struct KeptTable {
 std::optional<KeptTable> keptTable;
 
 // Reads and parses a language file. Empty when it cannot be read, is too
-// short, or gives no text at all: then it is no language file, and installing
+// short, or gives no text at all (damaged lines give none): then it is no language file, and installing
 // it would leave every caption and message empty. `bytesRead` receives the
 // file's bytes.
 std::optional<LanguageParseResult> ReadLanguageTable(const std::string& path,
@@ -50,8 +60,8 @@ std::optional<LanguageParseResult> ReadLanguageTable(const std::string& path,
     if (bytesRead)
         *bytesRead = std::move(bytes);
     bool anyText = false;
-    for (const std::string& text : parsed.table.texts)
-        anyText = anyText || !text.empty();
+    for (size_t k = 0; k < parsed.given.size(); ++k)
+        anyText = anyText || (parsed.given[k] && !parsed.table.texts[k].empty());
     if (!anyText)
         return std::nullopt;
     return parsed;
@@ -102,9 +112,10 @@ std::string FileNamePart(const std::string& path) {
 LanguageParseResult ParseLanguageFile(std::string_view bytes) {
     LanguageParseResult result;
     LanguageTable& table = result.table;
-    std::vector<bool> hasText; // the original's list item has its first sub-item
+    std::vector<bool> inPlace; // the text came from the line in its id's own place
     size_t pos = 0;
     int lineNo = 0;
+    int textLines = 0;
     while (pos < bytes.size()) {
         ++lineNo;
         const size_t lf = bytes.find('\n', pos);
@@ -122,33 +133,44 @@ LanguageParseResult ParseLanguageFile(std::string_view bytes) {
         if (line.empty() || (line == "\r" && lf != std::string_view::npos))
             continue; // empty line, LF or CR LF
 
+        // A text line, damaged or not, takes the next place.
+        ++textLines;
+        auto damaged = [&] {
+            if (result.damagedLine == 0)
+                result.damagedLine = lineNo;
+        };
         const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            result.stoppedAtError = true;
-            result.errorLine = lineNo;
-            break;
+        const std::string_view idText = line.substr(0, eq == std::string_view::npos ? 0 : eq);
+        const auto id = eq != std::string_view::npos && idText.size() <= kMaxLanguageIdChars
+                            ? ParseDecimalId(idText)
+                            : std::nullopt;
+        if (!id || *id < 1 || *id > kMaxLanguageId) {
+            damaged();
+            continue;
         }
-        const std::string_view idText = line.substr(0, eq);
-        const auto id = idText.size() <= kMaxLanguageIdChars ? ParseDecimalId(idText) : std::nullopt;
-        const size_t count = table.texts.size() + 1; // text lines so far, this one included
-        if (!id || *id < 1 || static_cast<size_t>(*id) > count) {
-            result.stoppedAtError = true;
-            result.errorLine = lineNo;
-            break;
+        const bool atPlace = *id == textLines;
+        if (!atPlace)
+            damaged();
+        const size_t item = static_cast<size_t>(*id) - 1;
+        if (item >= table.texts.size()) {
+            for (size_t k = table.texts.size(); k <= item; ++k) {
+                table.texts.emplace_back("-");
+                table.ids.push_back(std::to_string(k + 1));
+            }
+            result.given.resize(item + 1, false);
+            inPlace.resize(item + 1, false);
         }
+        // The first text of an id stays, unless a later one stands in the
+        // id's own place and the first does not.
+        if (result.given[item] && (inPlace[item] || !atPlace))
+            continue;
         std::string_view text = WithoutCr(line.substr(eq + 1));
         if (text.size() > kMaxLanguageTextChars)
             text = text.substr(0, kMaxLanguageTextChars);
-
-        table.texts.emplace_back();
-        table.ids.emplace_back();
-        hasText.push_back(false);
-        const size_t item = static_cast<size_t>(*id) - 1;
+        table.texts[item] = Cp1250ToUtf8(text);
         table.ids[item] = Cp1250ToUtf8(idText);
-        if (!hasText[item]) {
-            table.texts[item] = Cp1250ToUtf8(text);
-            hasText[item] = true;
-        }
+        result.given[item] = true;
+        inPlace[item] = atPlace;
     }
     return result;
 }
@@ -201,19 +223,54 @@ std::string ChosenLanguageFile(bool storeFreshChoice) {
     return path;
 }
 
-// The message about a file that stops at a bad line, in the texts in force:
-// the new table ends early and may not hold them. Before any language is in
-// force, the shipped English texts stand in (the new table when there are
-// none).
-void ShowBadLineMessage(const LanguageTable& partial) {
-    if (!LanguageLoaded() || GetText(kBadLanguageTextId).empty()) {
-        std::optional<LanguageParseResult> english;
-        const std::string path = FindDataFile(kDefaultLanguageFile);
-        if (!path.empty())
-            english = ReadLanguageTable(path);
-        SetLanguageTable(english ? std::move(english->table) : partial, true);
+// The texts in force, over which a damaged file's texts are laid: the
+// loaded table, or before any language is loaded the shipped English texts
+// (none when the damaged file is the shipped English file itself).
+LanguageTable TextsInForce(const std::string& damagedPath) {
+    if (LanguageLoaded())
+        return CurrentLanguage();
+    const std::string english = FindDataFile(kDefaultLanguageFile);
+    if (english.empty() || english == damagedPath)
+        return {};
+    std::optional<LanguageParseResult> read = ReadLanguageTable(english);
+    return read ? std::move(read->table) : LanguageTable{};
+}
+
+// The texts a damaged file gives over `base`; ids that neither gives read "-".
+LanguageTable LaidOver(LanguageTable base, LanguageParseResult parsed) {
+    LanguageTable& texts = parsed.table;
+    if (base.texts.size() < texts.texts.size()) {
+        for (size_t k = base.texts.size(); k < texts.texts.size(); ++k) {
+            base.texts.emplace_back("-");
+            base.ids.push_back(std::to_string(k + 1));
+        }
     }
-    ShowMessage(kLanguageCaptionId, kBadLanguageTextId, MsgIcon::Error);
+    base.ids.resize(base.texts.size());
+    for (size_t k = 0; k < parsed.given.size(); ++k) {
+        if (!parsed.given[k])
+            continue;
+        base.texts[k] = std::move(texts.texts[k]);
+        base.ids[k] = std::move(texts.ids[k]);
+    }
+    base.name = std::move(texts.name);
+    return base;
+}
+
+// The message about a damaged file, in the texts now in force. A language
+// file older than the message's text gives its own text 81 with the
+// file and the line after it.
+void ShowDamagedFileMessage(const std::string& path, int line) {
+    const std::string fallback = GetText(kBadLanguageTextId) + "\n\n%1:%2";
+    ShowComposedMessage(kLanguageCaptionId, kDamagedFileTextId,
+                        FillPlaces(GetTextOr(kDamagedFileTextId, fallback), {path, std::to_string(line)}),
+                        MsgIcon::Error);
+}
+
+// Installs `table` as the language in force; `result.changed` tells whether
+// the texts differ from those before.
+void Install(LanguageTable table, LanguageLoadResult& result) {
+    result.changed = !LanguageLoaded() || !(CurrentLanguage() == table);
+    SetLanguageTable(std::move(table), true);
 }
 
 } // namespace
@@ -241,6 +298,10 @@ std::string PeekLanguageText(int id) {
 }
 
 LanguageLoadResult LoadLanguageFile() {
+    // The first load (at start-up, nothing in force yet) reports a damaged
+    // file whatever was reported before.
+    if (!LanguageLoaded())
+        reportedDamage.reset();
     LanguageLoadResult result;
     const std::string path = ChosenLanguageFile(true);
     if (path.empty())
@@ -248,8 +309,9 @@ LanguageLoadResult LoadLanguageFile() {
     result.path = path;
 
     std::optional<LanguageParseResult> read;
+    std::string bytes;
     if (FileExists(path))
-        read = ReadLanguageTable(path);
+        read = ReadLanguageTable(path, &bytes);
     if (!read) {
         // A stored choice that cannot be loaded would leave the program
         // without texts: the shipped English file stands in, jazyk.r20 keeps
@@ -265,7 +327,7 @@ LanguageLoadResult LoadLanguageFile() {
         result.status = LanguageLoadStatus::FellBackToEnglish;
         result.path = english;
         result.name = read->table.name;
-        SetLanguageTable(std::move(read->table), true);
+        Install(std::move(read->table), result);
         if (reportedFallback != path) {
             reportedFallback = path;
             ShowMessage(kLanguageCaptionId, kFallbackTextId, MsgIcon::Warning);
@@ -275,17 +337,25 @@ LanguageLoadResult LoadLanguageFile() {
 
     LanguageParseResult parsed = std::move(*read);
     result.name = parsed.table.name;
-    if (parsed.stoppedAtError) {
-        result.status = LanguageLoadStatus::StoppedAtError;
-        ShowBadLineMessage(parsed.table);
-    } else {
+    result.damagedLine = parsed.damagedLine;
+    if (!parsed.Damaged()) {
         result.status = LanguageLoadStatus::Loaded;
+        Install(std::move(parsed.table), result);
+        return result;
     }
-    SetLanguageTable(std::move(parsed.table), true);
+    result.status = LanguageLoadStatus::Damaged;
+    Install(LaidOver(TextsInForce(path), std::move(parsed)), result);
+    const DamageReport report{path, std::hash<std::string>{}(bytes)};
+    if (reportedDamage != report) {
+        reportedDamage = report;
+        ShowDamagedFileMessage(path, result.damagedLine);
+    }
     return result;
 }
 
 LanguageLoadResult ChooseLanguageFile(const std::string& path) {
+    // A choice is a load of its own: a damaged file is reported again.
+    reportedDamage.reset();
     // A file that gives no texts is refused before it is stored: the current
     // language and the stored choice stay.
     if (!ReadLanguageTable(path)) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vrx {
 
@@ -30,27 +31,39 @@ inline constexpr const char* kLanguageChoiceFile = "jazyk.r20";
 inline constexpr const char* kDefaultLanguageFile = "lang/english.lng";
 
 struct LanguageParseResult {
-    LanguageTable table;         // texts and ids as UTF-8, name from the last "#" line
-    bool stoppedAtError = false; // a bad id or a line without "=" stopped the walk
-    int errorLine = 0;           // 1-based line of the file where it stopped
+    // Texts and ids as UTF-8 by id, name from the last "#" line. An id the
+    // file does not give reads "-" (as in a file older than the id).
+    LanguageTable table;
+    std::vector<bool> given; // given[k]: the file gives the text of id k + 1
+    int damagedLine = 0;     // 1-based line of the first damaged text line; 0 when none
+    bool Damaged() const { return damagedLine != 0; }
 };
+
+// An id above this is damage, whatever the file says: the table is as long
+// as its highest id.
+constexpr int kMaxLanguageId = 65535;
 
 // Walks a language file's bytes (Windows-1250). Lines: "//" comment, "#"
 // language name, empty lines (CR LF or LF), else "<decimal id>=<text>" with
-// ids 1, 2, 3 ... in file order. A line loses only a CR before its LF (mend:
-// the original dropped whatever character stood there). A line whose id is
-// not a decimal integer, is below 1 or above the count of text lines so far,
-// or that has no "=", stops the walk; the texts before it are kept.
-// A text line that repeats an earlier id leaves that id's text as it was and
-// adds an empty item, as the original's list view does.
+// ids 1, 2, 3 ... in file order: the k-th text line carries id k. A line
+// loses only a CR before its LF (mend: the original dropped whatever
+// character stood there).
+// A damaged text line (no "=", an id that is no decimal integer, below 1 or
+// above kMaxLanguageId, or an id other than the line's place among the text
+// lines) does not stop the walk (mend: the original stopped there and lost
+// every later text). A line without a usable id gives no text but keeps its
+// place, so the lines after it still carry their own ids; a line whose id is
+// out of place gives the text of the id it names, unless a line in that
+// id's own place gives it, and of two lines naming the same id, the first
+// gives the text. The first damaged line is noted.
 LanguageParseResult ParseLanguageFile(std::string_view bytes);
 
 enum class LanguageLoadStatus {
     NoChoice,          // no jazyk.r20 (and no shipped English file to name), or unreadable
     FileNotFound,      // the named file is neither at its path nor in ProgramDir
     NotALanguageFile,  // unreadable, or shorter than kMinLanguageFileBytes
-    Loaded,            // parsed to its end
-    StoppedAtError,    // parsed up to a bad line; message shown, texts before it kept
+    Loaded,            // parsed, no damaged line
+    Damaged,           // parsed with damaged lines: the texts it gives are taken, the others stay (message)
     ChoiceNotStored,   // ChooseLanguageFile could not write jazyk.r20; nothing reloaded
     FellBackToEnglish, // the chosen file could not be used: the shipped English file was loaded (message)
     Refused,           // ChooseLanguageFile: no language file; nothing stored, table kept (message)
@@ -58,12 +71,15 @@ enum class LanguageLoadStatus {
 
 struct LanguageLoadResult {
     LanguageLoadStatus status = LanguageLoadStatus::NoChoice;
-    std::string path; // the language file read or looked for
-    std::string name; // the language name (UTF-8), when parsed
+    std::string path;    // the language file read or looked for
+    std::string name;    // the language name (UTF-8), when parsed
+    int damagedLine = 0; // the first damaged line of a Damaged file
+    // The texts in force differ from those before the load.
+    bool changed = false;
     // True when a file was parsed and its table installed: the window then
     // shows LanguageLabelText(name). Otherwise the table stayed as it was.
     bool Parsed() const {
-        return status == LanguageLoadStatus::Loaded || status == LanguageLoadStatus::StoppedAtError ||
+        return status == LanguageLoadStatus::Loaded || status == LanguageLoadStatus::Damaged ||
                status == LanguageLoadStatus::FellBackToEnglish;
     }
 };
@@ -71,12 +87,16 @@ struct LanguageLoadResult {
 // ProgramDir + "jazyk.r20".
 std::string LanguageChoicePath();
 // The language file named by jazyk.r20 is read and installed with
-// SetLanguageTable (LanguageLoaded becomes true, also when the walk stopped
-// at a bad line, after the message box with caption text 80, text 81 and the
-// error icon). When the named file is missing, the file of the same name in
-// ProgramDir is tried, then the shipped one (FindDataFile("lang/" + name)). When jazyk.r20 does not exist, it
-// is first written naming the shipped English file (FindDataFile("lang/english.lng")), so a fresh start comes
-// up in English.
+// SetLanguageTable (LanguageLoaded becomes true). A damaged file installs
+// the texts it gives over the texts in force (before any language is in
+// force, over the shipped English texts), and its first damaged line is
+// reported by a message naming the file and the line, with caption text 80
+// and the error icon: once per load, that is once at start-up and once per
+// choice, not again when the language window reloads the same bytes. When
+// the named file is missing, the file of the same name in ProgramDir is
+// tried, then the shipped one (FindDataFile("lang/" + name)). When jazyk.r20
+// does not exist, it is first written naming the shipped English file
+// (FindDataFile("lang/english.lng")), so a fresh start comes up in English.
 LanguageLoadResult LoadLanguageFile();
 // Text `id` of the loaded language, or, before any is loaded, of the language
 // that LoadLanguageFile would load (the shipped English when that cannot be

@@ -59,6 +59,11 @@ public:
     // shows it for the file.
     virtual bool RepairWindowAvailable() const { return false; }
     virtual void OpenRepairWindow(const std::string& /*path*/) {}
+
+    // ---- Texts.
+    // The language window installed other texts: the hub sets its caption,
+    // menus and other run-time texts anew.
+    virtual void LanguageChanged() {}
 };
 
 // The implementation in force (the silent default when none is installed).

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -254,6 +256,54 @@ TEST_F(ModemFixture, BusyAndNoAnswerEndWithPlusesAndAth) {
             EXPECT_GE(clock.TotalSleptMs() - slept, 6 * 5000);
         }
     }
+}
+
+// A hang-up pressed before the number is dialled stops the dial-up before
+// "ATD" is written, and the log says so. The click reaches the program only
+// when pending events run: it is pressed while the program waits (its clock
+// sleeps) after the modem has received the query named.
+TEST_F(ModemFixture, HangUpDuringThePreparationStopsTheDialUpBeforeTheDial) {
+    // A clock on which the click is pressed during the first sleep after the
+    // modem has received `after`.
+    struct ClickingClock : FakeClock {
+        std::function<void()> onSleep;
+        void SleepMs(int ms) override {
+            FakeClock::SleepMs(ms);
+            if (onSleep)
+                onSleep();
+        }
+    };
+    ClickingClock clicking;
+    SetClock(&clicking);
+    for (const char* after : {"ATI9", "AT+COPS?", "AT+CSQ"}) {
+        SCOPED_TRACE(after);
+        bool pressed = false, pending = false;
+        clicking.onSleep = [&] {
+            const auto seen = modem.Commands();
+            if (!pressed && std::find(seen.begin(), seen.end(), after) != seen.end())
+                pressed = pending = true;
+        };
+        ui.onEvents = [&] {
+            if (pending) {
+                pending = false;
+                HangUpModem(view);
+            }
+        };
+        const size_t heardBefore = modem.Received().size();
+        EXPECT_EQ(DialModem(modem.PortName(), "5551234", "4000", view), DialOutcome::Aborted);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(modem.Received().substr(heardBefore).find("ATD"), std::string::npos);
+        EXPECT_FALSE(modem.CallUp());
+        EXPECT_EQ(modem.HangUps(), 0);
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find("T2511"), std::string::npos) << log.back();
+        EXPECT_EQ(Link().ModemConnected, 0);
+        EXPECT_TRUE(dialEnabled);
+        EXPECT_FALSE(LinkIsOpen());
+        EXPECT_EQ(LinkPortName(), "kept0");
+    }
+    ui.onEvents = nullptr;
+    SetClock(&clock);
 }
 
 TEST_F(ModemFixture, BadPacketLengthOrNumberSendsNothing) {

@@ -142,8 +142,14 @@ TEST_F(MaintenancePty, FirmwareWindowLoadsAFileAndResetsOnClose) {
     window.BitBtn2Click();
     EXPECT_EQ(ui.TextIds(), std::vector<int>{0});
     EXPECT_EQ(ui.shown[0].text, "T1743");
-    EXPECT_EQ(S(window.Label2->text()), "T1734"); // still no image
+    EXPECT_EQ(S(window.Label2->text()), "odd.bin"); // the refused file is named
+    EXPECT_FALSE(window.FirmwareImageLoaded);
     EXPECT_FALSE(window.BitBtn3->isEnabled());
+    const std::string gone = settings.Path() + "/gone.bin";
+    window.ChooseOpenFile = [&] { return gone; };
+    window.BitBtn2Click();
+    EXPECT_EQ(ui.shown.back().text, "T1742");
+    EXPECT_EQ(S(window.Label2->text()), "gone.bin");
 
     std::string file(FirmwareImageSize, '\0');
     file[0] = 0x12;

@@ -79,6 +79,18 @@ TEST(SetupRanges, ALevelOutsideTheListOrACurrentThatIsNoNumberStopsBeforeAnythin
     EXPECT_EQ(ComputeInputRanges(c).error, RangesError::None);
 }
 
+// Inputs without a probe are named as the set-up window names them.
+TEST(SetupRanges, InputsWithoutAProbeAreNamedI1ToI3AndI0) {
+    SetupChoices c = Choices();
+    c.probesConnectable = true;
+    c.differentCurrents = true;
+    c.probeTexts[1] = "";
+    c.probeTexts[3] = "";
+    RangesResult r = ComputeInputRanges(c);
+    EXPECT_EQ(r.error, RangesError::NoProbe);
+    EXPECT_EQ(r.badText, "I2, I0");
+}
+
 // A typed current: the locale's separator, blanks around it; a text that is
 // no float (beyond its range too) is no current.
 TEST(SetupCurrents, TypedTextsAndTextsThatAreNoCurrent) {

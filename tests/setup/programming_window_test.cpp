@@ -5,10 +5,12 @@
 #include "setup/Programovani.h"
 #include "setup/SetupActions.h"
 #include "shell/DateTime.h"
+#include "shell/Language.h"
 #include "shell/PrintService.h"
 #include "shell/SafeFile.h"
 #include "support/Screenshot.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPrinter>
@@ -78,6 +80,31 @@ TEST_F(ProgrammingWindow, RunsOncePerShowingAndShowsEachStep) {
     monitor.ClearLog();
     window->FormActivate();
     EXPECT_TRUE(monitor.RequestLetters().empty());
+}
+
+// A title longer than the window is wide (window managers cut it in the
+// middle) widens the window; its contents stay in the middle.
+TEST_F(ProgrammingWindow, TheWindowIsWideEnoughForItsTitle) {
+    const int builtWidth = window->width();
+    for (const std::string title :
+         {"Programming the measurement", "Programming the measurement into the monitor, step by step"}) {
+        SCOPED_TRACE(title);
+        LanguageTable texts = CurrentLanguage();
+        texts.texts[2520 - 1] = title;
+        SetLanguageTable(texts, true);
+        window->SetRequest(Request());
+        window->FormActivate();
+        ASSERT_EQ(window->windowTitle().toStdString(), title);
+        QFont bold = window->font();
+        bold.setBold(true);
+        // Beside the title: the window icon and three buttons of a title bar.
+        EXPECT_GE(window->width(), QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 80);
+        EXPECT_GE(window->width(), builtWidth);
+        EXPECT_NEAR(window->Btn_ok->geometry().center().x(), window->width() / 2, 2);
+        EXPECT_NEAR(window->Tabulka_programovani->x(),
+                    window->width() - window->Tabulka_programovani->geometry().right() - 1, 2);
+    }
+    SaveScreenshot(*window, "programming_long_title");
 }
 
 TEST_F(ProgrammingWindow, AFailureTurnsTheWindowRed) {

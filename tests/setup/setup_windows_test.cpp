@@ -125,7 +125,7 @@ TEST_F(SetupWindowTest, ProbesThatTheListLacksStopTheStartBeforeAnythingIsSent) 
     EXPECT_EQ(monitor.RequestLetters(), (std::vector<std::string>{"??"}));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].textId, 2916);
-    EXPECT_EQ(ui.shown[0].text, "T2916\nL1, L2, L3, N");
+    EXPECT_EQ(ui.shown[0].text, "T2916\nI1, I2, I3, I0");
     const auto after = monitor.Snapshot().commands.ranges;
     EXPECT_EQ(after.recProbes, before.recProbes);
     EXPECT_EQ(after.recCurrents, before.recCurrents);
@@ -136,7 +136,7 @@ TEST_F(SetupWindowTest, ProbesThatTheListLacksStopTheStartBeforeAnythingIsSent) 
     ui.shown.clear();
     EXPECT_EQ(ProgramMeasurement(f.MakeRequest(), view).result, ProgrammingResult::BadSetup);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "T2916\nL1, L2, L3, N");
+    EXPECT_EQ(ui.shown[0].text, "T2916\nI1, I2, I3, I0");
     Choose(f, 0, 2);
     EXPECT_EQ(ComputeInputRanges(f.MakeRequest().choices).error, RangesError::None);
 }

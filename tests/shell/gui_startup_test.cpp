@@ -337,6 +337,48 @@ TEST_F(StartupTest, ChosenLanguageReachesTheMainWindowWhenTheLanguageWindowClose
     EXPECT_EQ(Form_jazyk->Jazyk->model()->rowCount(), 2840);
 }
 
+// The main window takes the texts of every language chosen, whatever the
+// order in which the window system activates the windows: also when it has
+// come to the front while the language window was still open (a click on
+// the language window's button handled before that window's activation,
+// which its own file dialog then blocks), so that closing the language
+// window brings nothing to the front.
+TEST_F(StartupTest, EverySwitchOfLanguageReachesTheMainWindowsCaptionAndMenus) {
+    const std::string english = std::string(VRX20_SOURCE_DIR) + "/lang/english.lng";
+    ChooseLanguage(english);
+    Start();
+    std::string chosen;
+    Form_jazyk->RunOpenDialog = [&](std::string& path) {
+        path = chosen;
+        return true;
+    };
+    auto mainTexts = [] {
+        return std::vector<std::string>{
+            Form1->windowTitle().toStdString(), Form1->Men1->title().toStdString(),
+            Form1->Naprogramovat1->text().toStdString(), Form1->Nastaven1->title().toStdString()};
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (bool mainInFrontMeanwhile : {false, true}) {
+            for (const std::string& file : {DataDir + "captions.lng", english}) {
+                SCOPED_TRACE(file + (mainInFrontMeanwhile ? ", main window in front meanwhile" : ""));
+                QApplication::setActiveWindow(Form1);
+                Form1->Jazyk->trigger();
+                ASSERT_TRUE(Form_jazyk->isVisible());
+                QApplication::setActiveWindow(Form_jazyk); // the window system's echo of the show
+                if (mainInFrontMeanwhile)
+                    QApplication::setActiveWindow(Form1);
+                chosen = file;
+                Form_jazyk->SpeedButton1Click();
+                Form_jazyk->BitBtn1->click();
+                EXPECT_EQ(mainTexts(), (std::vector<std::string>{GetText(50), GetText(1), GetText(2) + "...",
+                                                                 GetText(51)}));
+                EXPECT_EQ(Form1->windowTitle().toStdString(),
+                          file == english ? "VRX20 control program" : "T50");
+            }
+        }
+    }
+}
+
 TEST_F(StartupTest, MainWindowLayoutAndStatusBar) {
     ChooseLanguage(DataDir + "captions.lng");
     Start();

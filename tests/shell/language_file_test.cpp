@@ -21,38 +21,25 @@ namespace {
 struct ParseCase {
     const char* what;
     std::string bytes;
-    std::vector<std::string> texts;
+    std::vector<std::string> texts; // by id; "-" where the file gives none
     std::string name;
-    bool error;
+    int damagedLine; // the first damaged line of the file, 0 for none
 };
 
 TEST(LanguageParse, EdgeCasesOfThePart) {
     const ParseCase cases[] = {
-        {"CR LF line ends",
-         "// c\r\n#English\r\n1=Hello\r\n2=World\r\n",
-         {"Hello", "World"},
-         "English",
-         false},
-        {"bare LF loses only a CR (mend)", "#English\n1=One\n2=Hello\n", {"One", "Hello"}, "English", false},
-        {"mixed line ends", "1=a\r\n2=b\n3=c\r\n", {"a", "b", "c"}, "", false},
-        {"blank after # is kept", "# Deutsch\r\n1=x\r\n", {"x"}, " Deutsch", false},
-        {"later # replaces the name", "#A\r\n1=x\r\n#B\r\n2=y\r\n", {"x", "y"}, "B", false},
-        {"last comment without LF", "1=x\r\n// the end", {"x"}, "", false},
-        {"last text without line end", "1=x\r\n2=last", {"x", "last"}, "", false},
-        {"last text ending in CR only", "1=x\r\n2=last\r", {"x", "last"}, "", false},
-        {"empty lines do not count", "\r\n1=a\r\n\r\n\n\r\n2=b\r\n\n", {"a", "b"}, "", false},
-        {"empty text", "1=\r\n2=b\r\n", {"", "b"}, "", false},
-        {"text holds = signs", "1=a=b\r\n", {"a=b"}, "", false},
-        {"letter id stops", "1=a\r\n2=b\r\nx=c\r\n3=d\r\n", {"a", "b"}, "", true},
-        {"id 0 stops", "1=a\r\n0=b\r\n", {"a"}, "", true},
-        {"negative id stops", "-1=a\r\n", {}, "", true},
-        {"id ahead of the count stops", "1=a\r\n3=c\r\n", {"a"}, "", true},
-        {"line without = stops", "1=a\r\nHello\r\n2=b\r\n", {"a"}, "", true},
-        {"single slash is a text line", "1=a\r\n/ x\r\n", {"a"}, "", true},
-        {"id longer than 11 characters stops", "000000000001=a\r\n", {}, "", true},
-        {"id of 11 characters", "00000000001=a\r\n", {"a"}, "", false},
-        {"trailing blank in id stops", "1 =a\r\n", {}, "", true},
-        {"repeated id keeps the first text", "1=a\r\n1=b\r\n2=c\r\n", {"a", "c", ""}, "", false},
+        {"CR LF line ends", "// c\r\n#English\r\n1=Hello\r\n2=World\r\n", {"Hello", "World"}, "English", 0},
+        {"bare LF loses only a CR (mend)", "#English\n1=One\n2=Hello\n", {"One", "Hello"}, "English", 0},
+        {"mixed line ends", "1=a\r\n2=b\n3=c\r\n", {"a", "b", "c"}, "", 0},
+        {"blank after # is kept", "# Deutsch\r\n1=x\r\n", {"x"}, " Deutsch", 0},
+        {"later # replaces the name", "#A\r\n1=x\r\n#B\r\n2=y\r\n", {"x", "y"}, "B", 0},
+        {"last comment without LF", "1=x\r\n// the end", {"x"}, "", 0},
+        {"last text without line end", "1=x\r\n2=last", {"x", "last"}, "", 0},
+        {"last text ending in CR only", "1=x\r\n2=last\r", {"x", "last"}, "", 0},
+        {"empty lines do not count", "\r\n1=a\r\n\r\n\n\r\n2=b\r\n\n", {"a", "b"}, "", 0},
+        {"empty text", "1=\r\n2=b\r\n", {"", "b"}, "", 0},
+        {"text holds = signs", "1=a=b\r\n", {"a=b"}, "", 0},
+        {"id of 11 characters", "00000000001=a\r\n", {"a"}, "", 0},
         {"Windows-1250 texts",
          "#\xC8"
          "e\x9Atina\r\n1=P\xF8"
@@ -60,22 +47,44 @@ TEST(LanguageParse, EdgeCasesOfThePart) {
          "C\r\n",
          {"P\u0159\u00edli\u0161", "\u00b0C"},
          "\u010ce\u0161tina",
-         false},
+         0},
+        // A damaged line gives no text but keeps its place: the lines after
+        // it still land on their own ids (mend: the walk stopped there).
+        {"letter id", "1=a\r\n2=b\r\nx=c\r\n4=d\r\n", {"a", "b", "-", "d"}, "", 3},
+        {"id 0", "1=a\r\n0=b\r\n3=c\r\n", {"a", "-", "c"}, "", 2},
+        {"negative id", "-1=a\r\n2=b\r\n", {"-", "b"}, "", 1},
+        {"line without =", "1=a\r\nHello\r\n3=c\r\n", {"a", "-", "c"}, "", 2},
+        {"single slash is a text line", "1=a\r\n/ x\r\n", {"a"}, "", 2},
+        {"id longer than 11 characters", "000000000001=a\r\n2=b\r\n", {"-", "b"}, "", 1},
+        {"trailing blank in id", "1 =a\r\n", {}, "", 1},
+        {"id beyond the largest", "1=a\r\n65536=b\r\n", {"a"}, "", 2},
+        // A line out of its place gives the text of the id it names.
+        {"id ahead of its place", "1=a\r\n3=c\r\n", {"a", "-", "c"}, "", 2},
+        {"two lines swapped", "1=a\r\n3=c\r\n2=b\r\n4=d\r\n", {"a", "b", "c", "d"}, "", 2},
+        {"a line lost: the rest keep their ids", "1=a\r\n3=c\r\n4=d\r\n", {"a", "-", "c", "d"}, "", 2},
+        // Of two lines naming one id, the first gives its text, unless only
+        // the later one stands in the id's own place.
+        {"repeated id keeps the first text", "1=a\r\n1=b\r\n3=c\r\n", {"a", "-", "c"}, "", 2},
+        {"a mistyped id does not hide its own line", "1=a\r\n3=typo\r\n3=c\r\n", {"a", "-", "c"}, "", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const LanguageParseResult r = ParseLanguageFile(c.bytes);
         EXPECT_EQ(r.table.texts, c.texts);
         EXPECT_EQ(r.table.name, c.name);
-        EXPECT_EQ(r.stoppedAtError, c.error);
+        EXPECT_EQ(r.damagedLine, c.damagedLine);
+        ASSERT_EQ(r.given.size(), r.table.texts.size());
+        for (size_t k = 0; k < r.given.size(); ++k)
+            EXPECT_EQ(r.given[k], c.texts[k] != "-") << "id " << k + 1;
     }
 }
 
 TEST(LanguageParse, IdsAsWrittenAndTheLineOfAnError) {
-    const auto r = ParseLanguageFile("// x\r\n1=a\r\n+2=b\r\n 3=c\r\n\r\nq=d\r\n");
-    EXPECT_EQ(r.table.ids, (std::vector<std::string>{"1", "+2", " 3"}));
-    EXPECT_TRUE(r.stoppedAtError);
-    EXPECT_EQ(r.errorLine, 6);
+    const auto r = ParseLanguageFile("// x\r\n1=a\r\n+2=b\r\n 3=c\r\n\r\nq=d\r\n5=e\r\n");
+    EXPECT_EQ(r.table.ids, (std::vector<std::string>{"1", "+2", " 3", "4", "5"}));
+    EXPECT_EQ(r.table.texts, (std::vector<std::string>{"a", "b", "c", "-", "e"}));
+    EXPECT_TRUE(r.Damaged());
+    EXPECT_EQ(r.damagedLine, 6);
 }
 
 TEST(LanguageParse, LongTextsAreCut) {
@@ -156,7 +165,7 @@ TEST_F(LanguageLoad, AFreshStartComesUpWithTheWholeShippedEnglishFile) {
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(english, bytes));
     const LanguageParseResult parsed = ParseLanguageFile(bytes);
-    EXPECT_FALSE(parsed.stoppedAtError) << "stopped at line " << parsed.errorLine;
+    EXPECT_FALSE(parsed.Damaged()) << "damaged at line " << parsed.damagedLine;
     EXPECT_EQ(parsed.table.texts.size(), kEnglishTexts);
     EXPECT_EQ(parsed.table.name, "English");
     for (size_t k = 0; k < parsed.table.ids.size(); ++k)
@@ -277,27 +286,53 @@ TEST_F(LanguageLoad, AMissingFileFallsBackToEnglish) {
     EXPECT_EQ(Read(Home("jazyk.r20")), dir_ + "/nowhere/none.lng");
 }
 
-TEST_F(LanguageLoad, ABadIdShowsTheMessageAndKeepsTheTextsBefore) {
+// A damaged file gives the texts of its good lines, also after the damaged
+// line; the message names the file and the line, once per load: the window's
+// reload of the same file on every activation does not repeat it, a new
+// choice of the file does.
+TEST_F(LanguageLoad, ADamagedFileGivesItsTextsAndIsReportedOncePerLoad) {
     test::RecordingUi ui;
-    Write(Home("l.lng"), "#Name\r\n1=one\r\n2=two\r\nA=three\r\n3=four\r\n");
-    Write(Home("jazyk.r20"), Home("l.lng"));
+    // Before a language is in force, the texts of the shipped English file
+    // stand in; this one has no text of the message, whose file and line
+    // then follow the language's own text 81.
+    Write(dir_ + "/data/lang/english.lng",
+          "#English\r\n1=File\r\n2=Edit\r\n3=View\r\n4=Help\r\n81=Bad line\r\n");
+    const std::string file = Home("l.lng");
+    Write(file, "#Name\r\n1=one\r\n2=two\r\nA=three\r\n4=four\r\n");
+    Write(Home("jazyk.r20"), file);
     const auto r = LoadLanguageFile();
-    EXPECT_EQ(r.status, LanguageLoadStatus::StoppedAtError);
+    EXPECT_EQ(r.status, LanguageLoadStatus::Damaged);
+    EXPECT_EQ(r.damagedLine, 4);
     EXPECT_EQ(r.name, "Name");
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].captionId, 80);
-    EXPECT_EQ(ui.shown[0].textId, 81);
+    EXPECT_EQ(ui.shown[0].textId, 2510);
     EXPECT_EQ(ui.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(ui.shown[0].text, "Bad line\n\n" + file + ":4");
     EXPECT_TRUE(LanguageLoaded());
     EXPECT_EQ(GetText(1), "one");
     EXPECT_EQ(GetText(2), "two");
-    EXPECT_EQ(CurrentLanguage().texts.size(), 2u);
+    EXPECT_EQ(GetText(3), "View");
+    EXPECT_EQ(GetText(4), "four");
+    EXPECT_EQ(GetText(81), "Bad line");
+
+    EXPECT_FALSE(LoadLanguageFile().changed);
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ChooseLanguageFile(file).status, LanguageLoadStatus::Damaged);
+    EXPECT_EQ(ui.shown.size(), 2u);
+    // The file mended and damaged again elsewhere: a new message.
+    Write(file, "#Name\r\n1=one\r\n2=two\r\n3=three\r\n=four\r\n");
+    EXPECT_EQ(LoadLanguageFile().damagedLine, 5);
+    ASSERT_EQ(ui.shown.size(), 3u);
+    EXPECT_EQ(ui.shown[2].text, "Bad line\n\n" + file + ":5");
+    EXPECT_EQ(GetText(3), "three");
+    EXPECT_EQ(GetText(4), "four"); // the text in force
 }
 
-// A file that stops at a bad line is reported in the texts in force: the
-// new table ends early and may hold none. Before any language is in force,
-// the shipped English texts stand in.
-TEST_F(LanguageLoad, ABadLineIsReportedInTheTextsInForce) {
+// The texts a damaged file does not give stay as they were, and its message
+// is in the texts then in force. Before any language is in force, the
+// shipped English texts stand in.
+TEST_F(LanguageLoad, TheTextsADamagedFileDoesNotGiveStayInForce) {
     test::RecordingUi ui;
     std::string texts = "#Cesky\r\n";
     for (int id = 1; id <= 81; ++id)
@@ -306,24 +341,30 @@ TEST_F(LanguageLoad, ABadLineIsReportedInTheTextsInForce) {
     Write(Home("jazyk.r20"), dir_ + "/cz.lng");
     ASSERT_EQ(LoadLanguageFile().status, LanguageLoadStatus::Loaded);
 
-    Write(dir_ + "/bad.lng", "#Broken\r\nx=the first line is bad\r\n");
-    EXPECT_EQ(ChooseLanguageFile(dir_ + "/bad.lng").status, LanguageLoadStatus::Refused);
-    Write(dir_ + "/bad.lng", "#Broken\r\n1=one\r\nx=the second line is bad\r\n");
+    const std::string bad = dir_ + "/bad.lng";
+    Write(bad, "#Broken\r\nx=the first line is bad\r\n");
+    EXPECT_EQ(ChooseLanguageFile(bad).status, LanguageLoadStatus::Refused);
+    Write(bad, "#Broken\r\n1=one\r\nx=the second line is bad\r\n3=three\r\n");
     ui.shown.clear();
-    EXPECT_EQ(ChooseLanguageFile(dir_ + "/bad.lng").status, LanguageLoadStatus::StoppedAtError);
+    EXPECT_EQ(ChooseLanguageFile(bad).status, LanguageLoadStatus::Damaged);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].caption, "Jazyk");
-    EXPECT_EQ(ui.shown[0].text, "Chybny radek");
-    EXPECT_EQ(GetText(1), "one"); // the new table is in force afterwards
+    EXPECT_EQ(ui.shown[0].text, "Chybny radek\n\n" + bad + ":3");
+    EXPECT_EQ(GetText(1), "one");
+    EXPECT_EQ(GetText(2), "t");
+    EXPECT_EQ(GetText(3), "three");
+    EXPECT_EQ(GetText(80), "Jazyk");
+    EXPECT_EQ(CurrentLanguage().name, "Broken");
 
     // Nothing in force yet: the shipped English texts.
     ClearLanguage();
     ui.shown.clear();
     Write(dir_ + "/data/lang/english.lng", "#English\r\n" + std::string(texts.substr(texts.find('\n') + 1)));
-    ASSERT_EQ(LoadLanguageFile().status, LanguageLoadStatus::StoppedAtError);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "Chybny radek");
+    ASSERT_EQ(LoadLanguageFile().status, LanguageLoadStatus::Damaged);
     EXPECT_EQ(GetText(1), "one");
+    EXPECT_EQ(GetText(2), "t");
+    EXPECT_EQ(GetText(81), "Chybny radek");
+    EXPECT_EQ(ui.TextIds(), std::vector<int>{2510}); // a start is a load of its own
 }
 
 // jazyk.r20 is written only when nothing stands at its name: a named pipe

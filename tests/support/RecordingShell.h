@@ -40,6 +40,7 @@ public:
         if (onRepairWindow)
             onRepairWindow(path);
     }
+    void LanguageChanged() override { ++languageChanges; }
 
     std::vector<LinkStatus> linkStatus;
     std::vector<bool> indicator;
@@ -55,6 +56,7 @@ public:
     bool repairAvailable = false;
     std::vector<std::string> repairOffers; // files the repair window was opened for
     std::function<void(const std::string&)> onRepairWindow;
+    int languageChanges = 0;
 };
 
 } // namespace vrx::test
