@@ -116,6 +116,17 @@ void SetUpDemoMonitor(MonitorState& s) {
     m.intervalSeconds = IntervalSeconds;
     m.start = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, 0};
     m.recordCount = DemoRecords;
+    // The phases are loaded unevenly, so their voltages (in percent of the
+    // range: the mean's level and its daily swing) sit a little apart, the
+    // maximum and minimum of an interval 2.5 % either side of its mean.
+    const double voltageLevels[3][2] = {{100.4, 2.6}, {99.6, 3.4}, {101.0, 2.1}};
+    for (int phase = 0; phase < 3; ++phase) {
+        for (int kind : {Max, Min, Mean}) {
+            Curve& c = m.curves[static_cast<size_t>(QuantityOf(phase, kind))];
+            c.base = voltageLevels[phase][0] + (kind == Max ? 2.5 : kind == Min ? -2.5 : 0.0);
+            c.amplitude = voltageLevels[phase][1];
+        }
+    }
     // Motor starts overload the I1 and the I2 probe once each, and two
     // minima of currents were not measured. The voltages stay within their
     // limits all week.
