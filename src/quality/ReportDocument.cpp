@@ -58,6 +58,11 @@ void ReportDocument::AddEmptyLines(int count) {
         AddLine(std::string());
 }
 
+void ReportDocument::KeepLastWithNext() {
+    if (!paragraphs_.empty())
+        paragraphs_.back().keepWithNext = true;
+}
+
 void ReportDocument::Clear() {
     paragraphs_.clear();
     format_ = BodyFormat();

@@ -38,6 +38,10 @@ struct ReportParagraph {
     // Points from the left edge of the text; shared by the paragraphs
     // appended under one setting.
     std::shared_ptr<const std::vector<int>> tabStops;
+    // The paragraph goes on the page of the paragraph after it (a heading,
+    // the line under it, a table's heading line), as a word processor's
+    // "keep with next" does.
+    bool keepWithNext = false;
     const std::vector<int>& TabStops() const;
     std::string Text() const;
 };
@@ -55,6 +59,8 @@ public:
     // Sets the format, then appends the line.
     void AddLine(const TextFormat& format, std::string text);
     void AddEmptyLines(int count);
+    // Keeps the paragraph appended last on one page with the one appended after it.
+    void KeepLastWithNext();
     void Clear();
     // Room for `count` paragraphs in all, so that a long list is appended
     // without moving the paragraphs before it again and again.

@@ -267,6 +267,9 @@ bool WriteRtf(const ReportDocument& document, const RtfSink& sink) {
             }
         }
         out.Put(paragraphStart);
+        // A word processor keeps the paragraph on the page of the next one.
+        if (p.keepWithNext)
+            out.Put("\\keepn");
         if (p.runs.empty())
             putFormat(p.format);
         for (const TextRun& r : p.runs) {

@@ -1,6 +1,7 @@
 #pragma once
 // The report document as Rich Text Format: a font table, then one paragraph
-// per line with its tab stops, font, size and weight. Text is written for
+// per line with its tab stops, font, size and weight (and \keepn where it is
+// kept with the next one). Text is written for
 // the Windows-1250 code page: every character outside ASCII as \uN (its
 // Unicode value) followed by its Windows-1250 byte as \'hh, or "?" where
 // the code page has no such character, so that readers that know Unicode

@@ -33,6 +33,18 @@ std::string Cells(std::initializer_list<std::string> cells) {
     return line;
 }
 
+// A section's heading and the empty line under it, both kept on the page of
+// the section's first line.
+void AddHeading(ReportDocument& doc, const std::string& text) {
+    doc.AddLine(HeadingFormat(), Cells({text}));
+    doc.KeepLastWithNext();
+    doc.AddEmptyLines(1);
+    doc.KeepLastWithNext();
+}
+
+// A table's heading line goes on a page with at least this many of its rows.
+constexpr int KeptTableRows = 2;
+
 // "d.M.yyyy" from `out` on; returns the end.
 char* PutDate(char* out, const DateTimeParts& p) {
     out = std::to_chars(out, out + 12, p.day).ptr;
@@ -208,10 +220,7 @@ std::string FormatHistogramRow(const std::array<uint32_t, HistogramClassCount>& 
 void AddMeasurementSections(ReportDocument& doc, const DataFileHeader& header, const HeaderRowTexts& rows,
                             const LoadedDataFile& data) {
     const auto row = [&](HeaderRow r) { return rows[static_cast<size_t>(r)]; };
-    const auto heading = [&](int id) {
-        doc.AddLine(HeadingFormat(), Cells({T(id)}));
-        doc.AddEmptyLines(1);
-    };
+    const auto heading = [&](int id) { AddHeading(doc, T(id)); };
     const auto body = [&](const std::string& label, const std::string& value) {
         doc.AddLine(BodyFormat(), Cells({label, value}));
     };
@@ -280,8 +289,7 @@ void AddDeviceExtremes(ReportDocument& doc, const DataFileHeader& header, const 
     const LoaderScales scales = ComputeLoaderScales(header);
     doc.SetTabStops({10, 100, 180, 260, 350});
     doc.AddEmptyLines(4);
-    doc.AddLine(HeadingFormat(), Cells({T(956) + " " + texts.from + " " + T(955) + " " + texts.to}));
-    doc.AddEmptyLines(1);
+    AddHeading(doc, T(956) + " " + texts.from + " " + T(955) + " " + texts.to);
     for (const ExtremeLine& l : lines) {
         const ExtremeRecord& e = header.extremes[static_cast<size_t>(l.entry)];
         std::string line = Cells({l.labelId ? T(l.labelId) : std::string("max I1+I2+I3"),
@@ -301,8 +309,7 @@ void AddHistograms(ReportDocument& doc, const DataFileHeader& header, const Meas
         stops.push_back(50 + 43 * (k - 1));
     doc.SetTabStops(stops);
     doc.AddEmptyLines(4);
-    doc.AddLine(HeadingFormat(), Cells({T(954) + " " + texts.from + " " + T(955) + " " + texts.to}));
-    doc.AddEmptyLines(1);
+    AddHeading(doc, T(954) + " " + texts.from + " " + T(955) + " " + texts.to);
 
     std::string heads = std::string(1, Tab);
     for (int c = 0; c < HistogramClassCount; ++c) {
@@ -313,11 +320,15 @@ void AddHistograms(ReportDocument& doc, const DataFileHeader& header, const Meas
     }
     const auto table = [&](int firstLabel, bool percent) {
         doc.AddLine(TableFormat(), heads);
-        for (int k = 0; k < HistogramRowCount; ++k)
+        doc.KeepLastWithNext();
+        for (int k = 0; k < HistogramRowCount; ++k) {
             doc.AddLine(
                 TableFormat(),
                 Cells({T(firstLabel + k),
                        FormatHistogramRow(header.histograms.counts[static_cast<size_t>(k)], percent)}));
+            if (k + 1 < KeptTableRows)
+                doc.KeepLastWithNext();
+        }
     };
     table(925, false);
     doc.AddEmptyLines(2);
@@ -328,8 +339,7 @@ void AddEventList(ReportDocument& doc, const LoadedDataFile& data) {
     doc.SetFormat(BodyFormat());
     doc.AddEmptyLines(3);
     doc.SetTabStops({10, 150, 300});
-    doc.AddLine(HeadingFormat(), Cells({T(2777)}));
-    doc.AddEmptyLines(1);
+    AddHeading(doc, T(2777));
     int64_t events = 0;
     // The event texts of the status bytes, each looked up once.
     std::array<std::optional<std::string>, 256> described;
@@ -370,8 +380,7 @@ void AddMinimaMaxima(ReportDocument& doc, const LoadedDataFile& data) {
     if (data.RecordCount < 2 || !data.RecordTimes)
         return;
     doc.SetTabStops({10, 80, 150, 250, 350, 420, 520});
-    doc.AddLine(HeadingFormat(), Cells({T(2787)}));
-    doc.AddEmptyLines(1);
+    AddHeading(doc, T(2787));
     const std::string maxWord = LowerCase(T(2753));
     const std::string minWord = LowerCase(T(2754));
     const std::string meanWord = GetTextOr(2913, "pru");

@@ -225,6 +225,9 @@ void TForm_souhrn::ShowDocument() {
             for (double stop : stops.at(p.tabStops.get()))
                 tabs.append(QTextOption::Tab(stop * pixelsPerPoint, QTextOption::LeftTab));
         block.setTabPositions(tabs);
+        // The printout keeps the paragraph on the page of the next one.
+        if (p.keepWithNext)
+            block.setProperty(KeepWithNextProperty, true);
         const QTextCharFormat format = CharFormat(p.format);
         if (first) {
             cursor.setBlockFormat(block);

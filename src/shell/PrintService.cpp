@@ -132,6 +132,60 @@ double TextAreaWidth(QPrinter& printer, QPageLayout::Orientation orientation, do
     return printer.pageRect(QPrinter::DevicePixel).width() - 2 * margin;
 }
 
+bool KeptWithNext(const QTextBlock& block) {
+    return block.blockFormat().boolProperty(KeepWithNextProperty);
+}
+
+// The page a line of a block is on (the first line: 0, the last: -1), from
+// the document's layout on its pages. A line is never cut by a page's end,
+// so its middle tells its page even where the page boundaries are rounded.
+int PageOfLine(QTextDocument& document, const QTextBlock& block, int line) {
+    // The layout up to the block, as it stands after the last change.
+    const QRectF box = document.documentLayout()->blockBoundingRect(block);
+    const QTextLayout* lines = block.layout();
+    double middle = box.center().y();
+    if (lines && lines->lineCount() > 0) {
+        const QTextLine l = lines->lineAt(line < 0 ? lines->lineCount() - 1 : line);
+        middle = box.top() - lines->boundingRect().top() + l.y() + l.height() / 2;
+    }
+    return static_cast<int>(std::floor(middle / document.pageSize().height()));
+}
+
+// Moves every chain of paragraphs kept with their next one that a page's end
+// parts from that next one to the top of the next page: its first paragraph
+// gets a page break before it. The document is laid out on its pages; after
+// each break the search goes on where it was, laying out the pages again.
+void KeepParagraphsWithNext(QTextDocument& document) {
+    if (document.pageSize().height() <= 0)
+        return;
+    for (QTextBlock block = document.begin(); block.isValid();) {
+        if (!KeptWithNext(block)) {
+            block = block.next();
+            continue;
+        }
+        const QTextBlock first = block;
+        while (block.isValid() && KeptWithNext(block))
+            block = block.next();
+        if (!block.isValid())
+            break; // kept with nothing: the document's end
+        const int page = PageOfLine(document, first, 0);
+        if (PageOfLine(document, block, 0) == page)
+            continue;
+        // A chain that starts its page already is longer than a page.
+        const QTextBlock before = first.previous();
+        if (!before.isValid() || PageOfLine(document, before, -1) != page)
+            continue;
+        QTextBlockFormat format = first.blockFormat();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(first).setBlockFormat(format);
+        // Laid out anew from the start: Qt's own update after a change of
+        // format leaves the blocks its lazy layout had not reached without
+        // lines, and moves the others rather than laying them out on their
+        // pages again.
+        document.setPageSize(document.pageSize());
+    }
+}
+
 } // namespace
 
 PrintService::PrintService() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
@@ -306,6 +360,7 @@ TextPrintLayout LayOutTextForPrint(const QTextDocument& document, QPrinter& prin
     const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
     out.pageSize = QSizeF(page.width() - 2 * out.margin, page.height() - 2 * out.margin) / out.fit.scale;
     copy.setPageSize(out.pageSize);
+    KeepParagraphsWithNext(copy);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QTextDocument>
+#include <QTextFormat>
 
 #include <functional>
 #include <memory>
@@ -75,11 +76,19 @@ bool PrintStringGrid(const std::string& title, const StringGrid& grid, PrintOrie
 // the title, or without one after the window whose print command runs.
 bool PrintBitmap(int percent, const QImage& image, const std::string& title = {});
 
+// The block property (bool) of a paragraph printed on the page of the
+// paragraph after it, as a word processor's "keep with next" does: a
+// heading, or a table's heading line.
+inline constexpr int KeepWithNextProperty = QTextFormat::UserProperty + 1;
+
 // A formatted text laid out for the printer's pages: a copy of the document
 // on the printer's resolution, its lines as the document has them (a line
 // that does not wrap stays whole), in the orientation and at the scale that
 // bring its widest line inside the text area (FitTextToPage). The printer's
-// orientation is set to the one chosen.
+// orientation is set to the one chosen. Paragraphs kept with the next one
+// (KeepWithNextProperty) that a page's end would part from it start the next
+// page, together with it, unless they start a page already (such a chain is
+// longer than a page and breaks where it must).
 struct TextPrintLayout {
     std::unique_ptr<QTextDocument> document; // laid out on pages of pageSize
     TextPageFit fit;

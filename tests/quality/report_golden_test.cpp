@@ -87,8 +87,11 @@ TEST_F(ReportGolden, EventInEveryRecordGivesTheSameLinesAndRtf) {
         rtf.find(
             "}\r\n\\paperw16838\\paperh11906\\margl1134\\margr1134\\margt1134\\margb1134\\landscape\r\n"),
         std::string::npos);
-    EXPECT_EQ(rtf.size(), 415788u);
-    EXPECT_EQ(Hex(Fnv1a(rtf)), "fcb3a006bd7e578d");
+    // Twenty paragraphs carry \keepn (six bytes each): the eight headings
+    // and the empty lines under them, the two histogram tables' heading
+    // lines and their first rows.
+    EXPECT_EQ(rtf.size(), 415908u);
+    EXPECT_EQ(Hex(Fnv1a(rtf)), "442933c58df4a4cb");
 
     // The file on disk holds the same bytes.
     const std::string rtfPath = dir.File("golden.rtf");

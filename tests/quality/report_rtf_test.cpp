@@ -9,6 +9,7 @@
 #include "shell/SafeFile.h"
 #include "shell/TextCodec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -109,6 +110,45 @@ TEST_F(ReportRtfFile, PandocReadsTheSameLinesWithCzechLetters) {
     EXPECT_EQ(read, expected);
     EXPECT_NE(text.find("Měření č. 1 {A}"), std::string::npos);
     EXPECT_NE(text.find("Žluťoučký kůň \\"), std::string::npos);
+}
+
+// A word processor keeps each heading and the empty line under it with the
+// section's first line, and each histogram table's heading line with its
+// first two rows: those paragraphs carry \keepn, no other does, and each
+// chain of them ends at a line with text.
+TEST_F(ReportRtfFile, HeadingsAreKeptWithTheLinesUnderThem) {
+    vrxsim::Measurement m;
+    m.quantities = {U1max, U1pru, I1pru};
+    m.recordCount = 30;
+    m.events = {{4, 3}};
+    LoadedDataFile model;
+    const std::string path = Load("kept.vrx", m, model);
+    const ReportDocument doc = BuildSummaryReport(path, model).document;
+    const std::string rtf = WriteRtf(doc);
+    // The RTF's paragraphs: from \pard to \par.
+    std::vector<bool> keepn;
+    for (size_t at = rtf.find("\\pard"), end; (end = rtf.find("\\par\r\n", at)) != std::string::npos;
+         at = end + 6)
+        keepn.push_back(rtf.substr(at, end - at).find("\\keepn") != std::string::npos);
+    const std::vector<ReportParagraph>& p = doc.Paragraphs();
+    ASSERT_EQ(keepn.size(), p.size());
+
+    const auto heading = [&](size_t k) { return p[k].format == HeadingFormat() && !p[k].runs.empty(); };
+    const auto tableHeads = [&](size_t k) { return p[k].Text().find("\t0%-10%\t") != std::string::npos; };
+    for (size_t k = 0; k < p.size(); ++k) {
+        const bool under = k > 0 && (heading(k - 1) || tableHeads(k - 1));
+        EXPECT_EQ(keepn[k], heading(k) || tableHeads(k) || under) << k << ": " << p[k].Text();
+        if (k > 0 && keepn[k - 1] && !keepn[k])
+            EXPECT_FALSE(p[k].runs.empty()) << "kept with an empty line: " << k;
+    }
+    EXPECT_FALSE(keepn.back());
+    // The sections named.
+    for (const char* text : {"\tT2731", "\tT954 ", "\tT2777", "\tT2787"}) {
+        const auto at = std::find_if(p.begin(), p.end(),
+                                     [&](const ReportParagraph& q) { return q.Text().rfind(text, 0) == 0; });
+        ASSERT_NE(at, p.end()) << text;
+        EXPECT_TRUE(keepn[static_cast<size_t>(at - p.begin())]) << text;
+    }
 }
 
 TEST_F(ReportRtfFile, FailedSaveLeavesNoFile) {

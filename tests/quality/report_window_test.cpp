@@ -293,5 +293,48 @@ TEST_F(ReportWindowTest, PrintsTheReportIntoAPdfFile) {
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
 }
 
+// Printed on paper of many heights, each heading of the report is on the
+// page of the section's first line, and each histogram table's heading line
+// on the page of its first two rows: a heading that would end a page starts
+// the next one with them.
+TEST_F(ReportWindowTest, PrintedHeadingsStayWithTheLinesUnderThem) {
+    LoadWideDay();
+    Form_souhrn->show();
+    const QTextDocument& shown = *Form_souhrn->RichEdit1->document();
+    const std::vector<ReportParagraph>& p = Form_souhrn->Document().Paragraphs();
+    ASSERT_EQ(static_cast<size_t>(shown.blockCount()), p.size());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    int moved = 0; // layouts in which a heading went to the next page
+    // Upright paper narrower than the report's tables, so that it is printed
+    // on its side: 297 mm wide, as high as the upright paper is wide.
+    for (int height = 100; height <= 240; height += 4) {
+        printer.setPageSize(
+            QPageSize(QSizeF(height, 297), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        const TextPrintLayout layout = LayOutTextForPrint(shown, printer);
+        ASSERT_EQ(layout.fit.orientation, PrintOrientation::Landscape);
+        QAbstractTextDocumentLayout* lines = layout.document->documentLayout();
+        std::vector<int> pages;
+        bool broken = false;
+        for (QTextBlock block = layout.document->begin(); block.isValid(); block = block.next()) {
+            pages.push_back(
+                static_cast<int>(lines->blockBoundingRect(block).center().y() / layout.pageSize.height()));
+            broken |= (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+        }
+        moved += broken;
+        for (size_t k = 0; k + 2 < p.size(); ++k) {
+            size_t with = k; // the last line that goes on the page of line k
+            if (p[k].format == HeadingFormat() && !p[k].runs.empty())
+                while (p[++with].runs.empty()) {
+                }
+            else if (p[k].Text().find("\t0%-10%\t") != std::string::npos)
+                with = k + 2;
+            EXPECT_EQ(pages[k], pages[with]) << height << " mm: " << p[k].Text();
+        }
+    }
+    EXPECT_GT(moved, 0);
+}
+
 } // namespace
 } // namespace vrx::test

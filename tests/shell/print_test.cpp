@@ -11,17 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <unistd.h>
+#include <vector>
 
 using namespace vrx;
 namespace fs = std::filesystem;
@@ -181,6 +188,121 @@ TEST_F(PrintToPdf, APictureIsOnePage) {
     const auto before = fs::file_size(Pdf());
     EXPECT_FALSE(PrintBitmap(100, QImage())); // nothing to print: the file stays
     EXPECT_EQ(fs::file_size(Pdf()), before);
+}
+
+// A document of one-line paragraphs; one whose text ends in '+' is kept
+// with the next one.
+std::unique_ptr<QTextDocument> KeptParagraphs(const QStringList& texts) {
+    auto doc = std::make_unique<QTextDocument>();
+    QTextCursor cursor(doc.get());
+    for (int k = 0; k < texts.size(); ++k) {
+        QTextBlockFormat format;
+        format.setProperty(KeepWithNextProperty, texts[k].endsWith('+'));
+        if (k == 0)
+            cursor.setBlockFormat(format);
+        else
+            cursor.insertBlock(format);
+        cursor.insertText(texts[k]);
+    }
+    return doc;
+}
+
+// The page each paragraph of a printed layout is on.
+std::vector<int> PagesOf(const TextPrintLayout& layout) {
+    std::vector<int> pages;
+    QAbstractTextDocumentLayout* lines = layout.document->documentLayout();
+    for (QTextBlock block = layout.document->begin(); block.isValid(); block = block.next())
+        pages.push_back(
+            static_cast<int>(lines->blockBoundingRect(block).center().y() / layout.pageSize.height()));
+    return pages;
+}
+
+// A heading or a table's heading line that a page's end would part from the
+// lines under it goes to the next page with them; what is not kept, or is
+// kept on its page already, stays; a chain of kept paragraphs longer than a
+// page breaks where it must. The paper is as high as makes a page end half a
+// line below one paragraph.
+TEST(PrintTextLayout, KeptParagraphsGoToTheNextPageWithTheLinesAfterThem) {
+    App();
+    struct Case {
+        const char* what;
+        QStringList texts;
+        int pageEndsAfter; // the paragraph at a page's end, without keeping
+        std::vector<int> pages;
+    };
+    const QStringList heading = {"Line 1", "Line 2", "Line 3", "Line 4", "Heading+", "+", "First", "Second"};
+    const Case cases[] = {
+        {"a heading at the page's end", heading, 4, {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"a heading and the empty line under it", heading, 5, {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"a heading on the page of its first line", heading, 6, {0, 0, 0, 0, 0, 0, 0, 1}},
+        {"a table's heading line and its first row",
+         {"Line 1", "Line 2", "Line 3", "Line 4", "Heads+", "Row 1+", "Row 2", "Row 3"},
+         5,
+         {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"a heading not kept",
+         {"Line 1", "Line 2", "Line 3", "Line 4", "Heading", "", "First", "Second"},
+         4,
+         {0, 0, 0, 0, 0, 1, 1, 1}},
+        // The first heading moved pushes the second to the page's end.
+        {"a heading moved onto the next one's page",
+         {"Line 1", "Line 2", "Line 3", "Heading 1+", "A", "B", "Heading 2+", "C"},
+         3,
+         {0, 0, 0, 1, 1, 1, 2, 2}},
+        {"a chain longer than a page",
+         {"1+", "2+", "3+", "4+", "5+", "6+", "7+", "8"},
+         2,
+         {0, 0, 0, 1, 1, 1, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QTextDocument> doc = KeptParagraphs(c.texts);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        // On tall paper every line is on the first page, as the document has them.
+        const double width = 100, tall = 250; // millimetres
+        printer.setPageSize(QPageSize(QSizeF(width, tall), QPageSize::Millimeter, "", QPageSize::ExactMatch));
+        const TextPrintLayout onePage = LayOutTextForPrint(*doc, printer);
+        ASSERT_EQ(onePage.fit.orientation, PrintOrientation::Portrait);
+        ASSERT_EQ(onePage.fit.scale, 1.0);
+        ASSERT_EQ(onePage.PageCount(), 1);
+        const QRectF last = onePage.document->documentLayout()->blockBoundingRect(
+            onePage.document->findBlockByNumber(c.pageEndsAfter));
+        const double textHeight = last.bottom() + last.height() / 2;
+        const double mmPerPixel = 25.4 / printer.resolution();
+        printer.setPageSize(
+            QPageSize(QSizeF(width, tall - (onePage.pageSize.height() - textHeight) * mmPerPixel),
+                      QPageSize::Millimeter, "", QPageSize::ExactMatch));
+        const TextPrintLayout layout = LayOutTextForPrint(*doc, printer);
+        EXPECT_NEAR(layout.pageSize.height(), textHeight, last.height() / 8);
+        EXPECT_EQ(PagesOf(layout), c.pages);
+        EXPECT_EQ(layout.PageCount(), c.pages.back() + 1);
+    }
+}
+
+// A heading moved near the start of a long text leaves every line after it
+// laid out on the pages that follow.
+TEST(PrintTextLayout, ALongTextAfterAMovedHeadingKeepsEveryLine) {
+    App();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QStringList lines;
+    for (int k = 1; k <= 2000; ++k)
+        lines << QString("Line %1").arg(k);
+    const std::vector<int> plain = PagesOf(LayOutTextForPrint(*KeptParagraphs(lines), printer));
+    const int perPage = static_cast<int>(std::count(plain.begin(), plain.end(), 0));
+    ASSERT_GT(perPage, 2);
+    // The heading ends the first page, and goes to the second.
+    lines.insert(perPage - 1, "Heading+");
+    const TextPrintLayout layout = LayOutTextForPrint(*KeptParagraphs(lines), printer);
+    const std::vector<int> pages = PagesOf(layout);
+    EXPECT_EQ(pages[static_cast<size_t>(perPage - 1)], 1);
+    const int fromHeading = static_cast<int>(lines.size()) - (perPage - 1);
+    const int expectedPages = 1 + (fromHeading + perPage - 1) / perPage;
+    EXPECT_EQ(layout.PageCount(), expectedPages);
+    EXPECT_EQ(pages.back(), expectedPages - 1);
+    for (QTextBlock block = layout.document->begin(); block.isValid(); block = block.next())
+        ASSERT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
 }
 
 // Without a printer each print command's job asks for its PDF file: the
