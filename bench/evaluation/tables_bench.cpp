@@ -5,7 +5,8 @@
 //   file with its interval table and its time-course graph shown, against
 //   the peak resident size of the program idle without a file; both are
 //   fresh processes started as the program's command starts it (the
-//   windows' controls made when first shown, as for the user). Goal: at
+//   windows' controls made when first shown, as for the user), each taken
+//   once its main window has been painted for the first time. Goal: at
 //   most 8 MiB more.
 // - First open: in a fresh process with the file loaded, the interval
 //   table's command until the grid's first rows are painted (the window's
@@ -97,6 +98,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +165,30 @@ void WhenIdle(std::function<void()> step) {
     QTimer::singleShot(0, qApp, std::move(step));
 }
 
+// Runs `step` once the main window has been painted for the first time and
+// the events of that moment have been handled: the program as the user first
+// sees it. The window system shows the main window a few events after the
+// start, later than the first idle moment; a figure taken before would
+// leave out the main window's drawing buffer and what its painting loads.
+// A main window never painted ends the process (exit status 3).
+void WhenShownAndIdle(std::function<void()> step) {
+    struct FirstPaint : QObject {
+        std::function<void()> step;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && step)
+                WhenIdle(std::exchange(step, {}));
+            return false;
+        }
+    };
+    auto* watch = new FirstPaint;
+    watch->step = std::move(step);
+    vrx::Form1->installEventFilter(watch);
+    QTimer::singleShot(10000, qApp, [watch] {
+        if (watch->step)
+            QApplication::exit(3);
+    });
+}
+
 // The interval table and the time-course graph of the loaded file shown;
 // the graph asks for its quantities, and gets the one the file holds.
 void ShowTableAndGraph() {
@@ -183,12 +209,12 @@ void ShowTableAndGraph() {
 int RunChild(const std::string& what, char** argv) {
     StartTheProgram(argv);
     if (what == "idle") {
-        WhenIdle([] {
+        WhenShownAndIdle([] {
             std::printf("%.3f\n", PeakResidentMiB());
             QApplication::quit();
         });
     } else if (what == "opened") {
-        WhenIdle([] {
+        WhenShownAndIdle([] {
             if (!vrx::OpenDataFile(DataPath()).Loaded())
                 return QApplication::exit(1);
             ShowTableAndGraph();
@@ -219,7 +245,7 @@ int RunChild(const std::string& what, char** argv) {
             }
         };
         static FirstPaint watch;
-        WhenIdle([] {
+        WhenShownAndIdle([] {
             if (!vrx::OpenDataFile(DataPath()).Loaded())
                 return QApplication::exit(1);
             WhenIdle([] {
