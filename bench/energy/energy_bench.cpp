@@ -48,6 +48,13 @@
 // rounds; goal 1.3 x, not met). The export's formatting and its reading of
 // the data file (8-12 ms) come before the final sync, whose fixed 4-7 ms
 // cannot begin before the last byte is written.
+// The export handed 64 KB pieces to the safe writer (320 write calls); the
+// system's cost per byte falls with the size of the write (64 KB pieces
+// took half as much CPU again as 1 MiB ones). With 1 MiB pieces: export
+// 33.7-33.9 ms against the safe write's 28.9-29.1 ms, 1.16-1.18 x, its CPU
+// 12.6 ms against 18.3 ms before (two runs of 11 rounds; 1.55 x before the
+// same day; 1.33 x in a third run in which the formatting itself slowed
+// from 7.6 to 11.2 ms under the machine's other load).
 #include "datafile/DataFileLoader.h"
 #include "evaluation/DatabaseExport.h"
 #include "evaluation/EnergyEvaluation.h"

@@ -5,7 +5,8 @@
 //   file with its interval table and its time-course graph shown, against
 //   the peak resident size of the program idle without a file; both are
 //   fresh processes started as the program's command starts it (the
-//   windows' controls made when first shown, as for the user). Goal: at
+//   windows' controls made when first shown, as for the user), each taken
+//   once its main window has been painted for the first time. Goal: at
 //   most 8 MiB more.
 // - First open: in a fresh process with the file loaded, the interval
 //   table's command until the grid's first rows are painted (the window's
@@ -47,6 +48,28 @@
 // unreturned memory and the peaks of the load. First open 31.3-32.1 ms
 // (lowest 19.8, highest 93.2), inside the goal of 50 ms; the earlier figure
 // (1.5-3.5 ms) was a show of a window already built and filled.
+// The idle program was then measured at its first idle moment, before the
+// window system had shown its main window, so that the main window's
+// drawing buffer and first painting (1.4 MiB) counted against the file; it
+// is now measured once the main window has been painted. Three to five runs
+// of 11 processes of each kind, the machine quieter:
+//   before the changes below: 44.6 MiB against 33.9 MiB, 10.7 MiB more;
+//   the graph's blank picture kept packed from the start and its packed
+//   picture painted a band of rows at a time (no second window-sized image
+//   beside the one drawn or beside the window's buffer): 9.5 MiB more;
+//   the loader reading the records 64 KB at a time instead of the whole
+//   file (2.1 MB; freeing it also raised the allocator's threshold for
+//   blocks mapped apart to 2 MB, so that the windows' buffers and the
+//   graph's canvas came from the heap and their freed memory stayed
+//   resident): 41.8-41.9 MiB against 33.8-33.9 MiB, 7.93-8.09 MiB more
+//   (goal 8 MiB: met in one run of five).
+// What remains: the loaded arrays 3.5 MiB (times as doubles 2 MiB, the one
+// quantity 1 MiB, two status bytes a record 0.5 MiB), the two windows'
+// drawing buffers 2.65 MiB (646 x 420 and 792 x 533 pixels of 4 bytes), code
+// and font pages first touched by the two windows 0.7 MiB (the style's
+// group box picture loads the image plug-ins), the two windows' and the
+// quantity dialog's controls, fonts and style caches about 0.6 MiB, and
+// 0.3-0.5 MiB of freed heap that the allocator keeps. First open 13-14 ms.
 //
 // The whole export against the safe write (interleaved medians of 15-25
 // rounds a run, the machine shared with seven other builds):
@@ -69,6 +92,22 @@
 //   the export adds its formatting (3.2 ms of CPU) and its reads and writes
 //   of 128 KB pieces before that sync, which cannot begin before the last
 //   byte is written.
+// Measured again, the safe write taking 9.6-12 ms: the export wrote pieces
+// of about 110 KB (67 write calls), and the system's cost per byte falls
+// with the size of the write (the same 7.6 MB written in pieces of 64 KB,
+// 128 KB and 1 MiB took 2.6, 2.1-2.3 and 1.8 ms of CPU). The export now puts
+// its rows into a 1 MiB block and writes it whole, and keeps its time and
+// row-end texts with their sizes apart (its formatting 2.6 -> 2.3 ms on one
+// processor): 1.21-1.27 x (three runs; 1.44-1.49 x before, the same day).
+// Reserving the temporary file's size first (posix_fallocate) gained
+// nothing (1.25 x against 1.23 x in one run) and was left out. What remains
+// over the safe write is the formatting (2.8 ms of CPU): the waits are the
+// same for both, the final sync 5.5-7 ms (writing the pieces to the disk
+// early shortens it by about 1 ms here) and the rename 3.6-4.2 ms (it drops
+// the previous file's 7.6 MB); a 10-byte file's sync takes 0.4-0.6 ms. The
+// highest formatting figure (24-28 ms) is the first round after the warm-up,
+// whose 8.5 MB text first comes from the heap: its pages are faulted in at
+// 12-19 us a page on this virtual machine.
 #include "datafile/DataFileLoader.h"
 #include "evaluation/Intervaly.h"
 #include "evaluation/Prubehy.h"
@@ -97,6 +136,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +203,30 @@ void WhenIdle(std::function<void()> step) {
     QTimer::singleShot(0, qApp, std::move(step));
 }
 
+// Runs `step` once the main window has been painted for the first time and
+// the events of that moment have been handled: the program as the user first
+// sees it. The window system shows the main window a few events after the
+// start, later than the first idle moment; a figure taken before would
+// leave out the main window's drawing buffer and what its painting loads.
+// A main window never painted ends the process (exit status 3).
+void WhenShownAndIdle(std::function<void()> step) {
+    struct FirstPaint : QObject {
+        std::function<void()> step;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && step)
+                WhenIdle(std::exchange(step, {}));
+            return false;
+        }
+    };
+    auto* watch = new FirstPaint;
+    watch->step = std::move(step);
+    vrx::Form1->installEventFilter(watch);
+    QTimer::singleShot(10000, qApp, [watch] {
+        if (watch->step)
+            QApplication::exit(3);
+    });
+}
+
 // The interval table and the time-course graph of the loaded file shown;
 // the graph asks for its quantities, and gets the one the file holds.
 void ShowTableAndGraph() {
@@ -183,12 +247,12 @@ void ShowTableAndGraph() {
 int RunChild(const std::string& what, char** argv) {
     StartTheProgram(argv);
     if (what == "idle") {
-        WhenIdle([] {
+        WhenShownAndIdle([] {
             std::printf("%.3f\n", PeakResidentMiB());
             QApplication::quit();
         });
     } else if (what == "opened") {
-        WhenIdle([] {
+        WhenShownAndIdle([] {
             if (!vrx::OpenDataFile(DataPath()).Loaded())
                 return QApplication::exit(1);
             ShowTableAndGraph();
@@ -219,7 +283,7 @@ int RunChild(const std::string& what, char** argv) {
             }
         };
         static FirstPaint watch;
-        WhenIdle([] {
+        WhenShownAndIdle([] {
             if (!vrx::OpenDataFile(DataPath()).Loaded())
                 return QApplication::exit(1);
             WhenIdle([] {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <new>
 
@@ -145,19 +146,24 @@ std::string FileTitleOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out, DecodeProgress* progress) {
-    DecodeOutcome outcome;
-    if (bytes.size() > MaxDataFileSize) {
-        outcome.status = DecodeStatus::TooLarge;
-        return outcome;
-    }
-    DataFileHeader h;
-    HeaderStatus hs = DecodeHeader(bytes, h);
-    if (hs != HeaderStatus::Ok) {
-        outcome.status = hs == HeaderStatus::TooShort ? DecodeStatus::TooShort : DecodeStatus::NotDataFile;
-        return outcome;
-    }
+namespace {
 
+// The records of a data file, a run at a time: `count` whole records from
+// record `first` on, or nullptr when they cannot be read. The bytes stay
+// valid until the next run is asked for.
+using RecordRuns = std::function<const uint8_t*(int32_t first, int32_t count)>;
+
+// Bytes of records decoded per run: the loader reads the file a run at a
+// time into one buffer, so that no copy of the whole file is held beside the
+// arrays made from it. A run stays below the size that the allocator maps
+// apart, so the buffer is ordinary heap memory.
+constexpr int RunBytes = 64 * 1024;
+
+// Decodes the records of a data file of `fileSize` bytes whose header is
+// `h` into `out` (replaced only on success).
+DecodeOutcome DecodeRecords(const DataFileHeader& h, uint64_t fileSize, const RecordRuns& runs,
+                            LoadedDataFile& out, DecodeProgress* progress) {
+    DecodeOutcome outcome;
     LoadedDataFile m;
     const LoaderScales scales = ComputeLoaderScales(h);
     m.VoltageScale = scales.voltage;
@@ -169,16 +175,16 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out
     m.I0InputType = h.ProbeCodeI0();
     m.HeaderTexts = h.texts;
     m.AveragingPeriod = h.averagingPeriod;
-    m.DataFileSize = static_cast<int64_t>(bytes.size());
+    m.DataFileSize = static_cast<int64_t>(fileSize);
 
-    if (bytes.size() == DataFileHeaderSize) { // the header alone: no records, no arrays
+    if (fileSize == DataFileHeaderSize) { // the header alone: no records, no arrays
         out = std::move(m);
         return outcome;
     }
 
     const RecordLayout layout = MakeRecordLayout(h.quantityFlags);
     const int R = layout.length;
-    const int32_t count = static_cast<int32_t>(RecordCountForSize(bytes.size(), R));
+    const int32_t count = static_cast<int32_t>(RecordCountForSize(fileSize, R));
     m.RecordCount = count;
 
     for (int j = 0; j < layout.count; ++j)
@@ -273,12 +279,21 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out
                                             [](const ValueSlot& s) { return s.kind == SlotKind::Angle; });
     const AngleTables* angles = anglesRecorded ? &Angles() : nullptr;
     const MinuteTable& minutes = Minutes();
-    const uint8_t* record = bytes.data() + DataFileHeaderSize;
+    const int32_t runRecords = std::max(1, RunBytes / R);
+    const uint8_t* record = nullptr;
     double previousTime = 0.0;
     int cachedDay = -1000, cachedMonth = -1000, cachedYear = -1000;
     double cachedDate = 0.0;
 
-    for (int32_t i = 0; i < count; ++i, record += R) {
+    for (int32_t i = 0, runEnd = 0; i < count; ++i, record += R) {
+        if (i == runEnd) {
+            runEnd = std::min(count, i + runRecords);
+            record = runs(i, runEnd - i);
+            if (!record) {
+                outcome.status = DecodeStatus::Unreadable;
+                return outcome;
+            }
+        }
         uint8_t flags = 0;
         double phaseSine[3] = {0, 0, 0}; // sine of the stored phase angles
         for (int j = 0; j < layout.count; ++j) {
@@ -355,6 +370,27 @@ DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out
     return outcome;
 }
 
+} // namespace
+
+DecodeOutcome DecodeDataFile(std::span<const uint8_t> bytes, LoadedDataFile& out, DecodeProgress* progress) {
+    DecodeOutcome outcome;
+    if (bytes.size() > MaxDataFileSize) {
+        outcome.status = DecodeStatus::TooLarge;
+        return outcome;
+    }
+    DataFileHeader h;
+    HeaderStatus hs = DecodeHeader(bytes, h);
+    if (hs != HeaderStatus::Ok) {
+        outcome.status = hs == HeaderStatus::TooShort ? DecodeStatus::TooShort : DecodeStatus::NotDataFile;
+        return outcome;
+    }
+    const int length = h.RecordLength();
+    const RecordRuns runs = [&bytes, length](int32_t first, int32_t) {
+        return bytes.data() + DataFileHeaderSize + static_cast<size_t>(first) * static_cast<size_t>(length);
+    };
+    return DecodeRecords(h, bytes.size(), runs, out, progress);
+}
+
 // ---------------------------------------------------------------- the model
 
 const LoadedDataFile& LoadedData() {
@@ -392,6 +428,54 @@ public:
     }
 };
 
+// How often a load reads a file that changes while it is read before it
+// gives up.
+constexpr int LoadAttempts = 3;
+
+// A data file opened for a load, its header read and checked.
+struct OpenedDataFile {
+    ReadOnlyFile file;
+    DataFileHeader header;
+    uint64_t size = 0; // when it was opened
+};
+
+// Opens `path` for a load: only a regular file, without waiting (a named
+// pipe would wait for a writer); one larger than any data file is refused
+// before a byte of it is read. Loaded when its header is a data file's.
+LoadStatus OpenForLoad(const std::string& path, OpenedDataFile& opened) {
+    opened.file = ReadOnlyFile::Open(path);
+    if (!opened.file.IsOpen())
+        return LoadStatus::CannotOpen;
+    opened.size = static_cast<uint64_t>(opened.file.OpenedAs().size);
+    if (opened.size > MaxDataFileSize)
+        return LoadStatus::TooLarge;
+    std::array<uint8_t, DataFileHeaderSize> head{};
+    const size_t got =
+        opened.file.ReadAt(0, head.data(), static_cast<size_t>(std::min<uint64_t>(opened.size, head.size())));
+    switch (DecodeHeader(std::span<const uint8_t>(head.data(), got), opened.header)) {
+    case HeaderStatus::Ok:
+        return LoadStatus::Loaded;
+    case HeaderStatus::TooShort:
+        return LoadStatus::TooShort;
+    default:
+        return LoadStatus::NotDataFile;
+    }
+}
+
+// Decodes the records of an opened file, read a run at a time into one
+// buffer: a run that cannot be read whole (the file was cut) is Unreadable.
+DecodeOutcome DecodeOpenedFile(const OpenedDataFile& opened, LoadedDataFile& out, DecodeProgress* progress) {
+    const auto length = static_cast<size_t>(opened.header.RecordLength());
+    std::vector<uint8_t> run;
+    const RecordRuns runs = [&](int32_t first, int32_t count) -> const uint8_t* {
+        const size_t bytes = static_cast<size_t>(count) * length;
+        run.resize(bytes);
+        const auto at = static_cast<int64_t>(DataFileHeaderSize + static_cast<size_t>(first) * length);
+        return opened.file.ReadAt(at, run.data(), bytes) == bytes ? run.data() : nullptr;
+    };
+    return DecodeRecords(opened.header, opened.size, runs, out, progress);
+}
+
 // Clears the loading flag and enables the file choice however the load ends.
 class LoadingScope {
 public:
@@ -424,27 +508,11 @@ LoadOutcome OpenDataFile(std::string path) {
     }
     result.path = path;
 
-    // Only a regular file is opened, without waiting (a named pipe would
-    // wait for a writer), and one larger than any data file is refused
-    // before a byte of it is read.
-    std::vector<uint8_t> bytes;
-    ReadOutcome read = ReadOutcome::CannotOpen;
-    try {
-        read = ReadFileUpTo(path, bytes, MaxDataFileSize);
-    } catch (const std::bad_alloc&) {
-        RepaintStatus();
-        result.status = LoadStatus::OutOfMemory;
-        return result;
-    }
+    OpenedDataFile opened;
+    const LoadStatus openStatus = OpenForLoad(path, opened);
     RepaintStatus();
-    if (read != ReadOutcome::Read) {
-        result.status = read == ReadOutcome::TooLarge ? LoadStatus::TooLarge : LoadStatus::CannotOpen;
-        return result;
-    }
-    DataFileHeader header;
-    HeaderStatus hs = DecodeHeader(bytes, header);
-    if (hs != HeaderStatus::Ok) {
-        result.status = hs == HeaderStatus::TooShort ? LoadStatus::TooShort : LoadStatus::NotDataFile;
+    if (openStatus != LoadStatus::Loaded) {
+        result.status = openStatus;
         return result;
     }
 
@@ -453,44 +521,65 @@ LoadOutcome OpenDataFile(std::string path) {
 
     LoadedDataFile next;
     DecodeOutcome outcome;
-    const bool headerOnly = bytes.size() == DataFileHeaderSize;
-    try {
-        if (headerOnly) {
-            outcome = DecodeDataFile(bytes, next);
-        } else {
-            result.oddQuantities = JoinQuantityNames(OddQuantityFlags(header), header);
-            if (loadCheck) {
-                loadCheck->ShowLoadCheck();
-                const auto rows = LoadCheckValues(header);
-                for (size_t r = 0; r < 6; ++r)
-                    loadCheck->SetLoadCheckValue(static_cast<int>(r), rows[r]);
-                ProcessPendingEvents();
-                loadCheck->SetLoadCheckValue(6, rows[6]);
-            } else {
-                ProcessPendingEvents();
-            }
-            LoaderProgress progress;
-            outcome = DecodeDataFile(bytes, next, &progress);
-            if (loadCheck && next.RecordCount > 0)
-                loadCheck->SetLoadCheckProgress(
-                    static_cast<int>(static_cast<double>(next.RecordCount - 1) / next.RecordCount * 100.0));
-        }
-    } catch (const std::bad_alloc&) {
-        if (loadCheck && !headerOnly)
+    bool checkShown = false;
+    auto closeCheck = [&] {
+        if (loadCheck && checkShown)
             loadCheck->CloseLoadCheck();
+    };
+    try {
+        LoaderProgress progress;
+        // The records are read a run at a time while pending events run: a
+        // file written, cut or grown in place meanwhile is read again as it
+        // is now, so that what is loaded is one state of the file.
+        for (int attempt = 1;; ++attempt) {
+            const bool headerOnly = opened.size == DataFileHeaderSize;
+            result.oddQuantities.clear();
+            if (!headerOnly) {
+                result.oddQuantities = JoinQuantityNames(OddQuantityFlags(opened.header), opened.header);
+                const auto rows = LoadCheckValues(opened.header);
+                if (loadCheck) {
+                    if (!checkShown)
+                        loadCheck->ShowLoadCheck();
+                    checkShown = true;
+                    for (size_t r = 0; r < 6; ++r)
+                        loadCheck->SetLoadCheckValue(static_cast<int>(r), rows[r]);
+                    ProcessPendingEvents();
+                    loadCheck->SetLoadCheckValue(6, rows[6]);
+                } else {
+                    ProcessPendingEvents();
+                }
+            }
+            outcome = DecodeOpenedFile(opened, next, headerOnly ? nullptr : &progress);
+            if (outcome.status != DecodeStatus::Unreadable && !opened.file.ChangedSinceOpen())
+                break;
+            next = LoadedDataFile();
+            const LoadStatus reopened =
+                attempt < LoadAttempts ? OpenForLoad(path, opened) : LoadStatus::CannotOpen;
+            if (reopened != LoadStatus::Loaded) {
+                closeCheck();
+                RepaintStatus();
+                result.status = reopened;
+                return result;
+            }
+        }
+        if (loadCheck && checkShown && next.RecordCount > 0)
+            loadCheck->SetLoadCheckProgress(
+                static_cast<int>(static_cast<double>(next.RecordCount - 1) / next.RecordCount * 100.0));
+    } catch (const std::bad_alloc&) {
+        closeCheck();
         RepaintStatus();
         result.status = LoadStatus::OutOfMemory;
         return result;
     }
-    if (loadCheck && !headerOnly)
-        loadCheck->CloseLoadCheck();
+    closeCheck();
     result.decode = outcome;
 
     if (outcome.status != DecodeStatus::Ok) {
         RepaintStatus();
         // Decoding checked the size and the mark already: only a date is left.
         result.status = LoadStatus::ImpossibleDate;
-        result.recordCount = static_cast<int32_t>(RecordCountForSize(bytes.size(), header.RecordLength()));
+        result.recordCount =
+            static_cast<int32_t>(RecordCountForSize(opened.size, opened.header.RecordLength()));
         return result;
     }
 
@@ -502,7 +591,7 @@ LoadOutcome OpenDataFile(std::string path) {
     currentFile = path;
     SetDialogDataFile(path); // save dialogs start beside it
     shown = true;
-    loadedKind = headerOnly ? LoadedKind::HeaderOnly : LoadedKind::Complete;
+    loadedKind = opened.size == DataFileHeaderSize ? LoadedKind::HeaderOnly : LoadedKind::Complete;
     Shell().SetDataFileItems(loadedKind);
     SetChooseFileEnabled(true);
     RepaintStatus();

@@ -35,7 +35,14 @@ void SetLoadCheckView(LoadCheckView* view);
 // What is loaded now (LoadedKind is in shell/ShellEvents.h).
 LoadedKind CurrentLoadedKind();
 
-enum class DecodeStatus { Ok, TooShort, NotDataFile, TooLarge, ImpossibleDate };
+enum class DecodeStatus {
+    Ok,
+    TooShort,
+    NotDataFile,
+    TooLarge,
+    ImpossibleDate,
+    Unreadable, // records that could not be read (a file cut while it was loaded)
+};
 
 struct DecodeOutcome {
     DecodeStatus status = DecodeStatus::Ok;

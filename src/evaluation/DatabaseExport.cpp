@@ -24,7 +24,10 @@ constexpr int LargestExportedStatus = 79;
 constexpr float EmptyMaximumBelow = 0.001f;
 // ... voltage minima above this one.
 constexpr float EmptyMinimumAbove = 150.0f;
-constexpr size_t FlushSize = 1 << 16;
+// Bytes handed to the safe writer at a time: a file written in pieces of a
+// mebibyte rather than of 64 KB takes the system less time per byte (fewer
+// calls, larger page-cache blocks).
+constexpr size_t FlushSize = size_t{1} << 20;
 
 uint16_t Le16(const DataFileHeader& h, size_t offset) {
     return static_cast<uint16_t>(h.bytes[offset] | h.bytes[offset + 1] << 8);

@@ -47,6 +47,12 @@ constexpr size_t ExportCellLimit = 255; // bytes of a cell in the export
 // at a time; both hold whole records.
 constexpr int GridBlockBytes = 32 * 1024;
 constexpr int ExportRunBytes = 256 * 1024;
+// Bytes of export text handed to the file at a time: writing a file in
+// pieces of a mebibyte rather than of a hundred kilobytes takes the system
+// a quarter less time per byte (fewer calls, larger page-cache blocks).
+constexpr size_t ExportBlockBytes = size_t{1} << 20;
+// The export tells its progress every so many rows.
+constexpr int ProgressRows = 8192;
 
 float ReadF32(const DataFileHeader& h, size_t offset) {
     float f;
@@ -99,23 +105,24 @@ char* PutHundredths(char* p, unsigned raw, const DirectDecimal& decimal) {
     return PutTwoDigits(p + decimal.size, raw % 100);
 }
 
-// A short text kept in a fixed array, copied in one move of its whole
-// capacity (the bytes after the text are overwritten next).
-struct ShortText {
-    static constexpr size_t Capacity = 32;
-    char bytes[Capacity] = {};
-    size_t size = 0; // 0: not made yet
+// Short texts by number, each in a slot of `Slot` bytes copied in one move
+// (the bytes after the text are overwritten next), their sizes apart in a
+// table of bytes: where the next text of a row goes waits only for its
+// size, which that small table keeps in the first-level cache.
+template <size_t Count, size_t Slot> struct ShortTexts {
+    std::array<uint8_t, Count> sizes{}; // 0: not made, or too long for its slot
+    std::array<char, Count * Slot> bytes{};
     // False when `text` does not fit.
-    bool Set(std::string_view text) {
-        if (text.empty() || text.size() > Capacity)
+    bool Set(size_t k, std::string_view text) {
+        if (text.empty() || text.size() > Slot)
             return false;
-        std::memcpy(bytes, text.data(), text.size());
-        size = text.size();
+        std::memcpy(bytes.data() + k * Slot, text.data(), text.size());
+        sizes[k] = static_cast<uint8_t>(text.size());
         return true;
     }
-    char* Put(char* p) const {
-        std::memcpy(p, bytes, Capacity);
-        return p + size;
+    char* Put(char* p, size_t k) const {
+        std::memcpy(p, bytes.data() + k * Slot, Slot);
+        return p + sizes[k];
     }
 };
 
@@ -368,11 +375,15 @@ public:
     std::array<std::vector<std::string>, KindCount> values; // by kind, then raw value
     std::array<std::string, 256> statuses;                  // Windows-1250, cut to 255 bytes
     std::bitset<256> statusMade;
+    // The end of a row by its status byte: the event text, the separator
+    // and the CR, where they fit into a slot; made for one separator.
+    ShortTexts<256, 32> rowEnds;
+    char rowEndSeparator = 0;
     // The time column's two parts, each with the space after it: the date of
     // the last record, and the time of each minute of the day.
     uint32_t dateKey = UINT32_MAX;
-    ShortText date;
-    std::array<ShortText, 24 * 60> timesOfDay;
+    ShortTexts<1, 32> date;
+    ShortTexts<24 * 60, 16> timesOfDay;
     std::vector<char> block;      // where rows are put together, made once
     std::vector<uint8_t> records; // a run of records read from the file
 };
@@ -474,7 +485,8 @@ bool IntervalTable::AppendExportRows(int first, int last, bool semicolons, std::
 }
 
 IntervalExportStatus IntervalTable::PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
-                                                  const std::function<bool(std::string_view)>& sink) const {
+                                                  const std::function<bool(std::string_view)>& sink,
+                                                  const std::function<void(int)>& progress) const {
     const char sep = semicolons ? ';' : ' ';
     first = std::max(first, 0);
     last = std::min(last, RowCount());
@@ -484,15 +496,6 @@ IntervalExportStatus IntervalTable::PutExportRows(int first, int last, bool semi
     const std::string decimal = ExportCell(locale.decimal);
     const bool directNumbers = decimal.size() <= MaxDirectDecimal;
     const DirectDecimal directDecimal(decimal);
-    if (first == 0 && first < last) {
-        std::string headings;
-        for (const std::string& h : headings_)
-            (headings += ExportCell(h)) += sep;
-        headings += '\r';
-        if (!sink(headings))
-            return IntervalExportStatus::WriteFailed;
-        ++first;
-    }
     // The value columns written straight from the raw value.
     std::vector<uint8_t> direct(columns_.size());
     for (size_t k = 0; k < columns_.size(); ++k)
@@ -502,11 +505,25 @@ IntervalExportStatus IntervalTable::PutExportRows(int first, int last, bool semi
     // event text of at most 255 bytes, each with its separator, stay far
     // below RowRoom.
     constexpr size_t RowRoom = 16384;
+    if (texts.rowEndSeparator != sep) {
+        texts.rowEnds.sizes = {};
+        texts.rowEndSeparator = sep;
+    }
     std::vector<char>& block = texts.block;
     if (block.empty())
-        block.resize(8 * RowRoom);
+        block.resize(ExportBlockBytes + RowRoom);
     char* p = block.data();
     const char* const full = block.data() + block.size() - RowRoom;
+    // The heading line (at most 32 cells of 255 bytes) opens the first block.
+    if (first == 0 && first < last) {
+        for (const std::string& h : headings_) {
+            const std::string cell = ExportCell(h);
+            p = std::copy(cell.begin(), cell.end(), p);
+            *p++ = sep;
+        }
+        *p++ = '\r';
+        ++first;
+    }
     // Short texts (nearly all) are copied as 16 fixed bytes, which the
     // compiler does in one move: a short string's storage holds at least 16
     // bytes, and the bytes after the text are overwritten next.
@@ -528,20 +545,20 @@ IntervalExportStatus IntervalTable::PutExportRows(int first, int last, bool semi
                              static_cast<uint32_t>(static_cast<uint8_t>(s.year)) << 16;
         if (key != texts.dateKey) {
             texts.dateKey = key;
-            if (!texts.date.Set(DateText(s) + " "))
-                texts.date.size = 0;
+            if (!texts.date.Set(0, DateText(s) + " "))
+                texts.date.sizes[0] = 0;
         }
-        if (texts.date.size > 0) {
-            p = texts.date.Put(p);
+        if (texts.date.sizes[0] > 0) {
+            p = texts.date.Put(p, 0);
         } else {
             copy(DateText(s));
             *p++ = ' ';
         }
         const bool inDay = s.hour >= 0 && s.hour < 24 && s.minute >= 0 && s.minute < 60;
         if (inDay) {
-            ShortText& time = texts.timesOfDay[static_cast<size_t>(s.hour * 60 + s.minute)];
-            if (time.size > 0 || time.Set(TimeOfDayText(s) + " ")) {
-                p = time.Put(p);
+            const auto minute = static_cast<size_t>(s.hour * 60 + s.minute);
+            if (texts.timesOfDay.sizes[minute] > 0 || texts.timesOfDay.Set(minute, TimeOfDayText(s) + " ")) {
+                p = texts.timesOfDay.Put(p, minute);
                 return;
             }
         }
@@ -554,7 +571,12 @@ IntervalExportStatus IntervalTable::PutExportRows(int first, int last, bool semi
     // into the export's own buffer, past the grid's block.
     const int runRecords = std::max(1, ExportRunBytes / recordLength_);
     const uint8_t* record = nullptr;
-    for (int row = first, runEnd = first; row < last; ++row, record += recordLength_) {
+    const int rows = last - first;
+    for (int row = first, runEnd = first, told = first; row < last; ++row, record += recordLength_) {
+        if (progress && row == told) {
+            progress(static_cast<int>(static_cast<int64_t>(row - first) * 100 / rows));
+            told += ProgressRows;
+        }
         if (p >= full) {
             if (!sink({block.data(), static_cast<size_t>(p - block.data())}))
                 return IntervalExportStatus::WriteFailed;
@@ -592,9 +614,17 @@ IntervalExportStatus IntervalTable::PutExportRows(int first, int last, bool semi
                 put(ExportCell(text));
         }
         const uint8_t status = RecordStatusByte(record, recordLength_);
+        if (texts.rowEnds.sizes[status] > 0) {
+            p = texts.rowEnds.Put(p, status);
+            continue;
+        }
         if (!texts.statusMade[status]) {
             texts.statuses[status] = ExportCell(StatusText(status));
             texts.statusMade[status] = true;
+            if (texts.rowEnds.Set(status, texts.statuses[status] + sep + '\r')) {
+                p = texts.rowEnds.Put(p, status);
+                continue;
+            }
         }
         put(texts.statuses[status]);
         *p++ = '\r';
@@ -643,22 +673,15 @@ IntervalExportStatus ExportIntervalTableToFile(const IntervalTable& table, const
             *error = writer.Error();
         return IntervalExportStatus::CannotCreate;
     }
-    // Rows are made and written in blocks; progress is told every ChunkRows.
-    constexpr int ChunkRows = 8192;
-    const int rows = table.RowCount();
     IntervalTable::ExportTexts texts;
     auto write = [&writer](std::string_view bytes) { return writer.Write(bytes); };
-    for (int first = 0; first < rows; first += ChunkRows) {
-        if (progress)
-            progress(static_cast<int>(static_cast<int64_t>(first) * 100 / rows));
-        const IntervalExportStatus status =
-            table.PutExportRows(first, std::min(first + ChunkRows, rows), semicolons, texts, write);
-        if (status != IntervalExportStatus::Ok) {
-            if (error && status == IntervalExportStatus::WriteFailed)
-                *error = writer.Error();
-            writer.Abandon();
-            return status;
-        }
+    const IntervalExportStatus status =
+        table.PutExportRows(0, table.RowCount(), semicolons, texts, write, progress);
+    if (status != IntervalExportStatus::Ok) {
+        if (error && status == IntervalExportStatus::WriteFailed)
+            *error = writer.Error();
+        writer.Abandon();
+        return status;
     }
     if (!writer.Commit()) {
         if (error)

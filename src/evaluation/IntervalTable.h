@@ -176,13 +176,16 @@ public:
     // after each row. False when a record can no longer be read: `out` then
     // holds only some of the rows.
     bool AppendExportRows(int first, int last, bool semicolons, std::string& out, ExportTexts& texts) const;
-    // The same bytes handed to `sink` in blocks of up to a few hundred
-    // kilobytes, the records read in runs of a few hundred kilobytes: Ok,
+    // The same bytes handed to `sink` in blocks of about a mebibyte (the
+    // safe writer's pieces: a file written in fewer, larger pieces costs the
+    // system less), the records read in runs of a few hundred kilobytes: Ok,
     // WriteFailed as soon as the sink returns false, SourceChanged as soon
     // as a record can no longer be read (what was handed on until then is
-    // not the whole export).
+    // not the whole export). `progress`, when given, is told the percent of
+    // the rows done every few thousand rows.
     IntervalExportStatus PutExportRows(int first, int last, bool semicolons, ExportTexts& texts,
-                                       const std::function<bool(std::string_view)>& sink) const;
+                                       const std::function<bool(std::string_view)>& sink,
+                                       const std::function<void(int percent)>& progress = {}) const;
 
 private:
     struct Caches;

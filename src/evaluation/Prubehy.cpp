@@ -64,9 +64,17 @@ void GraphCanvas::paintEvent(QPaintEvent* event) {
         p.drawImage(0, 0, fresh_);
         return;
     }
-    const QImage part = packed_.Unpack(event->rect());
-    if (!part.isNull())
-        p.drawImage(event->rect().topLeft(), part);
+    // The packed picture is unpacked a band of rows at a time: the whole
+    // window's part at once would take as much memory again as the window's
+    // own drawing buffer. A band stays below the size the allocator maps
+    // apart, so each reuses the memory of the one before.
+    constexpr int BandBytes = 64 * 1024;
+    const QRect area = event->rect() & QRect(QPoint(0, 0), packed_.size());
+    const int bandRows = std::max(1, BandBytes / std::max(1, area.width() * 4));
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+        const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
+        p.drawImage(band.topLeft(), packed_.Unpack(band));
+    }
 }
 
 void GraphCanvas::SetPicture(QImage drawn) {
@@ -77,6 +85,12 @@ void GraphCanvas::SetPicture(QImage drawn) {
         packDue_ = true;
         QTimer::singleShot(0, this, [this] { Pack(); });
     }
+}
+
+void GraphCanvas::SetPicture(PackedPicture packed) {
+    fresh_ = QImage();
+    packed_ = std::move(packed);
+    update();
 }
 
 void GraphCanvas::Pack() {
@@ -353,9 +367,9 @@ void TForm_prubehy::ClearTimeCoursePicture() {
     EnsureContents();
     const QSize outer = FormOuterSize(this);
     Image1->setGeometry(0, ImageTop, std::max(1, outer.width() - 10), std::max(1, outer.height() - 60));
-    QImage blank;
-    PrepareGraphImage(blank, Image1->width(), Image1->height());
-    Image1->SetPicture(std::move(blank));
+    // A blank picture, packed at once: the redraw that follows draws its
+    // own canvas while this one is kept.
+    Image1->SetPicture(PackedPicture::Filled(Image1->size(), QColor(Qt::white).rgb()));
     Image2->move(outer.width() - 80, outer.height() - 100);
     Image1->update();
 }

@@ -32,6 +32,8 @@ public:
     explicit GraphCanvas(QWidget* parent);
     // Takes a picture just drawn.
     void SetPicture(QImage drawn);
+    // Takes a picture already packed (a blank one).
+    void SetPicture(PackedPicture packed);
     // The picture as an image (what is saved, copied and printed).
     QImage Picture() const;
     // True once the picture is packed.

@@ -150,7 +150,6 @@ PackedPicture::PackedPicture(const QImage& image) {
     width_ = source.width();
     height_ = source.height();
     constexpr size_t PaletteSize = 65536;
-    constexpr int LongestRun = 65535;
     // The palette's places by colour, looked up through a small table of
     // the colours met last (a graph has few colours besides its texts' edges).
     std::unordered_map<QRgb, uint16_t> places;
@@ -196,6 +195,26 @@ PackedPicture::PackedPicture(const QImage& image) {
     rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
     runs_.shrink_to_fit();
     palette_.shrink_to_fit();
+}
+
+PackedPicture PackedPicture::Filled(QSize size, QRgb colour) {
+    PackedPicture picture;
+    if (size.isEmpty())
+        return picture;
+    picture.width_ = size.width();
+    picture.height_ = size.height();
+    picture.palette_ = {colour};
+    const int runsPerRow = (picture.width_ + LongestRun - 1) / LongestRun;
+    picture.rowStart_.reserve(static_cast<size_t>(picture.height_) + 1);
+    for (int y = 0; y <= picture.height_; ++y)
+        picture.rowStart_.push_back(static_cast<uint32_t>(y * runsPerRow));
+    for (int x = 0; x < picture.width_; x += LongestRun)
+        picture.runs_.push_back({0, static_cast<uint16_t>(std::min(picture.width_ - x, LongestRun))});
+    // Every row holds the same runs.
+    const std::vector<Run> row = picture.runs_;
+    for (int y = 1; y < picture.height_; ++y)
+        picture.runs_.insert(picture.runs_.end(), row.begin(), row.end());
+    return picture;
 }
 
 QImage PackedPicture::Unpack(const QRect& area) const {

@@ -37,6 +37,8 @@ public:
     PackedPicture() = default;
     // Packs an RGB32 image (another format is converted first).
     explicit PackedPicture(const QImage& image);
+    // A picture of one colour, packed without being drawn first.
+    static PackedPicture Filled(QSize size, QRgb colour);
 
     bool isNull() const { return width_ == 0 || height_ == 0; }
     int width() const { return width_; }
@@ -56,6 +58,7 @@ private:
         uint16_t colour;
         uint16_t length;
     };
+    static constexpr int LongestRun = 65535;
     int width_ = 0, height_ = 0;
     std::vector<QRgb> palette_;
     std::vector<uint32_t> rowStart_; // each row's first run, and the end

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <sys/stat.h>
+#include <utility>
 
 namespace vrx::test {
 namespace {
@@ -468,6 +470,87 @@ TEST_F(LoaderTest, ASecondLoadWhileOneRunsIsRefused) {
     EXPECT_TRUE(LoadedData().Quantity(U1pru));
     EXPECT_EQ(Load(second).status, LoadStatus::Loaded);
     EXPECT_FALSE(LoadedData().Quantity(U1pru));
+}
+
+// Writes `bytes` over the file at `path` in place (the same file, not a new
+// one renamed over it), as another program writing the file does.
+void OverwriteInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The records are read a run at a time while pending events run: a file
+// written again or cut in place meanwhile is read again as it is then, so
+// that the model is one state of the file and never a mixture; a file that
+// keeps changing is given up and the loaded one stays.
+TEST_F(LoaderTest, FileChangedWhileItIsLoadedIsReadAgain) {
+    const std::string good = Write("good.vrx", Make({U1pru}, 5));
+    ASSERT_EQ(Load(good).status, LoadStatus::Loaded);
+    const std::vector<uint8_t> before = vrxsim::BuildDataFile(Make({U1pru}, 30000));
+    Measurement other = Make({U2pru, I1pru}, 20000);
+    other.overloadEvery = 7;
+    const std::vector<uint8_t> after = vrxsim::BuildDataFile(other);
+    const std::vector<uint8_t> cut(before.begin(), before.begin() + DataFileHeaderSize + 8 * 1000);
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>& now; // what the file becomes during the load
+        int records;
+    } cases[] = {{"written again", after, 20000}, {"cut short", cut, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WriteBytes(std::string(c.what) + ".vrx", before);
+        // Changed in the middle of the records, after a few runs were read.
+        int calls = 0;
+        bool changed = false;
+        ui.onEvents = [&] {
+            if (++calls == 200) {
+                OverwriteInPlace(path, c.now);
+                changed = true;
+            }
+        };
+        const LoadOutcome outcome = Load(path);
+        ui.onEvents = nullptr;
+        ASSERT_TRUE(changed);
+        ASSERT_EQ(outcome.status, LoadStatus::Loaded);
+        LoadedDataFile expected;
+        ASSERT_EQ(DecodeDataFile(c.now, expected).status, DecodeStatus::Ok);
+        const LoadedDataFile& loaded = LoadedData();
+        ASSERT_EQ(loaded.RecordCount, c.records);
+        EXPECT_EQ(loaded.DataFileSize, static_cast<int64_t>(c.now.size()));
+        for (int q = 0; q < QuantityCount; ++q) {
+            ASSERT_EQ(loaded.Quantity(q) != nullptr, expected.Quantity(q) != nullptr) << q;
+            if (loaded.Quantity(q)) {
+                EXPECT_TRUE(
+                    std::equal(loaded.Quantity(q), loaded.Quantity(q) + c.records, expected.Quantity(q)))
+                    << q;
+            }
+        }
+        EXPECT_TRUE(std::equal(loaded.RecordTimes.get(), loaded.RecordTimes.get() + c.records,
+                               expected.RecordTimes.get()));
+        EXPECT_TRUE(std::equal(loaded.RecordStatus.get(), loaded.RecordStatus.get() + c.records,
+                               expected.RecordStatus.get()));
+        EXPECT_FALSE(check.visible);
+    }
+
+    // Written again at every look: the load gives up and the file loaded
+    // before stays.
+    ASSERT_EQ(Load(good).status, LoadStatus::Loaded);
+    const std::string restless = WriteBytes("restless.vrx", before);
+    size_t size = before.size();
+    ui.onEvents = [&] {
+        size = size == before.size() ? after.size() : before.size();
+        OverwriteInPlace(restless, size == before.size() ? before : after);
+    };
+    ui.shown.clear();
+    const LoadOutcome outcome = Load(restless);
+    ui.onEvents = nullptr;
+    EXPECT_EQ(outcome.status, LoadStatus::CannotOpen);
+    EXPECT_EQ(ui.TextIds(), std::vector<int>{0});
+    EXPECT_EQ(CurrentDataFile(), good);
+    EXPECT_EQ(LoadedData().RecordCount, 5);
+    EXPECT_FALSE(check.visible);
+    EXPECT_TRUE(menu.chooseEnabled);
+    EXPECT_FALSE(DataFileLoading());
 }
 
 TEST_F(LoaderTest, FlagsOtherThanOneAreReportedAndNotRead) {

@@ -367,6 +367,17 @@ TEST(PackedPicture, UnpacksEveryPartAsItWas) {
     EXPECT_TRUE(PackedPicture().Unpack().isNull());
     // Another format is taken as its RGB32 form.
     EXPECT_EQ(PackedPicture(image.convertToFormat(QImage::Format_ARGB32)).Unpack(), image);
+    // A picture of one colour packed without being drawn is that picture
+    // packed, rows longer than a run included.
+    for (const QSize size : {QSize(53, 17), QSize(70000, 2), QSize(1, 1)}) {
+        QImage plain(size, QImage::Format_RGB32);
+        plain.fill(qRgb(10, 20, 30));
+        const PackedPicture filled = PackedPicture::Filled(size, qRgb(10, 20, 30));
+        EXPECT_EQ(filled.Unpack(), plain) << size.width();
+        EXPECT_EQ(filled.Unpack(QRect(0, 0, 5, 1)), plain.copy(QRect(0, 0, 5, 1) & plain.rect()))
+            << size.width();
+    }
+    EXPECT_TRUE(PackedPicture::Filled(QSize(0, 5), qRgb(1, 1, 1)).isNull());
 }
 
 } // namespace

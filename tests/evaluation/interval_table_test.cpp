@@ -620,6 +620,28 @@ TEST_F(IntervalTableTest, ClipboardCarriesTimesAndHeadings) {
                          "\r\n" + t.Cell(2, 0) + "\t" + t.Cell(2, 1) + "\t" + t.Cell(2, 2) + "\r\n");
 }
 
+// The export of a file larger than the pieces it is written in tells its
+// progress in rising steps from 0 and writes the same bytes as the text.
+TEST_F(IntervalTableTest, ExportTellsItsProgressAndWritesEveryPiece) {
+    vrxsim::Measurement m;
+    m.quantities = {U1pru, U2pru, U3pru};
+    m.recordCount = 40000; // about 1.7 MB of text
+    m.events = {{7, 0x1F}, {39999, 0xFF}};
+    const IntervalTable t = Load(Write("p.vrx", m));
+    std::vector<int> told;
+    ASSERT_EQ(ExportIntervalTableToFile(t, dir.File("p.csv"), [&](int percent) { told.push_back(percent); }),
+              IntervalExportStatus::Ok);
+    ASSERT_GE(told.size(), 4u);
+    EXPECT_EQ(told.front(), 0);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()) &&
+                std::adjacent_find(told.begin(), told.end()) == told.end());
+    EXPECT_LT(told.back(), 100);
+    std::string written;
+    ASSERT_TRUE(ReadWholeFile(dir.File("p.csv"), written));
+    EXPECT_GT(written.size(), size_t{1} << 20);
+    EXPECT_EQ(written, IntervalExportText(t, true));
+}
+
 TEST_F(IntervalTableTest, FailedExportLeavesNoFileAndReportsIt) {
     vrxsim::Measurement m;
     m.quantities = {U1pru};
