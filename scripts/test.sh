@@ -27,19 +27,19 @@ if [ "${VRX20_SANITIZE:-1}" != 0 ]; then
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   echo "Test suite under AddressSanitizer and UndefinedBehaviorSanitizer ($sanitize_build)"
   # The logic libraries, the emulated monitor and every test that needs no
-  # window; no benchmarks. The window tests run in the plain build only, which
-  # keeps the whole command within its time on a small machine.
-  VRX20_BUILD=$sanitize_build VRX20_BUILD_TYPE=Debug "$root/scripts/build.sh" \
-    -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF -DVRX20_WINDOWS=OFF
-  (cd "$sanitize_build" && ctest --output-on-failure -j"$(nproc)" --timeout 600 | tail -n 15)
-  # The windows whose tables show their own data, destroyed while shown (as
-  # at the program's end), under AddressSanitizer: their tests alone.
-  echo "Window tests that close tables under AddressSanitizer ($sanitize_build-windows)"
-  VRX20_BUILD=$sanitize_build-windows VRX20_BUILD_TYPE=Debug \
-    VRX20_TARGETS="test_evaluation_tables_windows test_energy_windows test_service_maintenance" \
-    "$root/scripts/build.sh" -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF
-  (cd "$sanitize_build-windows" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" \
-    --timeout 600 --no-tests=error -R '^(TablesWindowsTest|EnergyWindowTest|FirmwareTransfer)\.')
+  # window (the target logic_tests), and of the window tests only those of
+  # the windows whose tables show their own data, destroyed while shown (as
+  # at the program's end); no benchmarks. The other window tests run in the
+  # plain build only, which keeps the whole command within its time on a
+  # small machine. One build folder, so the libraries are compiled once.
+  window_tests="test_evaluation_tables_windows test_energy_windows test_service_maintenance"
+  VRX20_BUILD=$sanitize_build VRX20_BUILD_TYPE=Debug VRX20_TARGETS="logic_tests $window_tests" \
+    "$root/scripts/build.sh" -DVRX20_SANITIZE=ON -DVRX20_BENCH=OFF -DVRX20_WINDOWS=ON
+  (cd "$sanitize_build" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -LE windows \
+    -E '_NOT_BUILT$' | tail -n 15)
+  echo "Window tests that close tables under AddressSanitizer ($sanitize_build)"
+  (cd "$sanitize_build" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" \
+    --timeout 600 --no-tests=error -L windows -R '^(TablesWindowsTest|EnergyWindowTest|FirmwareTransfer)\.')
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
   # The tests that run a second thread (the safe writer's, the emulated
   # monitor's, the download's and the modem's) under ThreadSanitizer; any
