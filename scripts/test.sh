@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: short fuzzing runs of the decoders
-# where clang is present, the tests that need no window built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of their
-# own (build-sanitize, or $VRX20_SANITIZE_BUILD; VRX20_SANITIZE=0 skips it),
+# where clang is present, the tests that need no window (and the window tests
+# of the tables) built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a build folder of their own (build-sanitize, or $VRX20_SANITIZE_BUILD;
+# VRX20_SANITIZE=0 skips it),
 # the tests that run a second thread with ThreadSanitizer, then the whole test
 # suite (whose summary closes the output).
 set -euo pipefail
