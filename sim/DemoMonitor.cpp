@@ -101,15 +101,18 @@ void SetUpDemoMonitor(MonitorState& s) {
     s.deviceState = 0;
     s.clockFollowsHost = true;
 
-    // The last record is the newest 10-minute mark of the host's local
-    // clock; the records before it count back in local time (timegm and
-    // gmtime_r only do the calendar's arithmetic here).
+    // A record carries the time its interval began. The last record is that
+    // of the newest interval already over by the host's local clock (it
+    // ended at the newest 10-minute mark), so the minutes the records and
+    // the histograms count have all passed when the monitor is read; the
+    // records before it count back in local time (timegm and gmtime_r only
+    // do the calendar's arithmetic here).
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
     t.tm_min = t.tm_min / 10 * 10;
     t.tm_sec = 0;
-    const std::time_t first = timegm(&t) - static_cast<std::time_t>(DemoRecords - 1) * IntervalSeconds;
+    const std::time_t first = timegm(&t) - static_cast<std::time_t>(DemoRecords) * IntervalSeconds;
     gmtime_r(&first, &t);
     Measurement m;
     m.quantities = AllQuantities();

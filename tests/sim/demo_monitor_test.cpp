@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <optional>
 
 namespace vrx::test {
@@ -21,6 +22,7 @@ class DemoMonitorTest : public DownloadTest {
 protected:
     void SetUp() override {
         DownloadTest::SetUp();
+        setUpAt = std::time(nullptr);
         monitor.Edit([](vrxsim::MonitorState& s) { vrxsim::SetUpDemoMonitor(s); });
         DownloadSelection.fill(1);
         ASSERT_EQ(Download(), DownloadOutcome::Complete);
@@ -50,6 +52,7 @@ protected:
     }
 
     DataFileHeader header;
+    std::time_t setUpAt = 0;
 };
 
 TEST_F(DemoMonitorTest, ExtremesAgreeWithTheRecordsAndFallInsideTheMeasurement) {
@@ -137,6 +140,17 @@ TEST_F(DemoMonitorTest, HistogramsCountTheMinutesOfTheRecordedMeans) {
             total += c;
         EXPECT_EQ(total, static_cast<uint32_t>(file.RecordCount) * minutes);
     }
+    // Those minutes had passed when the monitor was set up (a record carries
+    // the time its interval began): the newest record is of an interval
+    // already over, not of one still running.
+    std::tm t{};
+    localtime_r(&setUpAt, &t);
+    const double setUp = RecordTime({static_cast<int8_t>(t.tm_mday), static_cast<int8_t>(t.tm_mon + 1),
+                                     static_cast<int8_t>(t.tm_year - 100), static_cast<int8_t>(t.tm_hour),
+                                     static_cast<int8_t>(t.tm_min)})
+                             .value_or(0) +
+                         t.tm_sec / 86400.0;
+    EXPECT_LE(file.RecordTimes[0] + file.RecordCount * minutes / 1440.0, setUp + 1e-9);
 }
 
 TEST_F(DemoMonitorTest, VoltageQualityJudgesTheWholeWeek) {
