@@ -169,24 +169,26 @@ void TForm_informace::Image1Click() {
 void TForm_informace::BitBtn3Click() {
     EnsureContents();
     FillDeviceInformation();
-    if (!PrintService::Instance().ChoosePrinter(this))
-        return;
-    QPrinter& printer = PrintService::Instance().Printer();
-    printer.setDocName(windowTitle());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const double dpiX = printer.resolution(), dpiY = printer.resolution();
-    for (const PrintedText& t : DeviceInfoPrintLayout(S(windowTitle()), DeviceInfoGroups(sheet_))) {
-        QFont font("Arial");
-        font.setPointSize(t.pointSize);
-        font.setBold(t.bold);
-        painter.setFont(font);
-        const int x = static_cast<int>(dpiX * t.x / 300);
-        const int y = static_cast<int>(dpiY * t.y / 300);
-        painter.drawText(x, y + painter.fontMetrics().ascent(), Q(t.text));
-    }
-    painter.end();
+    if (PrintService::Instance().ChoosePrinter(this))
+        PrintInformation();
+}
+
+bool TForm_informace::PrintInformation() {
+    EnsureContents();
+    const std::string title = S(windowTitle());
+    const auto texts = DeviceInfoPrintLayout(title, DeviceInfoGroups(sheet_));
+    return PrintPage(title, [&texts](QPainter& painter, const QPrinter& printer) {
+        const double dpiX = printer.resolution(), dpiY = printer.resolution();
+        for (const PrintedText& t : texts) {
+            QFont font("Arial");
+            font.setPointSize(t.pointSize);
+            font.setBold(t.bold);
+            painter.setFont(font);
+            const int x = static_cast<int>(dpiX * t.x / 300);
+            const int y = static_cast<int>(dpiY * t.y / 300);
+            painter.drawText(x, y + painter.fontMetrics().ascent(), Q(t.text));
+        }
+    });
 }
 
 void TForm_informace::BitBtn4Click() {

@@ -23,6 +23,10 @@ public:
     void Label9Click();  // link window, then a new fill
     void Image1Click();  // live meter
     void BitBtn3Click(); // print
+    // Prints the sheet as one page named after the window's caption, through
+    // the print service (its PDF file written whole or not at all); false
+    // when nothing was printed.
+    bool PrintInformation();
     void BitBtn4Click(); // copy
 
     // The sheet as it stands (what the labels show).

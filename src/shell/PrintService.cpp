@@ -196,14 +196,6 @@ PrintService& PrintService::Instance() {
 }
 
 QPrinter& PrintService::Printer() {
-    if (askForFile_) {
-        askForFile_ = false;
-        if (!AskForPdfFile(chooser_, chooserTitle_)) {
-            printer_->setOutputFormat(QPrinter::PdfFormat);
-            printer_->setOutputFileName(QString());
-        }
-        printer_->setDocName(QString::fromStdString(chooserTitle_));
-    }
     return *printer_;
 }
 

@@ -8,7 +8,6 @@
 // page arithmetic lives in PrintLayout.h.
 #include "shell/PrintLayout.h"
 
-#include <QMarginsF>
 #include <QPointer>
 #include <QSizeF>
 #include <QTextDocument>
@@ -30,10 +29,9 @@ class PrintService {
 public:
     static PrintService& Instance();
 
-    // The printer every job goes to (the class library's `Printer`). A window
-    // that paints on it itself, after ChoosePrinter found no printer, is
-    // asked here for the PDF file, named after that window's caption; when
-    // the user cancels, painting on the printer fails and writes nothing.
+    // The printer every job goes to (the class library's `Printer`). Jobs
+    // start through StartJob (the print functions below), which gives them
+    // their destination and name and writes a PDF file whole or not at all.
     QPrinter& Printer();
     // True when the system has at least one printer.
     bool HasPrinter() const;

@@ -238,7 +238,7 @@ ReadOnlyFile ReadOnlyFile::Open(const std::string& path, std::string* error) {
     ReadOnlyFile file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.IsOpen()) {
         if (error)
-            *error = std::strerror(errno);
+            *error = ErrorText(errno);
         return {};
     }
     struct stat st {};
@@ -302,7 +302,7 @@ ReadOutcome ReadInto(const std::string& path, Container& out, uint64_t maxBytes,
             continue;
         if (n < 0) {
             if (error)
-                *error = std::strerror(errno);
+                *error = ErrorText(errno);
             return ReadOutcome::CannotOpen;
         }
         if (n == 0)

@@ -7,6 +7,7 @@
 #include "service/Kanal.h"
 #include "service/Sram.h"
 #include "shell/Format.h"
+#include "shell/PrintService.h"
 #include "shell/SafeFile.h"
 #include "support/Fixtures.h"
 #include "support/Screenshot.h"
@@ -15,11 +16,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace vrx::test {
 namespace {
@@ -106,6 +112,27 @@ TEST_F(ServiceWindows, InformationSheetShowsAndCopiesTheMonitor) {
     EXPECT_TRUE(text.startsWith(window.windowTitle() + "\r\n\r\n"));
     EXPECT_TRUE(text.contains("\t25.00 %\r\n"));
     SaveScreenshot(window, "service_information");
+}
+
+// The sheet prints through the print service like every other printout: into
+// a PDF file written whole (nothing else is left beside it) and named after
+// the window.
+TEST_F(ServiceWindows, InformationSheetPrintsIntoAWholePdfFile) {
+    TempDir folder("vrx20-information-print");
+    const std::string pdf = folder.File("information.pdf");
+    PrintService::Instance().PrintToPdf(pdf);
+    TForm_informace window;
+    window.show();
+    window.FormActivate();
+    ASSERT_TRUE(window.PrintInformation());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(pdf, bytes));
+    EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(PrintService::Instance().Printer().docName(), window.windowTitle());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"information.pdf"});
 }
 
 TEST_F(ServiceWindows, EepromTableAndSave) {
