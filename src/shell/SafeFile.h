@@ -91,8 +91,6 @@ public:
     // Reads up to `size` bytes at `offset`: fewer at the end of the file or
     // on an error.
     size_t ReadAt(int64_t offset, void* data, size_t size) const;
-    // Hands the descriptor over: the file is no longer closed here.
-    int Release() { return std::exchange(fd_, -1); }
 
 private:
     explicit ReadOnlyFile(int fd) : fd_(fd) {}
